@@ -1,0 +1,1 @@
+namespace editor_detail { int placeholder = 0; }

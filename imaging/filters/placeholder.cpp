@@ -1,0 +1,1 @@
+namespace kvfilters_detail { int placeholder = 0; }

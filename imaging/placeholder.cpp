@@ -1,0 +1,1 @@
+namespace kvimaging_detail { int placeholder = 0; }
