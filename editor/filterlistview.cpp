@@ -1,0 +1,49 @@
+// The Filters tab's list of image filters.
+#include "editor/filterlistview.h"
+
+#include <QHeaderView>
+
+KvFilterListView::KvFilterListView(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : QTreeWidget(parent)
+{
+    setObjectName(QString::fromLatin1(name ? name : ""));
+    if (flags)
+        setWindowFlags(flags);
+    setRootIsDecorated(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Column 0 is the name shown, column 1 the filter's position.
+    setColumnCount(2);
+    setHeaderLabels({QStringLiteral("Name"), QString()});
+    setColumnHidden(1, true);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    setHeaderHidden(true);
+    // Rows stay in the order they were added.
+    setSortingEnabled(false);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &KvFilterListView::emitSelectedItem);
+}
+
+KvFilterListView::~KvFilterListView() = default;
+
+void KvFilterListView::setSelected(QTreeWidgetItem* item, bool on)
+{
+    if (item)
+        item->setSelected(on);
+}
+
+QItemSelectionModel::SelectionFlags KvFilterListView::selectionCommand(const QModelIndex& index,
+                                                                       const QEvent* event) const
+{
+    QItemSelectionModel::SelectionFlags flags = QTreeWidget::selectionCommand(index, event);
+    // The user picks a filter but cannot unpick it (Ctrl+click); clearing the
+    // choice is the editor's job, which also detaches the layer's filter.
+    if (event && (flags & QItemSelectionModel::Deselect))
+        return QItemSelectionModel::NoUpdate;
+    return flags;
+}
+
+void KvFilterListView::emitSelectedItem()
+{
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    if (!items.isEmpty())
+        emit selectedItemChanged(items.first());
+}
