@@ -1,0 +1,32 @@
+// KvImageFilter: the base operations and the default "(no options)" panel.
+#include "imaging/filters/imagefilter.h"
+
+#include "imaging/filters/filteroptionsframe.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+KvImageFilter::KvImageFilter(const QString& name) : QObject(nullptr), name(name) {}
+
+KvImageFilter::~KvImageFilter() = default;
+
+QString KvImageFilter::getName() const
+{
+    return name;
+}
+
+QWidget* KvImageFilter::getOptionsWidget(QWidget* parent)
+{
+    return buildOptionsWidget(parent);
+}
+
+void KvImageFilter::applyFilter(const QImage*, QImage*, int) {}
+
+QWidget* KvImageFilter::buildOptionsWidget(QWidget* parent)
+{
+    const KvFilterOptionsFrame frame = buildFilterOptionsFrame(name, parent, Qt::AlignTop);
+    frame.groupLayout->addWidget(new QLabel(QStringLiteral("(no options)"), frame.group), 0, Qt::AlignCenter);
+    frame.layout->addWidget(frame.group);
+    return frame.widget;
+}

@@ -1,0 +1,32 @@
+// KvImageFilter: base of the image filters. A filter maps one 32-bit image to
+// another, builds its own options panel and signals every change of its options.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QImage;
+class QWidget;
+
+class KvImageFilter : public QObject
+{
+    Q_OBJECT
+public:
+    // Made without a Qt parent: the filter list that holds it owns it.
+    explicit KvImageFilter(const QString& name);
+    ~KvImageFilter() override;
+
+    virtual QString getName() const;
+    // Builds a new panel on every call; the caller owns it.
+    virtual QWidget* getOptionsWidget(QWidget* parent);
+    // The base leaves dst untouched. option is passed on and read by no filter.
+    virtual void applyFilter(const QImage* src, QImage* dst, int option);
+    // The default panel: "(no options)".
+    virtual QWidget* buildOptionsWidget(QWidget* parent);
+
+signals:
+    void parmsChanged();
+
+protected:
+    const QString name;
+};

@@ -1,0 +1,41 @@
+// KvImageFilterConvolveBase: a 5 x 5 convolution filter with a strength preset.
+#pragma once
+
+#include "imaging/filters/imagefilter.h"
+
+#include <memory>
+
+class KvConvolveMatrix;
+
+class KvImageFilterConvolveBase : public KvImageFilter
+{
+    Q_OBJECT
+public:
+    // Strength presets; any other value means full strength.
+    enum StrengthPreset { Low = 0, Medium = 1, High = 2, Custom = 3 };
+
+    explicit KvImageFilterConvolveBase(const QString& name);
+    ~KvImageFilterConvolveBase() override;
+
+    // Without a matrix this tells the user and passes the image through.
+    void applyFilter(const QImage* src, QImage* dst, int option) override;
+    // Takes ownership; deletes the matrix held before. May be null.
+    virtual void setMatrix(KvConvolveMatrix* matrix);
+
+    void convolve(const QImage* src, QImage* dst, const float weights[25], float divisor, float bias);
+
+    const KvConvolveMatrix* getMatrix() const { return matrix.get(); }
+    // The strength the preset stands for: 0.25, 0.5, 0.75, the custom value, else 1.0.
+    float getStrength() const;
+
+    // Plain state access for callers without a panel (batch tools); these emit nothing.
+    int getStrengthPreset() const { return strengthPreset; }
+    void setStrengthPreset(int preset) { strengthPreset = preset; }
+    float getCustomStrength() const { return customStrength; }
+    void setCustomStrength(float strength) { customStrength = strength; }
+
+protected:
+    int strengthPreset = -1;
+    float customStrength = 1.0f;
+    std::unique_ptr<KvConvolveMatrix> matrix;
+};

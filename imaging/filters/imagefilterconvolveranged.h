@@ -1,0 +1,28 @@
+// KvImageFilterConvolveRanged: a convolution filter whose strength the user
+// picks from presets or sets with a slider.
+#pragma once
+
+#include "imaging/filters/imagefilterconvolvebase.h"
+
+#include <QPointer>
+
+class KvFloatSlider;
+
+class KvImageFilterConvolveRanged : public KvImageFilterConvolveBase
+{
+    Q_OBJECT
+public:
+    // Starts on Custom at 1.0: full strength.
+    explicit KvImageFilterConvolveRanged(const QString& name);
+
+    // Four strength buttons and the custom-strength slider; emits parmsChanged() once.
+    QWidget* buildOptionsWidget(QWidget* parent) override;
+
+public slots:
+    void radioChanged(int newValue);
+    void sliderChanged(float newValue);
+
+protected:
+    // The slider of the panel built last; cleared when the panel goes.
+    QPointer<KvFloatSlider> strengthSlider;
+};

@@ -1,1 +1,0 @@
-namespace kvfilters_detail { int placeholder = 0; }

@@ -1,0 +1,95 @@
+// The standard filters and their matrices.
+#include "imaging/filters/standardfilters.h"
+
+#include "imaging/filters/convolvematrix.h"
+#include "imaging/filters/imagefiltercolorgray.h"
+#include "imaging/filters/imagefiltercolornegate.h"
+#include "imaging/filters/imagefilterconvolveranged.h"
+
+namespace {
+
+// A matrix as it lies on the image: rows dy -2 (top) to +2, columns dx -2 (left) to +2.
+using ImageLayout = float[5][5];
+
+struct StandardMatrix
+{
+    const char* name;
+    ImageLayout layout;
+    float divisor;
+    float bias;
+};
+
+const StandardMatrix standardMatrices[] = {
+    {"Blur",
+     {{1, 1, 1, 1, 1},
+      {1, 1, 1, 1, 1},
+      {1, 1, 1, 1, 1},
+      {1, 1, 1, 1, 1},
+      {1, 1, 1, 1, 1}},
+     25, 0},
+    {"Soften",
+     {{0, 0, 0, 0, 0},
+      {0, 11, 11, 11, 0},
+      {0, 11, 11, 11, 0},
+      {0, 11, 11, 11, 0},
+      {0, 0, 0, 0, 0}},
+     99, 0},
+    {"Sharpen",
+     {{0, 0, 0, 0, 0},
+      {0, -1, -1, -1, 0},
+      {0, -1, 9, -1, 0},
+      {0, -1, -1, -1, 0},
+      {0, 0, 0, 0, 0}},
+     1, 0},
+    {"Edge Detect",
+     {{0, 0, 0, 0, 0},
+      {0, -1, -1, -1, 0},
+      {0, -1, 8, -1, 0},
+      {0, -1, -1, -1, 0},
+      {0, 0, 0, 0, 0}},
+     1, 0},
+    {"Emboss",
+     {{0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0},
+      {0, -1, 0, 0, 0},
+      {0, 0, 0, 1, 0},
+      {0, 0, 0, 0, 0}},
+     1, 128},
+};
+
+// The matrix record stores the horizontal offset as the major index.
+KvConvolveMatrix* makeMatrix(const StandardMatrix& m)
+{
+    float weights[25];
+    for (int dx = 0; dx < 5; ++dx)
+        for (int dy = 0; dy < 5; ++dy)
+            weights[dx * 5 + dy] = m.layout[dy][dx];
+    return new KvConvolveMatrix(QString::fromLatin1(m.name), QString(), weights, m.divisor, m.bias);
+}
+
+} // namespace
+
+void createStandardFilters(KvImageFilterList& list, QObject* receiver, const char* parmsChangedSlot)
+{
+    KvImageFilterList made;
+    for (const StandardMatrix& m : standardMatrices) {
+        auto filter = std::make_unique<KvImageFilterConvolveRanged>(QString::fromLatin1(m.name));
+        filter->setMatrix(makeMatrix(m));
+        made.push_back(std::move(filter));
+    }
+    made.push_back(std::make_unique<KvImageFilterColorGray>(QStringLiteral("Convert To Gray")));
+    made.push_back(std::make_unique<KvImageFilterColorNegate>(QStringLiteral("Invert Colors")));
+
+    for (std::unique_ptr<KvImageFilter>& filter : made) {
+        if (receiver && parmsChangedSlot)
+            QObject::connect(filter.get(), SIGNAL(parmsChanged()), receiver, parmsChangedSlot);
+        list.push_back(std::move(filter));
+    }
+}
+
+KvImageFilter* filterAtPosition(const KvImageFilterList& list, int pos)
+{
+    if (pos < 0 || pos >= int(list.size()))
+        return nullptr;
+    return list[size_t(pos)].get();
+}
