@@ -1,0 +1,66 @@
+// Composition of the result image: the active layer alone (blend None) or
+// the blend of both layers' stored adjusted images.
+#include "editor/composition.h"
+
+#include "editor/editlayer.h"
+#include "editor/editorstate.h"
+
+namespace {
+
+bool isEmpty(const QImage& image)
+{
+    return !(qint64(image.width()) * image.height() > 0);
+}
+
+// The views draw every image opaque; the words stay as they are.
+QImage withAlphaBufferOff(QImage& image)
+{
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
+KvComposedResult composeActive(KvEditLayer& layer, const QSize& shownSize)
+{
+    KvComposedResult result;
+    QImage& adjusted = *layer.applyAdjustments();
+    result.alphaBuffer = adjusted.hasAlphaChannel();
+    if (isEmpty(adjusted)) {
+        result.labelSize = shownSize;
+        return result;
+    }
+    result.image = withAlphaBufferOff(adjusted).copy();
+    result.labelSize = result.image.size();
+    return result;
+}
+
+KvComposedResult composeBlend(const KvEditLayer& primary, const KvEditLayer& secondary, const KvBlendSettings& blend)
+{
+    KvComposedResult result;
+    const QImage& a = *primary.adjustedImage();
+    const QImage& b = *secondary.adjustedImage();
+    result.labelSize = a.size();
+    if (isEmpty(a) || isEmpty(b))
+        return result;
+    QImage out = a.copy();
+    const QImage s = fitSecondary(b, a.width(), a.height(), blend);
+    blendImages(a, s, out, blend);
+    result.alphaBuffer = out.hasAlphaChannel();
+    result.image = withAlphaBufferOff(out);
+    return result;
+}
+
+} // namespace
+
+KvComposedResult composeLayers(KvEditLayer& primary, KvEditLayer& secondary, int activeLayer,
+                               const KvBlendSettings& blend, const QSize& shownSize)
+{
+    if (blend.type == BlendNone)
+        return composeActive(activeLayer == 1 ? secondary : primary, shownSize);
+    return composeBlend(primary, secondary, blend);
+}
+
+KvComposedResult composeLayers(KvEditorState& state)
+{
+    const QSize shown = state.resultImage ? state.resultImage->size() : QSize(0, 0);
+    return composeLayers(*state.primaryLayer, *state.secondaryLayer, state.activeLayer, state.blend, shown);
+}

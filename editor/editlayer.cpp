@@ -1,0 +1,201 @@
+// KvEditLayer: settings, resets and the stage chain that turns the source
+// image into the adjusted image.
+#include "editor/editlayer.h"
+
+#include "imaging/coloradjust.h"
+#include "imaging/histogramdata.h"
+#include "imaging/levels.h"
+#include "imaging/orientation.h"
+#include "imaging/pixel.h"
+#include "imaging/filters/imagefilter.h"
+
+#include <QImage>
+
+namespace {
+
+const int kBinCount = 256;
+
+bool isNeutral(const KvVec3& v)
+{
+    return v[0] == 1.0f && v[1] == 1.0f && v[2] == 1.0f;
+}
+
+} // namespace
+
+KvEditLayer::KvEditLayer(const QImage* image)
+    : m_sourceHistogram(std::make_unique<KvHistogramData>(kBinCount, 0.0f)),
+      m_levelsHistogram(std::make_unique<KvHistogramData>(kBinCount, 0.0f)),
+      m_displayHistogram(std::make_unique<KvHistogramData>(kBinCount, 0.0f)),
+      m_sourceImage(std::make_unique<QImage>()),
+      m_adjustedImage(std::make_unique<QImage>())
+{
+    resetSettings();
+    m_changeCount = 0;
+    if (image)
+        setImage(*image);
+}
+
+KvEditLayer::~KvEditLayer() = default;
+
+void KvEditLayer::setImage(const QImage& image)
+{
+    resetSettings();
+    // Every kernel relies on plain 32-bit words; the copy is taken once here.
+    *m_sourceImage = withPlainWords(image).copy();
+    *m_adjustedImage = m_sourceImage->copy();
+    restoreAlpha(*m_sourceImage, *m_adjustedImage);
+    computeHistograms();
+    m_changeCount = 0;
+}
+
+void KvEditLayer::resetSettings()
+{
+    m_levelType = LevelValue;
+    m_levelMin = 0.0f;
+    m_levelMidpoint = 0.5f;
+    m_levelMax = 1.0f;
+    m_colorType = 0;
+    m_colorValues.setValue(1.0f, 1.0f, 1.0f);
+    m_brightValues.setValue(1.0f, 1.0f, 1.0f);
+    m_flipDir = 0;
+    m_rotStep = 0;
+    m_filter = nullptr;
+    m_filterPos = -1;
+    markChanged();
+}
+
+void KvEditLayer::resetLevels()
+{
+    m_levelType = LevelValue;
+    m_levelMin = 0.0f;
+    m_levelMidpoint = 0.5f;
+    m_levelMax = 1.0f;
+    markChanged();
+}
+
+void KvEditLayer::resetColor()
+{
+    m_colorType = 0;
+    m_colorValues.setValue(1.0f, 1.0f, 1.0f);
+    markChanged();
+}
+
+void KvEditLayer::resetBrightness()
+{
+    m_brightValues.setValue(1.0f, 1.0f, 1.0f);
+    markChanged();
+}
+
+void KvEditLayer::resetOrientation()
+{
+    m_flipDir = 0;
+    m_rotStep = 0;
+    markChanged();
+}
+
+void KvEditLayer::resetFilter()
+{
+    m_filter = nullptr;
+    m_filterPos = -1;
+    markChanged();
+}
+
+void KvEditLayer::setLevelType(int type)
+{
+    m_levelType = type;
+    markChanged();
+}
+
+void KvEditLayer::setLevelMin(float value)
+{
+    m_levelMin = value;
+    markChanged();
+}
+
+void KvEditLayer::setLevelMax(float value)
+{
+    m_levelMax = value;
+    markChanged();
+}
+
+void KvEditLayer::setLevelMidpoint(float value)
+{
+    m_levelMidpoint = value;
+    markChanged();
+}
+
+void KvEditLayer::setColorType(int type)
+{
+    m_colorType = type;
+    markChanged();
+}
+
+void KvEditLayer::setColorValues(float c1, float c2, float c3)
+{
+    m_colorValues.setValue(c1, c2, c3);
+    markChanged();
+}
+
+void KvEditLayer::setBrightValues(float contrast, float brightness, float gamma)
+{
+    m_brightValues.setValue(contrast, brightness, gamma);
+    markChanged();
+}
+
+void KvEditLayer::setFlipDir(int dir)
+{
+    m_flipDir = dir;
+    markChanged();
+}
+
+void KvEditLayer::setRotStep(int step)
+{
+    m_rotStep = step;
+    markChanged();
+}
+
+void KvEditLayer::setFilter(KvImageFilter* filter, int pos)
+{
+    m_filter = filter;
+    m_filterPos = pos;
+    markChanged();
+}
+
+void KvEditLayer::computeHistograms()
+{
+    histogramOf(*m_sourceImage, m_levelType, *m_sourceHistogram);
+    *m_displayHistogram = *m_sourceHistogram;
+}
+
+QImage* KvEditLayer::applyAdjustments()
+{
+    if (m_changeCount <= 0)
+        return m_adjustedImage.get();
+
+    QImage& adjusted = *m_adjustedImage;
+    adjusted = m_sourceImage->copy();
+    if (!isNeutral(m_colorValues))
+        colorAdjust(adjusted, adjusted, m_colorType, m_colorValues[0], m_colorValues[1], m_colorValues[2]);
+    if (!isNeutral(m_brightValues)) {
+        const float offset = (m_brightValues[2] - 1.0f) * 0.5f;
+        brightAdjust(adjusted, adjusted, m_brightValues[0], m_brightValues[1], offset);
+    }
+    if (m_filter) {
+        const QImage input = adjusted.copy();
+        m_filter->applyFilter(&input, &adjusted, 0);
+    }
+    // Always: it also rebuilds the histograms the Levels graph shows.
+    levelsAdjust(adjusted, m_levelType, m_levelMin, m_levelMidpoint, m_levelMax, *m_sourceHistogram,
+                 *m_levelsHistogram, *m_displayHistogram);
+    restoreAlpha(*m_sourceImage, adjusted);
+    if (m_flipDir != 0 || m_rotStep != 0)
+        orient(adjusted, adjusted, m_flipDir, m_rotStep);
+    m_changeCount = 0;
+    return m_adjustedImage.get();
+}
+
+QImage* KvEditLayer::reapplyAdjustments()
+{
+    m_changeCount = 1;
+    return applyAdjustments();
+}

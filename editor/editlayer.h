@@ -1,0 +1,94 @@
+// KvEditLayer: one layer of the Render Editor: the image as loaded, the same
+// image after the layer's adjustments, every adjustment setting and the
+// three histograms the Levels tab works with.
+#pragma once
+
+#include "kvcore/kvvec3.h"
+
+#include <memory>
+
+class QImage;
+class KvHistogramData;
+class KvImageFilter;
+
+class KvEditLayer
+{
+public:
+    explicit KvEditLayer(const QImage* image = nullptr);
+    ~KvEditLayer();
+    KvEditLayer(const KvEditLayer&) = delete;
+    KvEditLayer& operator=(const KvEditLayer&) = delete;
+
+    // Loads a copy of the image (converted to 32 bits), resets every setting
+    // and shows it untouched: changeCount is 0 afterwards.
+    void setImage(const QImage& image);
+
+    // Each reset and each setter marks the layer changed, even when the
+    // value stored is the one already held.
+    void resetSettings();
+    void resetLevels();
+    void resetColor();
+    void resetBrightness();
+    void resetOrientation();
+    void resetFilter();
+
+    void setLevelType(int type);
+    void setLevelMin(float value);
+    void setLevelMax(float value);
+    void setLevelMidpoint(float value);
+    void setColorType(int type);
+    void setColorValues(float c1, float c2, float c3);
+    void setBrightValues(float contrast, float brightness, float gamma);
+    void setFlipDir(int dir);
+    void setRotStep(int step);
+    // The filter is not owned: it belongs to the editor's filter list.
+    void setFilter(KvImageFilter* filter, int pos);
+
+    // Source histogram for levelType, copied into the display histogram.
+    void computeHistograms();
+    // Rebuilds the adjusted image when the layer is marked changed.
+    QImage* applyAdjustments();
+    // Rebuilds it whatever the change count (a filter's own options changed).
+    QImage* reapplyAdjustments();
+
+    int changeCount() const { return m_changeCount; }
+    int levelType() const { return m_levelType; }
+    float levelMin() const { return m_levelMin; }
+    float levelMax() const { return m_levelMax; }
+    float levelMidpoint() const { return m_levelMidpoint; }
+    // These objects live as long as the layer; only their contents change,
+    // so views may keep the pointers.
+    KvHistogramData* sourceHistogram() const { return m_sourceHistogram.get(); }
+    KvHistogramData* levelsHistogram() const { return m_levelsHistogram.get(); }
+    KvHistogramData* displayHistogram() const { return m_displayHistogram.get(); }
+    int colorType() const { return m_colorType; }
+    const KvVec3& colorValues() const { return m_colorValues; }
+    const KvVec3& brightValues() const { return m_brightValues; }
+    int flipDir() const { return m_flipDir; }
+    int rotStep() const { return m_rotStep; }
+    KvImageFilter* filter() const { return m_filter; }
+    int filterPos() const { return m_filterPos; }
+    QImage* sourceImage() const { return m_sourceImage.get(); }
+    QImage* adjustedImage() const { return m_adjustedImage.get(); }
+
+private:
+    void markChanged() { ++m_changeCount; }
+
+    int m_changeCount = 0;
+    int m_levelType = 8;
+    float m_levelMin = 0.0f;
+    float m_levelMax = 1.0f;
+    float m_levelMidpoint = 0.5f;
+    std::unique_ptr<KvHistogramData> m_sourceHistogram;
+    std::unique_ptr<KvHistogramData> m_levelsHistogram;
+    std::unique_ptr<KvHistogramData> m_displayHistogram;
+    int m_colorType = 0;
+    KvVec3 m_colorValues{1.0f, 1.0f, 1.0f};
+    KvVec3 m_brightValues{1.0f, 1.0f, 1.0f};
+    int m_flipDir = 0;
+    int m_rotStep = 0;
+    KvImageFilter* m_filter = nullptr;
+    int m_filterPos = -1;
+    std::unique_ptr<QImage> m_sourceImage;
+    std::unique_ptr<QImage> m_adjustedImage;
+};

@@ -1,1 +1,0 @@
-namespace editor_detail { int placeholder = 0; }
