@@ -1,0 +1,129 @@
+// Placing the Secondary image over the Primary image and the blend
+// formulas, in single precision.
+#include "imaging/blend.h"
+
+#include "imaging/pixel.h"
+
+#include <vector>
+
+namespace {
+
+// Weight of the Secondary at one coordinate of the Horizontal or Vertical
+// ramp over n columns or rows.
+float rampAt(int coord, int n, float start, float end)
+{
+    const float t = coord == 0 ? 0.0f : float(coord) / float(n - 1);
+    float u = (t - start) / (end - start);
+    if (!(u > 0.0f))
+        u = 0.0f;
+    if (u > 1.0f)
+        u = 1.0f;
+    return u;
+}
+
+std::vector<float> rampWeights(int n, const KvBlendSettings& settings)
+{
+    std::vector<float> weights(size_t(qMax(n, 0)));
+    for (int i = 0; i < n; ++i) {
+        const float u = rampAt(i, n, settings.start, settings.end);
+        weights[size_t(i)] = settings.strength * u;
+    }
+    return weights;
+}
+
+int offsetFor(int align, int nearAlign, int centreAlign, int size, int secondarySize)
+{
+    if (align == nearAlign)
+        return qMax(0, size - secondarySize);
+    if (align == centreAlign)
+        return qMax(0, (size - secondarySize) / 2);
+    return 0;
+}
+
+// a(1 - f) + b f, the Primary term first.
+KvFloatColor mix(const KvFloatColor& a, const KvFloatColor& b, float f)
+{
+    const float keep = 1.0f - f;
+    KvFloatColor out = a * keep;
+    out += b * f;
+    return out;
+}
+
+KvFloatColor blendPixel(const KvFloatColor& a, const KvFloatColor& b, int type, float s, float rampF)
+{
+    switch (type) {
+    case BlendHorizontal:
+    case BlendVertical:
+        return mix(a, b, rampF);
+    case BlendMultiply: {
+        const KvFloatColor bs = b * s;
+        return a + a * bs;
+    }
+    case BlendAdd:
+    case BlendOverlay:
+        return mix(a, b, s);
+    case BlendSubtract:
+        return a - b * s;
+    case BlendAlpha: {
+        const float f = b.alpha() * s;
+        return mix(a, b, f);
+    }
+    default:
+        return a;
+    }
+}
+
+} // namespace
+
+QImage fitSecondary(const QImage& secondary, int primaryWidth, int primaryHeight, const KvBlendSettings& settings)
+{
+    const bool fitH = settings.alignH == BlendFitHorizontal;
+    const bool fitV = settings.alignV == BlendFitVertical;
+    if (secondary.isNull() || (!fitH && !fitV))
+        return secondary.copy();
+    const int w = fitH ? primaryWidth : secondary.width();
+    const int h = fitV ? primaryHeight : secondary.height();
+    // Smooth scaling hands back premultiplied words; blending reads plain ones.
+    return withPlainWords(secondary.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void blendImages(const QImage& primary, const QImage& secondary, QImage& out, const KvBlendSettings& settings)
+{
+    const QImage a = withPlainWords(primary);
+    const QImage b = withPlainWords(secondary);
+    if (!out.isNull() && !hasPlainWords(out))
+        out = withPlainWords(out);
+    // out has the Primary's size; never read past either.
+    const int w = qMin(out.width(), a.width());
+    const int h = qMin(out.height(), a.height());
+    const int wS = b.width();
+    const int hS = b.height();
+    const int ox = offsetFor(settings.alignH, BlendAlignRight, BlendAlignHCenter, w, wS);
+    const int oy = offsetFor(settings.alignV, BlendAlignBottom, BlendAlignVCenter, h, hS);
+    const int type = settings.type;
+    const float s = settings.strength;
+    const std::vector<float> columnF = type == BlendHorizontal ? rampWeights(w, settings) : std::vector<float>();
+    const std::vector<float> rowF = type == BlendVertical ? rampWeights(h, settings) : std::vector<float>();
+    const QRgb maskA = readMask(a);
+    const QRgb maskB = readMask(b);
+
+    for (int y = 0; y < h; ++y) {
+        const QRgb* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        QRgb* rowOut = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const int yS = y - oy;
+        const bool rowInside = yS >= 0 && yS < hS;
+        const QRgb* rowB = rowInside ? reinterpret_cast<const QRgb*>(b.constScanLine(yS)) : nullptr;
+        for (int x = 0; x < w; ++x) {
+            const KvFloatColor ca = floatColorOf(rowA[x] | maskA);
+            const int xS = x - ox;
+            KvFloatColor result = ca;
+            if (rowInside && xS >= 0 && xS < wS) {
+                const float rampF = type == BlendHorizontal ? columnF[size_t(x)]
+                                  : type == BlendVertical   ? rowF[size_t(y)]
+                                                            : 0.0f;
+                result = blendPixel(ca, floatColorOf(rowB[xS] | maskB), type, s, rampF);
+            }
+            rowOut[x] = packFloatColor(result);
+        }
+    }
+}

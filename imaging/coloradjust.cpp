@@ -1,0 +1,174 @@
+// The colour, brightness and alpha stages, on 32-bit scan lines.
+#include "imaging/coloradjust.h"
+
+#include "imaging/pixel.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+// Rows both images cover; dst is made writable 32-bit first.
+struct RowSpan
+{
+    int width = 0;
+    int height = 0;
+};
+
+RowSpan commonSpan(const QImage& src, const QImage& dst)
+{
+    RowSpan s;
+    s.width = qMin(src.width(), dst.width());
+    s.height = qMin(src.height(), dst.height());
+    return s;
+}
+
+void makePlain(QImage& image)
+{
+    if (!image.isNull() && !hasPlainWords(image))
+        image = withPlainWords(image);
+}
+
+// Runs op(word) -> word over every pixel of src into dst; dst may be src.
+template <typename Op>
+void mapPixels(const QImage& src, QImage& dst, Op op)
+{
+    QImage copy;
+    const QImage* in = &src;
+    if (&src != &dst) {
+        copy = withPlainWords(src);
+        in = &copy;
+    }
+    makePlain(dst);
+    const RowSpan span = commonSpan(*in, dst);
+    const QRgb mask = readMask(*in);
+    for (int y = 0; y < span.height; ++y) {
+        QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
+        const QRgb* row = in == &dst ? out : reinterpret_cast<const QRgb*>(in->constScanLine(y));
+        for (int x = 0; x < span.width; ++x)
+            out[x] = op(row[x] | mask);
+    }
+}
+
+QRgb colorAdjustHsv(QRgb pixel, float c1, float c2, float c3)
+{
+    int h, s, v;
+    rgbToHsv(pixel, h, s, v);
+    const float fh = float(h) * c1;
+    const float fs = float(s) * c2;
+    const float fv = float(v) * c3;
+    int h2 = hueRemainder(truncToInt(fh));
+    int s2 = truncToInt(fs);
+    int v2 = truncToInt(fv);
+    if (s2 > 255)
+        s2 = 255;
+    if (v2 > 255)
+        v2 = 255;
+    if (h2 <= 0)
+        h2 = 0;
+    if (s2 <= 0)
+        s2 = 0;
+    if (v2 <= 0)
+        v2 = 0;
+    int r, g, b;
+    hsvToRgb(h2, s2, v2, r, g, b);
+    return packOpaque(clampChannel(r), clampChannel(g), clampChannel(b));
+}
+
+// The contrast curve on value v, as the new integer value (not yet
+// clamped below: a negative contrast can give INT_MIN).
+int contrastValue(int v, float contrast)
+{
+    const float n = float(v) / 255.0f;
+    float curved;
+    if (n < 0.5f) {
+        const float twice = float(2.0 * double(n));
+        const float inv = 1.0f / contrast;
+        curved = float(0.5 * double(::powf(twice, inv)));
+    } else {
+        const float twice = float(2.0 * (double(n) - 0.5));
+        curved = float(0.5 + 0.5 * double(::powf(twice, contrast)));
+    }
+    const float scaled = curved * 255.0f;
+    int out = truncToInt(scaled);
+    if (out > 255)
+        out = 255;
+    return out;
+}
+
+// Brightness factor and gamma offset of one channel; depends only on the
+// channel byte, so the stage looks it up in a table per channel.
+int brightChannel(int c, float brightness, float offset, double weight)
+{
+    const float product = float(c) * brightness;
+    const double sum = double(truncToInt(product)) + double(offset) * weight * 255.0;
+    return clampChannel(truncToInt(sum));
+}
+
+} // namespace
+
+void colorAdjust(const QImage& src, QImage& dst, int type, float c1, float c2, float c3)
+{
+    if (type == 0) {
+        // Each channel depends only on its own byte.
+        int red[256], green[256], blue[256];
+        for (int i = 0; i < 256; ++i) {
+            red[i] = scaledChannel(i, c1);
+            green[i] = scaledChannel(i, c2);
+            blue[i] = scaledChannel(i, c3);
+        }
+        mapPixels(src, dst, [&](QRgb p) { return packOpaque(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)]); });
+    } else if (type == 1) {
+        mapPixels(src, dst, [=](QRgb p) { return colorAdjustHsv(p, c1, c2, c3); });
+    }
+}
+
+void brightAdjust(const QImage& src, QImage& dst, float contrast, float brightness, float offset)
+{
+    int value[256], red[256], green[256], blue[256];
+    for (int i = 0; i < 256; ++i) {
+        value[i] = contrastValue(i, contrast);
+        red[i] = brightChannel(i, brightness, offset, 1.0 - 0.299);
+        green[i] = brightChannel(i, brightness, offset, 1.0 - 0.587);
+        blue[i] = brightChannel(i, brightness, offset, 1.0 - 0.114);
+    }
+    mapPixels(src, dst, [&](QRgb p) {
+        int h, s, v;
+        rgbToHsv(p, h, s, v);
+        int r, g, b;
+        hsvToRgb(h, s, value[v], r, g, b);
+        return packOpaque(red[r & 0xFF], green[g & 0xFF], blue[b & 0xFF]);
+    });
+}
+
+void restoreAlpha(const QImage& source, QImage& adjusted)
+{
+    // trunc((byte / 255) * 255) per byte, the round trip of the float colour.
+    struct Table
+    {
+        uint32_t v[256];
+        Table()
+        {
+            for (int i = 0; i < 256; ++i) {
+                const float scaled = byteToFloat(i) * 255.0f;
+                v[i] = uint32_t(truncToInt(scaled)) & 0xFFu;
+            }
+        }
+    };
+    static const Table bytes;
+    const QImage src = withPlainWords(source);
+    makePlain(adjusted);
+    const RowSpan span = commonSpan(src, adjusted);
+    const QRgb mask = readMask(src);
+    for (int y = 0; y < span.height; ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* out = reinterpret_cast<QRgb*>(adjusted.scanLine(y));
+        for (int x = 0; x < span.width; ++x) {
+            const QRgb a = in[x] | mask;
+            const QRgb p = out[x];
+            out[x] = (bytes.v[qAlpha(a)] << 24) | (bytes.v[qRed(p)] << 16) | (bytes.v[qGreen(p)] << 8)
+                | bytes.v[qBlue(p)];
+        }
+    }
+}

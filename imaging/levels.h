@@ -1,0 +1,49 @@
+// Histogram types, the colour measure behind them, the levels curve and
+// the levels stage.
+#pragma once
+
+#include "imaging/histogramdata.h"
+
+class QImage;
+
+// Histogram type ids; every id not listed measures luminance.
+enum KvLevelType {
+    LevelRgbAverage = 0,
+    LevelRed = 1,
+    LevelGreen = 2,
+    LevelBlue = 3,
+    LevelRgbLow = 4,
+    LevelRgbHigh = 5,
+    LevelHue = 6,
+    LevelSaturation = 7,
+    LevelValue = 8,
+    LevelLuminance = 9
+};
+
+// Fills histogram (updated in place) with the measure of every pixel.
+void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram);
+
+// The levels curve: min, mid and max on the input side go to the source
+// histogram's lowPos, midPos and highPos on the output side.
+class KvLevelsCurve
+{
+public:
+    KvLevelsCurve(float min, float mid, float max, const KvHistogramData& source)
+        : m_min(min), m_mid(mid), m_max(max), m_low(source.lowPos()), m_high(source.highPos()),
+          m_middle(source.midPos()) {}
+
+    float map(float x) const;
+
+private:
+    float m_min;
+    float m_mid;
+    float m_max;
+    float m_low;
+    float m_high;
+    float m_middle;
+};
+
+// Remaps source into levels and display (both updated in place, never
+// replaced) and every pixel of image by the curve; keeps alpha.
+void levelsAdjust(QImage& image, int levelType, float min, float mid, float max, const KvHistogramData& source,
+                  KvHistogramData& levels, KvHistogramData& display);

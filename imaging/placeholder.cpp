@@ -1,1 +1,0 @@
-namespace kvimaging_detail { int placeholder = 0; }
