@@ -1,0 +1,298 @@
+// The Render Editor dialog: two image layers, per-layer adjustments, blends,
+// the Results and Compare views. One class; each panel's builder and slots
+// live in a source file of their own (see the section markers below).
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+#if __has_include("kvcore/kvbasicdialog.h")
+#include "kvcore/kvbasicdialog.h"
+#else
+// Until the host dialog base is in the tree.
+#include <QDialog>
+using KvBasicDialog = QDialog;
+#endif
+
+class QButtonGroup;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QListWidgetItem;
+class QPushButton;
+class QResizeEvent;
+class QTreeWidgetItem;
+class QWidget;
+
+class KvAlbumIconView;
+class KvEditLayer;
+class KvExtendedTabWidget;
+class KvFilterListView;
+class KvFloatSlider;
+class KvHistogramGraphWgt;
+class KvIdMenu;
+class KvImageFilter;
+class KvImageLabel;
+class KvImageWgt;
+class KvLayerResultView;
+class KvRendAlbumPane;
+
+class KvEditTextureDlg : public KvBasicDialog
+{
+    Q_OBJECT
+public:
+    // albumIndex >= 0 makes that album entry the Primary image.
+    KvEditTextureDlg(QWidget* parent, int albumIndex);
+    ~KvEditTextureDlg() override;
+
+    // Opens a new editor on the host main window: modeless when Ctrl is
+    // held at that moment, modal otherwise. The parent owns the dialog.
+    static KvEditTextureDlg* openEditor(int albumIndex);
+
+    // The declaration order of these slots is the meta-object's order,
+    // which the host's scripts rely on: keep it.
+public slots:
+    void fileSaveAs();
+    void fileOpen();
+    void saveToAlbum();
+    void editCopyToClipboard();
+    void editPasteFromClipboard();
+    void slotActiveImageChanged(int id);
+    void adjustTabChanged(QWidget* page);
+    void viewTabChanged(QWidget* page);
+    void levelTypeChanged(int type);
+    void levelMinChanged(float value);
+    void levelMaxChanged(float value);
+    void levelMidpointChanged(float value);
+    void slotColorTypeChanged(int type);
+    void slotColorChange1(float value);
+    void slotColorChange2(float value);
+    void slotColorChange3(float value);
+    void slotBrightChange1(float value);
+    void slotBrightChange2(float value);
+    void slotBrightChange3(float value);
+    void slotFlipDirChanged(int id);
+    void slotRotStepChanged(int id);
+    void selFilterChanged(QTreeWidgetItem* selItem);
+    void filterParmsChanged();
+    void selFilterApply();
+    KvImageFilter* getActiveFilterByPos(int filterPos);
+    void blendTypeChanged();
+    void blendTypeChanged(int menuId);
+    void blendStrengthChanged(float blendStrength);
+    void blendMinChanged(float blendStrength);
+    void blendMaxChanged(float blendStrength);
+    void blend0Changed();
+    void blend1Changed();
+    void blend0IconDropped(QWidget* dropSource);
+    void blend1IconDropped(QWidget* dropSource);
+    void blendChannelsSwap();
+    void blendPropStrengthChanged();
+    void blendAlignChangedH(int choice);
+    void blendAlignChangedV(int choice);
+    void rendAlbumDoubleClicked(QListWidgetItem* imageItem);
+    void rendAlbumContextMenuRequest(QListWidgetItem* imageItem, QPoint pos);
+    void rendAlbumSelectedToLayer(int layerId);
+    void rendAlbumEditPrefsIconSize();
+    void rendAlbumEditPrefsRendCnt();
+    void rendAlbumEditPrefsRendSize();
+    void rendAlbumRemoveImage();
+    void resetTabValues();
+    void resetAll();
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
+    void imageMenu0Build();
+    void imageMenu1Build();
+    void imageMenu0Changed(int id);
+    void imageMenu1Changed(int id);
+    void compareMenu0Build();
+    void compareMenu1Build();
+    void compareMenu0Changed(int menuId);
+    void compareMenu1Changed(int menuId);
+    void compareTypeChanged(int menuId);
+    void compareSliderChanged(float newVal);
+    void compareToggleChanged(bool isOn);
+    void compareToggleClicked();
+    void compareSourceSwap();
+    void renderAlbumListChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Tests of each area define their own class of this name to look inside.
+    friend class KvEditTextureDlgTest;
+
+    // --- Dialog shell (edittexturedlg.cpp) ---
+    void buildLayout();
+    QWidget* buildAdjustTabs();
+    QWidget* buildCommandButtons();
+    void createFilters();
+    void syncAdjustControls(KvEditLayer* layer);
+    void refreshEditor();
+    KvFloatSlider* createPercentSlider(QWidget* parent, float min, float max, float value);
+
+    // --- Update pipeline (updatepipeline.cpp) ---
+    // The layer the adjustment tabs act on: Secondary for 1, else Primary.
+    KvEditLayer* activeEditLayer() const;
+    QList<KvImageFilter*>& activeFilterList();
+    void recomputeActiveLayer();
+    void composeResult();
+    // The active-layer refresh that ends nearly every control's slot.
+    void refreshActiveLayer();
+    void loadImageIntoLayer(const QImage* image, KvEditLayer* layer);
+    void loadImageIntoActiveLayer(const QImage& image);
+
+    // --- Results view and zoom (resultsview.cpp) ---
+    QWidget* buildViewTabs();
+    QWidget* buildResultsView(QWidget* parent);
+    void displayResult(const QImage& image, float oldZoom);
+    void setZoomLabel(float zoom, int width, int height);
+    // Display steps shared by both views: button states, the fit test and
+    // rule, or the zoom rule with the memory-limit fallback. Returns false
+    // when the caller must retry at the lowered `zoom`.
+    bool scaleForView(const QImage& image, KvLayerResultView* view, float& zoom,
+                      QImage& displayed);
+    void setZoomButtons(float zoom);
+    bool isComparePageShowing() const;
+
+    // --- Compare view (compareview.cpp) ---
+    QWidget* buildCompareView(QWidget* parent);
+    void refreshCompare(float oldZoom);
+    static void paintCheckerboard(QImage& image);
+    void buildCompareMenu(KvIdMenu* menu);
+    void setCompareChoice(int side, int menuId);
+    // An album change drops every selector that showed an album entry.
+    void resetAlbumCompareSelectors();
+
+    // --- Image-source panel (imagesourcepanel.cpp) ---
+    QWidget* buildImageSourcePanel(QWidget* parent);
+    void setThumbnail(QLabel* label, const QImage& image);
+    void fillAlbumMenu(KvIdMenu* menu, int firstId);
+    void loadAlbumEntryIntoLayer(int id, int layerIndex);
+    void setActiveLayerFromGroup(int id);
+    int droppedAlbumIndex(QWidget* dropSource);
+
+    // --- Editing state ---
+    int activeLayer = 0;
+    int albumContextIndex = -1;
+    KvEditLayer* primaryLayer = nullptr;
+    KvEditLayer* secondaryLayer = nullptr;
+    QImage* resultImage = nullptr;
+    int suppressUpdates = 0;
+    int blendType = 0;
+    float blendStrength = 1.0f;
+    float blendMin = 0.25f;
+    float blendMax = 0.75f;
+    int blendAlignH = 0;
+    int blendAlignV = 0;
+    QImage* compareImage0 = nullptr;
+    QImage* compareImage1 = nullptr;
+    bool compareOwns0 = false;
+    bool compareOwns1 = false;
+    int compareType = 1;
+    int compareChoice0 = -1;
+    int compareChoice1 = -1;
+    int compareAlbumBase = 0;
+    int compareToggle = 0;
+    float resultsZoom = 1.0f;
+    float compareZoom = 1.0f;
+    bool fitRequest = false;
+    // Set once a failed scaling at the lowest zoom was reported, so the
+    // display stops retrying there.
+    bool scaleFailedAtFloor = false;
+
+    // One filter list per layer index; each owns its filters.
+    QList<KvImageFilter*> filterList0;
+    QList<KvImageFilter*> filterList1;
+
+    // --- Shell widgets ---
+    KvExtendedTabWidget* adjustTabs = nullptr;
+    QLabel* zoomLabel = nullptr;
+    QPushButton* zoomOutButton = nullptr;
+    QPushButton* zoomInButton = nullptr;
+    QPushButton* zoomFitButton = nullptr;
+
+    // --- Results and Compare views ---
+    KvExtendedTabWidget* viewTabs = nullptr;
+    KvLayerResultView* resultsScrollView = nullptr;
+    KvImageWgt* resultsDisplay = nullptr;
+    QLabel* resultSizeLabel = nullptr;
+    KvLayerResultView* compareScrollView = nullptr;
+    KvImageWgt* compareDisplay = nullptr;
+    KvIdMenu* compareMenu0 = nullptr;
+    KvIdMenu* compareMenu1 = nullptr;
+    KvIdMenu* compareTypeMenu = nullptr;
+    KvFloatSlider* comparePercentSlider = nullptr;
+    QPushButton* compareToggleButton = nullptr;
+
+    // --- Image-source panel ---
+    QGroupBox* imageSourceBox = nullptr;
+    QButtonGroup* imageSourceGroup = nullptr;
+    KvIdMenu* imageMenu0 = nullptr;
+    KvIdMenu* imageMenu1 = nullptr;
+    KvImageLabel* thumbnail0 = nullptr;
+    KvImageLabel* thumbnail1 = nullptr;
+
+    // --- Color and Brightness tabs ---
+    QWidget* buildColorTab(QWidget* parent);
+    QWidget* buildBrightnessTab(QWidget* parent);
+    QGroupBox* colorTypeBox = nullptr;
+    QButtonGroup* colorTypeGroup = nullptr;
+    QLabel* colorLabel1 = nullptr;
+    QLabel* colorLabel2 = nullptr;
+    QLabel* colorLabel3 = nullptr;
+    KvFloatSlider* colorSlider1 = nullptr;
+    KvFloatSlider* colorSlider2 = nullptr;
+    KvFloatSlider* colorSlider3 = nullptr;
+    KvFloatSlider* contrastSlider = nullptr;
+    KvFloatSlider* brightnessSlider = nullptr;
+    KvFloatSlider* gammaSlider = nullptr;
+    // --- end Color and Brightness tabs ---
+
+    // --- Levels tab ---
+    QWidget* buildLevelsTab(QWidget* parent);
+    void syncLevelsControls();
+    KvIdMenu* levelTypeMenu = nullptr;
+    KvFloatSlider* levelMinSlider = nullptr;
+    KvFloatSlider* levelMidSlider = nullptr;
+    KvFloatSlider* levelMaxSlider = nullptr;
+    KvHistogramGraphWgt* histogramGraph = nullptr;
+    // --- end Levels tab ---
+
+    // --- Orientation tab ---
+    QWidget* buildOrientationTab(QWidget* parent);
+    QButtonGroup* flipGroup = nullptr;
+    QButtonGroup* rotateGroup = nullptr;
+    // --- end Orientation tab ---
+
+    // --- Blend panel ---
+    QWidget* buildBlendPanel(QWidget* parent);
+    QWidget* buildAlignmentButtons(QWidget* parent);
+    QWidget* startEndWidget = nullptr;
+    // --- end Blend panel ---
+
+    // --- Filters tab ---
+    QWidget* buildFiltersTab(QWidget* parent);
+    KvFilterListView* buildFilterListView(QWidget* parent);
+    void syncFilterControls(KvEditLayer* layer);
+    QTreeWidgetItem* itemAtPosition(int pos);
+    KvFilterListView* filterListView = nullptr;
+    QWidget* filtersPage = nullptr;
+    QHBoxLayout* filtersRow = nullptr;
+    QWidget* optionsWidget = nullptr;
+    int selectedFilterPos = -1;
+    // --- end Filters tab ---
+
+    // --- Album strip and image input/output ---
+    KvRendAlbumPane* findAlbumPane() const;
+    QImage* getAlbumImage(int index) const;
+    QWidget* buildAlbumWidget();
+    void fillAlbumView(KvRendAlbumPane* pane, KvAlbumIconView* view);
+    QGroupBox* albumStrip = nullptr;
+    KvAlbumIconView* albumView = nullptr;
+    // --- end Album strip and image input/output ---
+};

@@ -1,0 +1,63 @@
+// Integer-id menu: each item's id is kept in its action's data.
+#include "editor/idmenu.h"
+
+#include <QAction>
+
+namespace {
+const char* const kIdProperty = "kvMenuId";
+}
+
+KvIdMenu::KvIdMenu(QWidget* parent)
+    : QMenu(parent)
+{
+    connect(this, &QMenu::triggered, this, &KvIdMenu::emitActivated);
+}
+
+QAction* KvIdMenu::insertItem(const QString& text, int id)
+{
+    QAction* action = addAction(text);
+    action->setProperty(kIdProperty, id);
+    return action;
+}
+
+QAction* KvIdMenu::insertSeparator()
+{
+    return addSeparator();
+}
+
+QAction* KvIdMenu::actionForId(int id) const
+{
+    const QList<QAction*> all = actions();
+    for (QAction* action : all) {
+        const QVariant value = action->property(kIdProperty);
+        if (value.isValid() && value.toInt() == id)
+            return action;
+    }
+    return nullptr;
+}
+
+QString KvIdMenu::text(int id) const
+{
+    const QAction* action = actionForId(id);
+    return action ? action->text() : QString();
+}
+
+QList<int> KvIdMenu::ids() const
+{
+    QList<int> result;
+    const QList<QAction*> all = actions();
+    for (const QAction* action : all) {
+        const QVariant value = action->property(kIdProperty);
+        if (value.isValid())
+            result.append(value.toInt());
+    }
+    return result;
+}
+
+void KvIdMenu::emitActivated(QAction* action)
+{
+    // Items of a submenu reach us through triggered() as well; only our own count.
+    const QVariant value = action ? action->property(kIdProperty) : QVariant();
+    if (value.isValid() && actions().contains(action))
+        emit activated(value.toInt());
+}

@@ -1,0 +1,23 @@
+// A thumbnail label that album thumbnails can be dropped on.
+#pragma once
+
+#include <QLabel>
+
+class QDragEnterEvent;
+class QDropEvent;
+
+class KvImageLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    KvImageLabel(const QString& text, QWidget* parent, const QString& name,
+                 Qt::WindowFlags flags = Qt::WindowFlags());
+
+signals:
+    // The widget the drag started in; null for a drag from another program.
+    void iconDropped(QWidget* dropSource);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};

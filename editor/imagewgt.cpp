@@ -1,0 +1,32 @@
+// Paints only the exposed rectangle, through a buffer of that rectangle's size,
+// so large zoomed images repaint cheaply while scrolling.
+#include "editor/imagewgt.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+KvImageWgt::KvImageWgt(QWidget* parent, const QString& name, Qt::WindowFlags flags)
+    : QLabel(parent, flags)
+{
+    setObjectName(name);
+}
+
+void KvImageWgt::setImage(const QImage& image)
+{
+    displayImage = image.copy();
+}
+
+void KvImageWgt::paintEvent(QPaintEvent* event)
+{
+    const QRect exposed = event->rect();
+    if (exposed.isEmpty())
+        return;
+    QImage buffer(exposed.size(), QImage::Format_RGB32);
+    buffer.fill(0xFF000000u);
+    {
+        QPainter bufferPainter(&buffer);
+        bufferPainter.drawImage(QPoint(0, 0), displayImage, exposed);
+    }
+    QPainter painter(this);
+    painter.drawImage(exposed.topLeft(), buffer);
+}
