@@ -8,6 +8,9 @@
 #include <QPoint>
 #include <QString>
 
+#include "editor/editorstate.h"
+#include "imaging/filters/standardfilters.h"
+
 #if __has_include("kvcore/kvbasicdialog.h")
 #include "kvcore/kvbasicdialog.h"
 #else
@@ -138,7 +141,7 @@ private:
     // --- Update pipeline (updatepipeline.cpp) ---
     // The layer the adjustment tabs act on: Secondary for 1, else Primary.
     KvEditLayer* activeEditLayer() const;
-    QList<KvImageFilter*>& activeFilterList();
+    KvImageFilterList& activeFilterList();
     void recomputeActiveLayer();
     void composeResult();
     // The active-layer refresh that ends nearly every control's slot.
@@ -177,37 +180,16 @@ private:
     int droppedAlbumIndex(QWidget* dropSource);
 
     // --- Editing state ---
-    int activeLayer = 0;
-    int albumContextIndex = -1;
-    KvEditLayer* primaryLayer = nullptr;
-    KvEditLayer* secondaryLayer = nullptr;
-    QImage* resultImage = nullptr;
-    int suppressUpdates = 0;
-    int blendType = 0;
-    float blendStrength = 1.0f;
-    float blendMin = 0.25f;
-    float blendMax = 0.75f;
-    int blendAlignH = 0;
-    int blendAlignV = 0;
-    QImage* compareImage0 = nullptr;
-    QImage* compareImage1 = nullptr;
-    bool compareOwns0 = false;
-    bool compareOwns1 = false;
-    int compareType = 1;
-    int compareChoice0 = -1;
-    int compareChoice1 = -1;
-    int compareAlbumBase = 0;
-    int compareToggle = 0;
-    float resultsZoom = 1.0f;
-    float compareZoom = 1.0f;
-    bool fitRequest = false;
+    // One filter list per layer index; each owns its filters. Declared
+    // before the state so that the layers go first when the editor dies.
+    KvImageFilterList filterList0;
+    KvImageFilterList filterList1;
+    // Layers, result image, blend settings, Compare choices, zooms and the
+    // update-suppression counter.
+    KvEditorState state;
     // Set once a failed scaling at the lowest zoom was reported, so the
     // display stops retrying there.
     bool scaleFailedAtFloor = false;
-
-    // One filter list per layer index; each owns its filters.
-    QList<KvImageFilter*> filterList0;
-    QList<KvImageFilter*> filterList1;
 
     // --- Shell widgets ---
     KvExtendedTabWidget* adjustTabs = nullptr;

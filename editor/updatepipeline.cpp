@@ -6,12 +6,12 @@
 
 KvEditLayer* KvEditTextureDlg::activeEditLayer() const
 {
-    return activeLayer == 1 ? secondaryLayer : primaryLayer;
+    return state.activeEditLayer();
 }
 
-QList<KvImageFilter*>& KvEditTextureDlg::activeFilterList()
+KvImageFilterList& KvEditTextureDlg::activeFilterList()
 {
-    return activeLayer == 1 ? filterList1 : filterList0;
+    return state.activeLayer == 1 ? filterList1 : filterList0;
 }
 
 void KvEditTextureDlg::recomputeActiveLayer() {}
