@@ -1,0 +1,211 @@
+// The host's render commands without the plug-in: the test scene, its worker
+// thread and the folder watcher.
+#include "host/folderwatcher.h"
+#include "host/rendersizedialog.h"
+#include "host/scenerenderjob.h"
+#include "host/testscene.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QByteArray pngBytes(const QSize& size, QRgb colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+} // namespace
+
+class TestHostRender : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sceneIsAFunctionOfSizeAndSeed();
+    void sceneHasSkyGroundAndSpheres();
+    void sceneCancelsBetweenRows();
+    void jobRendersOffTheGuiThreadWithProgress();
+    void jobCancels();
+    void jobDestroyedWhileRunning();
+    void watcherIgnoresFilesAlreadyThere();
+    void watcherWaitsUntilAFileIsComplete();
+    void watcherAnnouncesARewrittenFileAgain();
+    void sizeDialogDefaultsTo640By480();
+};
+
+void TestHostRender::sceneIsAFunctionOfSizeAndSeed()
+{
+    const QImage a = renderTestScene(QSize(64, 48), 7);
+    QCOMPARE(a.size(), QSize(64, 48));
+    QCOMPARE(a.format(), QImage::Format_RGB32);
+    QCOMPARE(renderTestScene(QSize(64, 48), 7), a);
+    QVERIFY(renderTestScene(QSize(64, 48), 8) != a);
+    QVERIFY(renderTestScene(QSize(0, 48), 7).isNull());
+    QVERIFY(renderTestScene(QSize(64, -1), 7).isNull());
+}
+
+void TestHostRender::sceneHasSkyGroundAndSpheres()
+{
+    // Sky on top is bluish, the ground at the bottom grey; somewhere in
+    // between a sphere gives a saturated colour.
+    const QImage image = renderTestScene(QSize(160, 120), 3);
+    const QColor sky = image.pixelColor(80, 2);
+    QVERIFY(sky.blue() > sky.red());
+    const QColor ground = image.pixelColor(2, 118);
+    QVERIFY(qAbs(ground.red() - ground.green()) < 16);
+    bool saturated = false;
+    for (int y = 30; y < 100 && !saturated; ++y)
+        for (int x = 0; x < 160 && !saturated; ++x)
+            saturated = image.pixelColor(x, y).hsvSaturation() > 120;
+    QVERIFY(saturated);
+}
+
+void TestHostRender::sceneCancelsBetweenRows()
+{
+    QList<int> rows;
+    const QImage image = renderTestScene(QSize(8, 10), 1, [&](int done, int total) {
+        rows << done;
+        return total == 10 && done < 3;
+    });
+    QVERIFY(image.isNull());
+    QCOMPARE(rows, (QList<int>{1, 2, 3}));
+
+    rows.clear();
+    QVERIFY(!renderTestScene(QSize(8, 10), 1, [&](int done, int) { rows << done; return true; }).isNull());
+    QCOMPARE(rows.size(), 10);
+    QCOMPARE(rows.last(), 10);
+}
+
+void TestHostRender::jobRendersOffTheGuiThreadWithProgress()
+{
+    KvSceneRenderJob job;
+    QSignalSpy progress(&job, &KvSceneRenderJob::progressChanged);
+    QSignalSpy finished(&job, &KvSceneRenderJob::finished);
+    QVERIFY(job.start(QSize(40, 30), 5));
+    QVERIFY(job.isRunning());
+    QVERIFY(!job.start(QSize(40, 30), 6));
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!job.isRunning());
+    QCOMPARE(finished.first().first().value<QImage>(), renderTestScene(QSize(40, 30), 5));
+    QVERIFY(!progress.isEmpty());
+    int last = -1;
+    for (const QList<QVariant>& args : progress) {
+        QVERIFY(args.first().toInt() > last);
+        last = args.first().toInt();
+    }
+    QCOMPARE(last, 100);
+    // Ready for the next one.
+    QVERIFY(job.start(QSize(4, 3), 6));
+    QVERIFY(finished.wait(60000));
+}
+
+void TestHostRender::jobCancels()
+{
+    KvSceneRenderJob job;
+    QSignalSpy finished(&job, &KvSceneRenderJob::finished);
+    QVERIFY(job.start(QSize(400, 3000), 5));
+    job.cancel();
+    QVERIFY(finished.wait(60000));
+    QVERIFY(finished.first().first().value<QImage>().isNull());
+}
+
+void TestHostRender::jobDestroyedWhileRunning()
+{
+    auto job = std::make_unique<KvSceneRenderJob>();
+    QVERIFY(job->start(QSize(400, 3000), 5));
+    job.reset(); // cancels and joins; nothing dangles afterwards
+    QCoreApplication::processEvents();
+}
+
+void TestHostRender::watcherIgnoresFilesAlreadyThere()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("old.png"), pngBytes(QSize(4, 4), 0xFF102030));
+    KvFolderWatcher watcher;
+    QVERIFY(!watcher.watch(dir.filePath("missing")));
+    QVERIFY(watcher.watch(dir.path()));
+    QSignalSpy ready(&watcher, &KvFolderWatcher::imageReady);
+    writeFile(dir.filePath("notes.txt"), "not an image");
+    watcher.checkFolder();
+    watcher.checkFolder();
+    QVERIFY(ready.isEmpty());
+}
+
+void TestHostRender::watcherWaitsUntilAFileIsComplete()
+{
+    QTemporaryDir dir;
+    KvFolderWatcher watcher;
+    QVERIFY(watcher.watch(dir.path()));
+    QSignalSpy ready(&watcher, &KvFolderWatcher::imageReady);
+    const QString path = dir.filePath("render.png");
+    const QByteArray full = pngBytes(QSize(32, 16), 0xFF336699);
+
+    // Half written, then stalled: its size is stable but it does not decode.
+    writeFile(path, full.left(full.size() / 2));
+    watcher.checkFolder();
+    watcher.checkFolder();
+    watcher.checkFolder();
+    QVERIFY(ready.isEmpty());
+
+    // Finished: the first look sees a new size, the next one announces it.
+    writeFile(path, full);
+    watcher.checkFolder();
+    QVERIFY(ready.isEmpty());
+    watcher.checkFolder();
+    QCOMPARE(ready.size(), 1);
+    QCOMPARE(ready.first().first().toString(), QFileInfo(path).absoluteFilePath());
+    watcher.checkFolder();
+    QCOMPARE(ready.size(), 1);
+}
+
+void TestHostRender::watcherAnnouncesARewrittenFileAgain()
+{
+    QTemporaryDir dir;
+    KvFolderWatcher watcher;
+    watcher.setPollInterval(5);
+    QVERIFY(watcher.watch(dir.path()));
+    QSignalSpy ready(&watcher, &KvFolderWatcher::imageReady);
+    const QString path = dir.filePath("frame.jpg");
+    // The watcher's own notification and settle timer find it, untouched by us.
+    writeFile(path, [] {
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(0xFF808080);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        return bytes;
+    }());
+    QVERIFY(ready.wait(10000));
+    writeFile(path, pngBytes(QSize(40, 40), 0xFF000000)); // other bytes, other size
+    QVERIFY(ready.wait(10000));
+    QCOMPARE(ready.size(), 2);
+}
+
+void TestHostRender::sizeDialogDefaultsTo640By480()
+{
+    KvRenderSizeDialog dialog;
+    QCOMPARE(dialog.renderSize(), QSize(640, 480));
+    auto* width = dialog.findChild<QSpinBox*>("renderWidth");
+    QVERIFY(width);
+    width->setValue(0);
+    QCOMPARE(dialog.renderSize(), QSize(1, 480)); // never an empty render
+}
+
+QTEST_MAIN(TestHostRender)
+#include "tst_hostrender.moc"
