@@ -1,0 +1,30 @@
+// Album thumbnail drag data: the entry index as decimal text under our own type.
+#include "album/albumdrag.h"
+
+#include <QMimeData>
+
+QString kvAlbumItemMimeType()
+{
+    return QStringLiteral("application/x-kv-album-item");
+}
+
+QMimeData* kvMakeAlbumDragData(int index)
+{
+    auto* data = new QMimeData;
+    data->setData(kvAlbumItemMimeType(), QByteArray::number(index));
+    return data;
+}
+
+bool kvIsAlbumDrag(const QMimeData* data)
+{
+    return data && data->hasFormat(kvAlbumItemMimeType());
+}
+
+int kvAlbumDragIndex(const QMimeData* data)
+{
+    if (!kvIsAlbumDrag(data))
+        return -1;
+    bool ok = false;
+    const int index = data->data(kvAlbumItemMimeType()).toInt(&ok);
+    return ok ? index : -1;
+}

@@ -1,0 +1,19 @@
+// The drag format shared by the two album thumbnail views and the editor's
+// drop targets: a drop target accepts exactly this MIME type.
+#pragma once
+
+#include <QString>
+
+class QMimeData;
+
+// MIME type carried by every drag out of an album thumbnail view.
+QString kvAlbumItemMimeType();
+
+// Drag data for the album entry at `index`; the caller (Qt's drag) owns it.
+QMimeData* kvMakeAlbumDragData(int index);
+
+// True when `data` is an album thumbnail drag.
+bool kvIsAlbumDrag(const QMimeData* data);
+
+// Entry index carried by an album drag, -1 when there is none.
+int kvAlbumDragIndex(const QMimeData* data);
