@@ -8,7 +8,7 @@
 // terms keep their order. Alpha never reaches the output, so it is not summed.
 #include "imaging/filters/convolution.h"
 
-#include "imaging/filters/filterpixel.h"
+#include "imaging/pixel.h"
 
 #include <QImage>
 
@@ -28,18 +28,6 @@ struct Tap
     float weight;
 };
 
-// A byte as a float channel: byte / 255.
-const std::array<float, 256>& channelTable()
-{
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> t{};
-        for (int i = 0; i < 256; ++i)
-            t[i] = float(i) / 255.0f;
-        return t;
-    }();
-    return table;
-}
-
 // One input row as three float planes, padded by kRadius repeated border
 // pixels on each side.
 struct PlanarRow
@@ -50,16 +38,15 @@ struct PlanarRow
 
 void fillPlanarRow(PlanarRow& row, const QRgb* line, int width)
 {
-    const std::array<float, 256>& tbl = channelTable();
     const int padded = width + 2 * kRadius;
     row.red.resize(padded);
     row.green.resize(padded);
     row.blue.resize(padded);
     for (int i = 0; i < padded; ++i) {
         const QRgb p = line[std::clamp(i - kRadius, 0, width - 1)];
-        row.red[i] = tbl[qRed(p)];
-        row.green[i] = tbl[qGreen(p)];
-        row.blue[i] = tbl[qBlue(p)];
+        row.red[i] = byteToFloat(qRed(p));
+        row.green[i] = byteToFloat(qGreen(p));
+        row.blue[i] = byteToFloat(qBlue(p));
     }
 }
 
@@ -74,17 +61,7 @@ inline int finishChannel(float sum, float k, float o, float strength, float bias
     const float f = sum * k;
     float r = (f - o) * strength + o;
     r = r * 255.0f + bias;
-    int v = filterTruncLocal(r);
-    if (v > 255)
-        v = 255;
-    if (v <= 0)
-        v = 0;
-    return v;
-}
-
-bool is32BitUnpremultiplied(const QImage& image)
-{
-    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    return clampChannel(truncToInt(r));
 }
 
 } // namespace
@@ -93,7 +70,7 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
                       float bias, float strength)
 {
     // Hold the input by value first, so src and dst may be the same image.
-    const QImage in = is32BitUnpremultiplied(src) ? src : src.convertToFormat(QImage::Format_ARGB32);
+    const QImage in = withPlainWords(src);
     dst = in.copy();
     const int w = in.width();
     const int h = in.height();
@@ -112,7 +89,6 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
     // Five consecutive clamped rows never share a slot of y % 5.
     std::array<PlanarRow, kSize> rows;
     std::vector<float> sumR(w), sumG(w), sumB(w);
-    const std::array<float, 256>& tbl = channelTable();
 
     for (int y = 0; y < h; ++y) {
         for (int dy = -kRadius; dy <= kRadius; ++dy) {
@@ -139,10 +115,9 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
         QRgb* outLine = reinterpret_cast<QRgb*>(dst.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const QRgb o = inLine[x];
-            const int r = finishChannel(sumR[x], k, tbl[qRed(o)], strength, bias);
-            const int g = finishChannel(sumG[x], k, tbl[qGreen(o)], strength, bias);
-            const int b = finishChannel(sumB[x], k, tbl[qBlue(o)], strength, bias);
-            outLine[x] = 0xFF000000u | (uint(r) << 16) | (uint(g) << 8) | uint(b);
+            outLine[x] = packOpaque(finishChannel(sumR[x], k, byteToFloat(qRed(o)), strength, bias),
+                                    finishChannel(sumG[x], k, byteToFloat(qGreen(o)), strength, bias),
+                                    finishChannel(sumB[x], k, byteToFloat(qBlue(o)), strength, bias));
         }
     }
 }

@@ -1,13 +1,13 @@
 // KvConvolveMatrix: copies the weights, truncates divisor and bias.
 #include "imaging/filters/convolvematrix.h"
 
-#include "imaging/filters/filterpixel.h"
+#include "imaging/pixel.h"
 
 #include <algorithm>
 
 KvConvolveMatrix::KvConvolveMatrix(const QString& name, const QString& comment, const float weights[25],
                                    float divisor, float bias)
-    : name(name), comment(comment), divisor(filterTruncLocal(divisor)), bias(filterTruncLocal(bias))
+    : name(name), comment(comment), divisor(truncToInt(divisor)), bias(truncToInt(bias))
 {
     std::copy(weights, weights + 25, this->weights);
 }

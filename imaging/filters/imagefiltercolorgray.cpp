@@ -3,10 +3,9 @@
 #include "imaging/filters/imagefiltercolorgray.h"
 
 #include "imaging/filters/filteroptionsframe.h"
-#include "imaging/filters/filterpixel.h"
+#include "imaging/pixel.h"
 
 #include <QButtonGroup>
-#include <QColor>
 #include <QGroupBox>
 #include <QImage>
 #include <QRadioButton>
@@ -19,9 +18,9 @@ namespace {
 // The grey level, nominally 0.0 to 1.0, of one pixel word (alpha ignored).
 float grayLevel(QRgb word, int mode)
 {
-    const float r = float(qRed(word)) / 255.0f;
-    const float g = float(qGreen(word)) / 255.0f;
-    const float b = float(qBlue(word)) / 255.0f;
+    const float r = byteToFloat(qRed(word));
+    const float g = byteToFloat(qGreen(word));
+    const float b = byteToFloat(qBlue(word));
     switch (mode) {
     case KvImageFilterColorGray::RgbAverage:
         return (r + g + b) / 3.0f;
@@ -32,10 +31,8 @@ float grayLevel(QRgb word, int mode)
     case KvImageFilterColorGray::Hue:
     case KvImageFilterColorGray::Saturation:
     case KvImageFilterColorGray::Value: {
-        QColor color;
-        color.setRgb(word);
         int h = 0, s = 0, v = 0;
-        color.getHsv(&h, &s, &v);
+        rgbToHsv(word, h, s, v);
         if (mode == KvImageFilterColorGray::Hue)
             return float(h) / 359.0f;
         return float(mode == KvImageFilterColorGray::Saturation ? s : v) / 255.0f;
@@ -53,7 +50,7 @@ int grayByte(float level)
         g = 255.0f;
     if (!(g > 0.0f))
         g = 0.0f;
-    return filterTruncLocal(g);
+    return truncToInt(g);
 }
 
 } // namespace
@@ -64,16 +61,14 @@ void KvImageFilterColorGray::applyColor(const QImage* src, QImage* dst, int)
 {
     if (!src || !dst || src->isNull())
         return;
-    const QImage in = src->format() == QImage::Format_RGB32 || src->format() == QImage::Format_ARGB32
-                          ? *src
-                          : src->convertToFormat(QImage::Format_ARGB32);
+    const QImage in = withPlainWords(*src);
     *dst = in.copy();
     for (int y = 0; y < in.height(); ++y) {
         const QRgb* inLine = reinterpret_cast<const QRgb*>(in.constScanLine(y));
         QRgb* outLine = reinterpret_cast<QRgb*>(dst->scanLine(y));
         for (int x = 0; x < in.width(); ++x) {
-            const uint v = uint(grayByte(grayLevel(inLine[x], grayMode)));
-            outLine[x] = 0xFF000000u | (v << 16) | (v << 8) | v;
+            const int v = grayByte(grayLevel(inLine[x], grayMode));
+            outLine[x] = packOpaque(v, v, v);
         }
     }
 }

@@ -1,0 +1,529 @@
+// Image filters: convolution results, colour filters, options panels and the
+// standard filter lists.
+#include "imaging/filters/convolvematrix.h"
+#include "imaging/filters/imagefiltercolor.h"
+#include "imaging/filters/imagefiltercolorgray.h"
+#include "imaging/filters/imagefiltercolornegate.h"
+#include "imaging/filters/imagefilterconvolveranged.h"
+#include "imaging/filters/standardfilters.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <climits>
+
+namespace {
+
+QImage filled(int w, int h, QRgb word, QImage::Format format = QImage::Format_ARGB32)
+{
+    QImage image(w, h, format);
+    image.fill(word);
+    return image;
+}
+
+// Every pixel equal to word?
+bool allPixels(const QImage& image, QRgb word)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != word)
+                return false;
+    return true;
+}
+
+// A fixed-seed image with every channel, alpha included, spread over 0..255.
+QImage noiseImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    quint32 state = 12345u;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            state = state * 1664525u + 1013904223u;
+            image.setPixel(x, y, state);
+        }
+    return image;
+}
+
+int truncLiteral(float v)
+{
+    if (!(v > -2147483649.0f && v < 2147483648.0f))
+        return INT_MIN;
+    return int(v);
+}
+
+// The convolution written out pixel by pixel from its formula, the oracle for
+// the scan-line version.
+QImage referenceConvolve(const QImage& src, const KvConvolveMatrix& m, float s)
+{
+    QImage dst = src.copy();
+    const int w = src.width(), h = src.height();
+    const float k = 1.0f / float(m.divisor);
+    const float bias = float(m.bias);
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            KvFloatColor sum(0, 0, 0, 0);
+            for (int dx = -2; dx <= 2; ++dx)
+                for (int dy = -2; dy <= 2; ++dy) {
+                    const int xs = std::max(std::min(x + dx, w - 1), 0);
+                    const int ys = std::max(std::min(y + dy, h - 1), 0);
+                    sum += KvFloatColor(src.pixel(xs, ys)) * m.weights[(dx + 2) * 5 + (dy + 2)];
+                }
+            const KvFloatColor f = sum * k;
+            const KvFloatColor o(src.pixel(x, y));
+            KvFloatColor r = (f - o) * s + o;
+            r = r * 255.0f;
+            r += bias;
+            auto byte = [](float c) {
+                int v = truncLiteral(c);
+                return v > 255 ? 255 : (v <= 0 ? 0 : v);
+            };
+            dst.setPixel(x, y, qRgb(byte(r.red()), byte(r.green()), byte(r.blue())));
+        }
+    return dst;
+}
+
+KvImageFilterConvolveRanged* convolveFilter(const KvImageFilterList& list, int pos)
+{
+    return qobject_cast<KvImageFilterConvolveRanged*>(filterAtPosition(list, pos));
+}
+
+// Closes the next modal message box from the event loop and records it.
+class BoxCloser : public QObject
+{
+public:
+    int seen = 0;
+    QString title;
+    QString text;
+    int buttonCount = 0;
+
+    void arm()
+    {
+        QTimer::singleShot(0, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                arm();
+                return;
+            }
+            ++seen;
+            title = box->windowTitle();
+            text = box->text();
+            buttonCount = box->buttons().size();
+            box->button(QMessageBox::Ok)->click();
+        });
+    }
+};
+
+class ParmsReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    int calls = 0;
+public slots:
+    void filterParmsChanged() { ++calls; }
+};
+
+QList<QRadioButton*> radioButtons(QWidget* panel)
+{
+    return panel->findChildren<QRadioButton*>();
+}
+
+} // namespace
+
+class TestFilters : public QObject
+{
+    Q_OBJECT
+
+private:
+    KvImageFilterList list;
+
+private slots:
+    void init()
+    {
+        list.clear();
+        createStandardFilters(list, nullptr, nullptr);
+    }
+
+    void baseFilterLeavesOutputUntouched()
+    {
+        KvImageFilter filter(QStringLiteral("Plain"));
+        const QImage src = filled(3, 2, 0xFF112233);
+        QImage dst = filled(2, 2, 0x80445566);
+        filter.applyFilter(&src, &dst, 0);
+        QCOMPARE(dst.size(), QSize(2, 2));
+        QVERIFY(allPixels(dst, 0x80445566));
+        QCOMPARE(filter.getName(), QStringLiteral("Plain"));
+        QVERIFY(filter.objectName().isEmpty());
+        QVERIFY(!filter.parent());
+    }
+
+    void convolveUniform_data()
+    {
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<float>("custom");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<uint>("input");
+        QTest::addColumn<uint>("expected");
+        const QSize big(6, 5), one(1, 1);
+        QTest::newRow("edge full uniform") << 3 << 3 << 1.0f << big << 0xFF336699u << 0xFF000000u;
+        QTest::newRow("edge full 1x1") << 3 << 3 << 1.0f << one << 0xFFFFFFFFu << 0xFF000000u;
+        QTest::newRow("emboss full uniform") << 4 << 3 << 1.0f << big << 0xFF10F080u << 0xFF808080u;
+        QTest::newRow("emboss full 1x1") << 4 << 3 << 1.0f << one << 0x00000000u << 0xFF808080u;
+        // The bias is added whatever the strength.
+        QTest::newRow("emboss custom 0%") << 4 << 3 << 0.0f << big << 0xFF10F080u << 0xFF90FFFFu;
+        QTest::newRow("blur custom 0% opaque") << 0 << 3 << 0.0f << big << 0x40336699u << 0xFF336699u;
+        QTest::newRow("soften custom 0%") << 1 << 3 << 0.0f << big << 0xFF336699u << 0xFF336699u;
+        QTest::newRow("sharpen custom 0%") << 2 << 3 << 0.0f << big << 0xFF336699u << 0xFF336699u;
+        QTest::newRow("edge custom 0%") << 3 << 3 << 0.0f << big << 0xFF336699u << 0xFF336699u;
+        // Truncation, not rounding: a uniform channel may drop by one.
+        QTest::newRow("blur full 128") << 0 << 3 << 1.0f << big << 0xFF808080u << 0xFF7F7F7Fu;
+        QTest::newRow("edge low 200") << 3 << 0 << 1.0f << big << 0xFFC8C8C8u << 0xFF969696u;
+        QTest::newRow("edge medium 200") << 3 << 1 << 1.0f << big << 0xFFC8C8C8u << 0xFF646464u;
+        QTest::newRow("edge high 200") << 3 << 2 << 1.0f << big << 0xFFC8C8C8u << 0xFF323232u;
+        QTest::newRow("edge custom 40% 200") << 3 << 3 << 0.4f << big << 0xFFC8C8C8u << 0xFF787878u;
+        // Outside 0..3 means full strength.
+        QTest::newRow("edge preset -1") << 3 << -1 << 0.0f << big << 0xFFC8C8C8u << 0xFF000000u;
+        // 0.75 of 40 plus the bias.
+        QTest::newRow("emboss low 1x1") << 4 << 0 << 1.0f << one << 0xFF282828u << 0xFF9E9E9Eu;
+    }
+
+    void convolveUniform()
+    {
+        QFETCH(int, pos);
+        QFETCH(int, preset);
+        QFETCH(float, custom);
+        QFETCH(QSize, size);
+        QFETCH(uint, input);
+        QFETCH(uint, expected);
+        KvImageFilterConvolveRanged* filter = convolveFilter(list, pos);
+        QVERIFY(filter);
+        filter->setStrengthPreset(preset);
+        filter->setCustomStrength(custom);
+        const QImage src = filled(size.width(), size.height(), input);
+        QImage dst;
+        filter->applyFilter(&src, &dst, 0);
+        QCOMPARE(dst.size(), size);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                QCOMPARE(dst.pixel(x, y), QRgb(expected));
+    }
+
+    void blurRepeatsBorderPixels()
+    {
+        // White left column on black: the border column is read three times
+        // by the first column, twice by the second, once by the third.
+        QImage src = filled(8, 5, 0xFF000000);
+        for (int y = 0; y < src.height(); ++y)
+            src.setPixel(0, y, 0xFFFFFFFF);
+        QImage dst;
+        filterAtPosition(list, KvFilterBlur)->applyFilter(&src, &dst, 0);
+        const int expected[8] = {152, 101, 50, 0, 0, 0, 0, 0};
+        for (int y = 0; y < dst.height(); ++y)
+            for (int x = 0; x < dst.width(); ++x) {
+                const int c = expected[x];
+                QCOMPARE(dst.pixel(x, y), qRgb(c, c, c));
+            }
+    }
+
+    void embossWeighsLeftAndBelowRight()
+    {
+        // Emboss is +1 at (x+1, y+1) and -1 at (x-1, y): a single white pixel
+        // at (2, 2) lifts (1, 1) and darkens (3, 2).
+        QImage src = filled(5, 5, 0xFF000000);
+        src.setPixel(2, 2, 0xFFFFFFFF);
+        QImage dst;
+        filterAtPosition(list, KvFilterEmboss)->applyFilter(&src, &dst, 0);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x) {
+                QRgb expected = 0xFF808080;
+                if (x == 1 && y == 1)
+                    expected = 0xFFFFFFFF;
+                else if (x == 3 && y == 2)
+                    expected = 0xFF000000;
+                QCOMPARE(dst.pixel(x, y), expected);
+            }
+    }
+
+    void convolveMatchesFormula_data()
+    {
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<float>("custom");
+        for (int pos = KvFilterBlur; pos <= KvFilterEmboss; ++pos) {
+            const QByteArray name = filterAtPosition(list, pos)->getName().toLatin1();
+            QTest::newRow(name + " full") << pos << 3 << 1.0f;
+            QTest::newRow(name + " low") << pos << 0 << 1.0f;
+            QTest::newRow(name + " custom 37%") << pos << 3 << 0.37f;
+        }
+    }
+
+    void convolveMatchesFormula()
+    {
+        QFETCH(int, pos);
+        QFETCH(int, preset);
+        QFETCH(float, custom);
+        KvImageFilterConvolveRanged* filter = convolveFilter(list, pos);
+        filter->setStrengthPreset(preset);
+        filter->setCustomStrength(custom);
+        // Sizes below and above the 5 x 5 block, and a single row and column.
+        for (const QSize& size : {QSize(9, 7), QSize(3, 2), QSize(1, 6), QSize(7, 1)}) {
+            const QImage src = noiseImage(size.width(), size.height());
+            QImage dst;
+            filter->applyFilter(&src, &dst, 0);
+            const QImage expected = referenceConvolve(src, *filter->getMatrix(), filter->getStrength());
+            QCOMPARE(dst.size(), size);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    QCOMPARE(dst.pixel(x, y), expected.pixel(x, y));
+        }
+    }
+
+    void convolveInputFormats()
+    {
+        // Reads the same colours from RGB32 rows (any alpha byte) and premultiplied images.
+        KvImageFilter* blur = filterAtPosition(list, KvFilterBlur);
+        const QImage argb = noiseImage(6, 6);
+        QImage rgb = argb.convertToFormat(QImage::Format_RGB32);
+        QImage fromArgb, fromRgb;
+        blur->applyFilter(&argb, &fromArgb, 0);
+        blur->applyFilter(&rgb, &fromRgb, 0);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x)
+                QCOMPARE(fromRgb.pixel(x, y), fromArgb.pixel(x, y));
+
+        const QImage premul = filled(4, 4, 0xFF336699, QImage::Format_ARGB32_Premultiplied);
+        QImage out;
+        filterAtPosition(list, KvFilterEdgeDetect)->applyFilter(&premul, &out, 0);
+        QVERIFY(allPixels(out, 0xFF000000));
+    }
+
+    void convolveEmptyImage()
+    {
+        BoxCloser closer;
+        const QImage empty;
+        QImage dst = filled(2, 2, 0xFF123456);
+        filterAtPosition(list, KvFilterSharpen)->applyFilter(&empty, &dst, 0);
+        QVERIFY(dst.isNull());
+        QCOMPARE(closer.seen, 0);
+    }
+
+    void missingMatrixTellsAndPassesThrough()
+    {
+        KvImageFilterConvolveRanged filter(QStringLiteral("Blur"));
+        const QImage src = noiseImage(4, 3);
+        for (int round = 1; round <= 2; ++round) {
+            BoxCloser closer;
+            closer.arm();
+            QImage dst;
+            filter.applyFilter(&src, &dst, 0);
+            QCOMPARE(closer.seen, 1);
+            QCOMPARE(closer.title, QStringLiteral("Image Filters"));
+            QCOMPARE(closer.text, QStringLiteral("Filter convolution matrix not found..."));
+            QCOMPARE(closer.buttonCount, 1);
+            QCOMPARE(dst, src);
+        }
+    }
+
+    void grayModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<uint>("input");
+        QTest::addColumn<uint>("expected");
+        const uint mixed = 0xFF0AC81E; // red 10, green 200, blue 30
+        QTest::newRow("gamma red") << 6 << 0xFFFF0000u << 0xFF4C4C4Cu;
+        QTest::newRow("gamma ignores alpha") << 6 << 0x20FF0000u << 0xFF4C4C4Cu;
+        QTest::newRow("out of range is gamma") << 42 << 0xFFFF0000u << 0xFF4C4C4Cu;
+        QTest::newRow("negative is gamma") << -1 << 0xFFFF0000u << 0xFF4C4C4Cu;
+        QTest::newRow("average blue") << 0 << 0xFF0000FFu << 0xFF555555u;
+        QTest::newRow("high mixed") << 1 << mixed << 0xFFC8C8C8u;
+        QTest::newRow("low mixed") << 2 << mixed << 0xFF0A0A0Au;
+        QTest::newRow("hue green") << 3 << 0xFF00FF00u << 0xFF555555u;
+        QTest::newRow("hue 359") << 3 << uint(QColor::fromHsv(359, 255, 255).rgb()) << 0xFFFFFFFFu;
+        QTest::newRow("hue grey") << 3 << 0xFF808080u << 0xFF000000u;
+        QTest::newRow("hue white") << 3 << 0xFFFFFFFFu << 0xFF000000u;
+        QTest::newRow("hue black") << 3 << 0xFF000000u << 0xFF000000u;
+        QTest::newRow("saturation grey") << 4 << 0xFF808080u << 0xFF000000u;
+        QTest::newRow("saturation red") << 4 << 0xFFFF0000u << 0xFFFFFFFFu;
+        QTest::newRow("value mixed") << 5 << mixed << 0xFFC8C8C8u;
+    }
+
+    void grayModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(uint, input);
+        QFETCH(uint, expected);
+        auto* gray = qobject_cast<KvImageFilterColorGray*>(filterAtPosition(list, KvFilterConvertToGray));
+        QVERIFY(gray);
+        QCOMPARE(gray->getGrayMode(), 6);
+        gray->setGrayMode(mode);
+        for (QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGB32}) {
+            const QImage src = filled(3, 2, input, format);
+            QImage dst;
+            gray->applyFilter(&src, &dst, 0);
+            QCOMPARE(dst.size(), QSize(3, 2));
+            QVERIFY2(allPixels(dst, expected), qPrintable(QString::number(dst.pixel(0, 0), 16)));
+        }
+    }
+
+    void grayLeavesOutputForMissingInput()
+    {
+        KvImageFilter* gray = filterAtPosition(list, KvFilterConvertToGray);
+        const QImage empty;
+        QImage dst = filled(2, 2, 0x80445566);
+        gray->applyFilter(&empty, &dst, 0);
+        gray->applyFilter(nullptr, &dst, 0);
+        QVERIFY(allPixels(dst, 0x80445566));
+    }
+
+    void invertColors()
+    {
+        KvImageFilter* negate = filterAtPosition(list, KvFilterInvertColors);
+        const QImage src = filled(2, 2, 0x80FF4000);
+        QImage once, twice;
+        negate->applyFilter(&src, &once, 0);
+        QVERIFY(allPixels(once, 0x8000BFFF));
+
+        const QImage noise = noiseImage(5, 4);
+        negate->applyFilter(&noise, &once, 0);
+        negate->applyFilter(&once, &twice, 0);
+        QCOMPARE(twice, noise);
+
+        const QImage empty;
+        negate->applyFilter(&empty, &once, 0);
+        QVERIFY(once.isNull());
+    }
+
+    void colorDefaultPassCopiesOpaque()
+    {
+        KvImageFilterColor color(QStringLiteral("Copy"));
+        const QImage src = filled(2, 3, 0x80FF4000);
+        QImage dst;
+        color.applyFilter(&src, &dst, 0);
+        QCOMPARE(dst.size(), QSize(2, 3));
+        QVERIFY(allPixels(dst, 0xFFFF4000));
+    }
+
+    void defaultPanel()
+    {
+        QWidget parent;
+        KvImageFilter* negate = filterAtPosition(list, KvFilterInvertColors);
+        QSignalSpy spy(negate, &KvImageFilter::parmsChanged);
+        QWidget* panel = negate->getOptionsWidget(&parent);
+        QCOMPARE(panel->parent(), &parent);
+        QCOMPARE(panel->objectName(), QStringLiteral("Invert ColorsOptsWgt"));
+        auto* group = panel->findChild<QGroupBox*>();
+        QVERIFY(group);
+        QCOMPARE(group->title(), QStringLiteral("Invert Colors Options"));
+        const QList<QLabel*> labels = group->findChildren<QLabel*>();
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first()->text(), QStringLiteral("(no options)"));
+        QVERIFY(radioButtons(panel).isEmpty());
+        QCOMPARE(spy.count(), 0);
+        // Each call builds a new panel.
+        QWidget* second = negate->getOptionsWidget(&parent);
+        QVERIFY(second != panel);
+    }
+
+    void grayPanel()
+    {
+        QWidget parent;
+        auto* gray = qobject_cast<KvImageFilterColorGray*>(filterAtPosition(list, KvFilterConvertToGray));
+        QSignalSpy spy(gray, &KvImageFilter::parmsChanged);
+        QWidget* panel = gray->getOptionsWidget(&parent);
+        QCOMPARE(panel->objectName(), QStringLiteral("Convert To GrayOptsWgt"));
+        QCOMPARE(panel->findChild<QGroupBox*>()->title(), QStringLiteral("Convert To Gray Options"));
+        QCOMPARE(spy.count(), 0);
+
+        auto* buttons = panel->findChild<QButtonGroup*>();
+        QVERIFY(buttons);
+        const QList<QRadioButton*> radios = radioButtons(panel);
+        const QStringList texts = {"Gamma", "RGB Average", "RGB Low/Black", "RGB High/White",
+                                   "Hue", "Saturation", "Value"};
+        const QList<int> ids = {6, 0, 2, 1, 3, 4, 5};
+        QCOMPARE(radios.size(), 7);
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(radios[i]->text(), texts[i]);
+            QCOMPARE(buttons->id(radios[i]), ids[i]);
+        }
+        QCOMPARE(buttons->checkedId(), 6);
+
+        radios[4]->click(); // "Hue"
+        QCOMPARE(gray->getGrayMode(), 3);
+        QCOMPARE(spy.count(), 1);
+
+        // A new panel opens on the current mode.
+        delete panel;
+        panel = gray->getOptionsWidget(&parent);
+        QCOMPARE(panel->findChild<QButtonGroup*>()->checkedId(), 3);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void standardLists()
+    {
+        KvImageFilterList second;
+        createStandardFilters(second, nullptr, nullptr);
+        const QStringList names = {"Blur", "Soften", "Sharpen", "Edge Detect", "Emboss",
+                                   "Convert To Gray", "Invert Colors"};
+        const int divisors[] = {25, 99, 1, 1, 1};
+        const int biases[] = {0, 0, 0, 0, 128};
+        for (const KvImageFilterList* l : {&list, &second}) {
+            QCOMPARE(int(l->size()), 7);
+            for (int pos = 0; pos < 7; ++pos)
+                QCOMPARE(filterAtPosition(*l, pos)->getName(), names[pos]);
+            for (int pos = 0; pos < 5; ++pos) {
+                KvImageFilterConvolveRanged* f = convolveFilter(*l, pos);
+                QVERIFY(f);
+                QCOMPARE(f->getStrengthPreset(), 3);
+                QCOMPARE(f->getCustomStrength(), 1.0f);
+                QCOMPARE(f->getMatrix()->name, names[pos]);
+                QVERIFY(f->getMatrix()->comment.isEmpty());
+                QCOMPARE(f->getMatrix()->divisor, divisors[pos]);
+                QCOMPARE(f->getMatrix()->bias, biases[pos]);
+            }
+            QVERIFY(qobject_cast<KvImageFilterColorGray*>(filterAtPosition(*l, 5)));
+            QVERIFY(qobject_cast<KvImageFilterColorNegate*>(filterAtPosition(*l, 6)));
+        }
+        for (int i = 0; i < 7; ++i)
+            for (int j = 0; j < 7; ++j)
+                QVERIFY(filterAtPosition(list, i) != filterAtPosition(second, j));
+        QVERIFY(!filterAtPosition(list, -1));
+        QVERIFY(!filterAtPosition(list, 7));
+
+        // Options are per list.
+        convolveFilter(list, KvFilterBlur)->radioChanged(0);
+        QCOMPARE(convolveFilter(second, KvFilterBlur)->getStrengthPreset(), 3);
+    }
+
+    void listsConnectAndDeleteTheirFilters()
+    {
+        ParmsReceiver receiver;
+        QList<QPointer<KvImageFilter>> made;
+        {
+            KvImageFilterList first, second;
+            createStandardFilters(first, &receiver, SLOT(filterParmsChanged()));
+            createStandardFilters(second, &receiver, SLOT(filterParmsChanged()));
+            for (const KvImageFilterList* l : {&first, &second})
+                for (const auto& f : *l)
+                    made << QPointer<KvImageFilter>(f.get());
+
+            convolveFilter(first, KvFilterSharpen)->sliderChanged(0.5f);
+            QCOMPARE(receiver.calls, 1);
+            qobject_cast<KvImageFilterColorGray*>(filterAtPosition(second, KvFilterConvertToGray))->radioChanged(3);
+            QCOMPARE(receiver.calls, 2);
+        }
+        QCOMPARE(made.size(), 14);
+        for (const QPointer<KvImageFilter>& f : made)
+            QVERIFY(f.isNull());
+    }
+};
+
+QTEST_MAIN(TestFilters)
+#include "test_filters.moc"
