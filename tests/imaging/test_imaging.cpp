@@ -1,0 +1,964 @@
+// The pixel kernels against their formulas, word for word, on small images
+// built in code.
+#include "imaging/blend.h"
+#include "imaging/coloradjust.h"
+#include "imaging/displayscale.h"
+#include "imaging/histogramdata.h"
+#include "imaging/levels.h"
+#include "imaging/orientation.h"
+#include "imaging/pixel.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using Words = QVector<quint32>;
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+Q_DECLARE_METATYPE(KvBlendSettings)
+
+namespace {
+
+const float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+QImage imageOf(int width, const Words& words, QImage::Format format = QImage::Format_ARGB32)
+{
+    const int height = width > 0 ? words.size() / width : 0;
+    QImage image(width, height, format);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, words[y * width + x]);
+    return image;
+}
+
+Words wordsOf(const QImage& image)
+{
+    Words words;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            words << image.pixel(x, y);
+    return words;
+}
+
+QString hexWords(const Words& words)
+{
+    QStringList out;
+    for (quint32 w : words)
+        out << QString::number(w, 16).toUpper();
+    return out.join(' ');
+}
+
+#define COMPARE_WORDS(actual, expected) QCOMPARE(hexWords(actual), hexWords(expected))
+
+// Counts warnings while alive: kernels must not log inside pixel loops.
+class WarningCounter
+{
+public:
+    WarningCounter() { s_count = 0; m_previous = qInstallMessageHandler(handler); }
+    ~WarningCounter() { qInstallMessageHandler(m_previous); }
+    int count() const { return s_count; }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext&, const QString&)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            ++s_count;
+    }
+    static int s_count;
+    QtMessageHandler m_previous;
+};
+int WarningCounter::s_count = 0;
+
+// A source histogram whose occupied bins run from lo to hi.
+KvHistogramData histogramSpanning(int lo, int hi)
+{
+    KvHistogramData h;
+    h.setBin(lo, 1.0f);
+    h.setBin(hi, 1.0f);
+    h.updateStats();
+    return h;
+}
+
+} // namespace
+
+class TestImaging : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Pixel conventions
+    void floatColorOfWord();
+    void channelToByte_data();
+    void channelToByte();
+    void truncToInt_data();
+    void truncToInt();
+    void hueRemainder_data();
+    void hueRemainder();
+    void byteRoundTrip();
+    void greyHasNoHue();
+    void hsvOutOfRangeIsBlackWithoutWarning();
+
+    // Colour, brightness and alpha stages
+    void colorAdjust_data();
+    void colorAdjust();
+    void colorAdjustOtherTypeLeavesImage();
+    void brightAdjust_data();
+    void brightAdjust();
+    void alphaSurvivesStages();
+    void restoreAlphaCoversOverlapOnly();
+    void rgb32RowsReadOpaque();
+
+    // Histograms and levels
+    void histogramRecord();
+    void valueAt_data();
+    void valueAt();
+    void histogramOf_data();
+    void histogramOf();
+    void levelsCurve_data();
+    void levelsCurve();
+    void levelsAdjust_data();
+    void levelsAdjust();
+    void levelsHistograms();
+    void levelsAtDefaultsKeepPrimaries();
+
+    // Orientation and display scaling
+    void orient_data();
+    void orient();
+    void orientKeepsDstForUnknownFlip();
+    void stepZoom_data();
+    void stepZoom();
+    void fitScale_data();
+    void fitScale();
+    void zoomScale_data();
+    void zoomScale();
+    void zoomPixelLimitRefuses();
+
+    // Blending
+    void blendPixels_data();
+    void blendPixels();
+    void blendPlacement_data();
+    void blendPlacement();
+    void fitSecondary_data();
+    void fitSecondary();
+};
+
+// ---------------------------------------------------------------- pixels
+
+void TestImaging::floatColorOfWord()
+{
+    const KvFloatColor c = floatColorOf(0x80FF4000);
+    QCOMPARE(c.red(), 1.0f);
+    QCOMPARE(c.green(), 64.0f / 255.0f);
+    QCOMPARE(c.blue(), 0.0f);
+    QCOMPARE(c.alpha(), 128.0f / 255.0f);
+    QVERIFY(qAbs(c.green() - 0.2509804f) < 1e-7f);
+    QVERIFY(c == KvFloatColor(QRgb(0x80FF4000)));
+}
+
+void TestImaging::channelToByte_data()
+{
+    QTest::addColumn<float>("channel");
+    QTest::addColumn<int>("byte");
+    QTest::newRow("above 1 clamps") << 1.2f << 255;
+    QTest::newRow("negative") << -0.1f << 0;
+    QTest::newRow("half truncates") << 0.5f << 127;
+    QTest::newRow("no rounding") << 0.99999f << 254;
+    QTest::newRow("one") << 1.0f << 255;
+    QTest::newRow("+inf overflows to 0") << kInf << 0;
+    QTest::newRow("-inf") << -kInf << 0;
+    QTest::newRow("NaN") << kNaN << 0;
+    QTest::newRow("beyond int range") << 1e10f << 0;
+}
+
+void TestImaging::channelToByte()
+{
+    QFETCH(float, channel);
+    QFETCH(int, byte);
+    QCOMPARE(::channelToByte(channel), byte);
+}
+
+void TestImaging::truncToInt_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("result");
+    QTest::newRow("toward zero +") << 1.9 << 1;
+    QTest::newRow("toward zero -") << -1.9 << -1;
+    QTest::newRow("largest") << 2147483647.0 << INT_MAX;
+    QTest::newRow("smallest") << -2147483648.0 << INT_MIN;
+    QTest::newRow("just below smallest") << -2147483648.9 << INT_MIN;
+    QTest::newRow("too large") << 2147483648.0 << INT_MIN;
+    QTest::newRow("too small") << -2147483649.0 << INT_MIN;
+    QTest::newRow("inf") << double(kInf) << INT_MIN;
+    QTest::newRow("NaN") << double(kNaN) << INT_MIN;
+}
+
+void TestImaging::truncToInt()
+{
+    QFETCH(double, value);
+    QFETCH(int, result);
+    QCOMPARE(::truncToInt(value), result);
+}
+
+void TestImaging::hueRemainder_data()
+{
+    QTest::addColumn<int>("hue");
+    QTest::addColumn<int>("reduced");
+    QTest::newRow("400") << 400 << 40;
+    QTest::newRow("720") << 720 << 0;
+    QTest::newRow("-1") << -1 << -1;
+    QTest::newRow("-30 keeps sign") << -30 << -30;
+    QTest::newRow("359") << 359 << 359;
+}
+
+void TestImaging::hueRemainder()
+{
+    QFETCH(int, hue);
+    QFETCH(int, reduced);
+    QCOMPARE(::hueRemainder(hue), reduced);
+}
+
+// Kernels write QColor's bytes directly where the float colour would go
+// byte -> float -> byte; that is only sound if the round trip is exact.
+void TestImaging::byteRoundTrip()
+{
+    for (int b = 0; b < 256; ++b)
+        QCOMPARE(::channelToByte(byteToFloat(b)), b);
+}
+
+void TestImaging::greyHasNoHue()
+{
+    int h, s, v;
+    rgbToHsv(0xFF808080, h, s, v);
+    QCOMPARE(h, -1);
+    QCOMPARE(s, 0);
+    QCOMPARE(v, 128);
+}
+
+void TestImaging::hsvOutOfRangeIsBlackWithoutWarning()
+{
+    WarningCounter warnings;
+    int r = 1, g = 1, b = 1;
+    hsvToRgb(-2, 10, 10, r, g, b);
+    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({0, 0, 0}));
+    hsvToRgb(0, 256, 10, r, g, b);
+    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({0, 0, 0}));
+    hsvToRgb(0, 255, INT_MIN, r, g, b);
+    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({0, 0, 0}));
+    // Qt reduces a hue above 359 itself.
+    hsvToRgb(400, 255, 255, r, g, b);
+    QCOMPARE(qRgb(r, g, b), QColor::fromHsv(40, 255, 255).rgb());
+    QCOMPARE(warnings.count(), 0);
+}
+
+// ------------------------------------------------ colour and brightness
+
+void TestImaging::colorAdjust_data()
+{
+    QTest::addColumn<quint32>("pixel");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<float>("c1");
+    QTest::addColumn<float>("c2");
+    QTest::addColumn<float>("c3");
+    QTest::addColumn<quint32>("expected");
+    QTest::newRow("RGB red x2 clamps 256") << 0xFF804020u << 0 << 2.0f << 1.0f << 1.0f << 0xFFFF4020u;
+    QTest::newRow("RGB truncates") << 0xFF0A0A0Au << 0 << 1.15f << 0.55f << 0.0f << 0xFF0B0500u;
+    QTest::newRow("RGB writes opaque") << 0x40804020u << 0 << 1.0f << 1.0f << 0.5f << 0xFF804010u;
+    QTest::newRow("RGB negative factor") << 0xFF804020u << 0 << -1.0f << 1.0f << 1.0f << 0xFF004020u;
+    QTest::newRow("HSV red hue 0 x2") << 0xFFFF0000u << 1 << 2.0f << 1.0f << 1.0f << 0xFFFF0000u;
+    QTest::newRow("HSV hue 200 x2 wraps to 40") << 0xFF00AAFFu << 1 << 2.0f << 1.0f << 1.0f << 0xFFFFAA00u;
+    QTest::newRow("HSV grey stays grey") << 0xFF808080u << 1 << 2.0f << 1.0f << 1.0f << 0xFF808080u;
+    QTest::newRow("HSV grey, saturation x3") << 0xFF808080u << 1 << 1.0f << 3.0f << 1.0f << 0xFF808080u;
+    QTest::newRow("HSV value x3 clamps") << 0xFF400000u << 1 << 1.0f << 1.0f << 3.0f << 0xFFC00000u;
+    QTest::newRow("HSV value x5 clamps to 255") << 0xFF400000u << 1 << 1.0f << 1.0f << 5.0f << 0xFFFF0000u;
+    QTest::newRow("HSV saturation 0") << 0xFF00AAFFu << 1 << 1.0f << 0.0f << 1.0f << 0xFFFFFFFFu;
+    QTest::newRow("HSV negative hue to 0") << 0xFF00AAFFu << 1 << -1.0f << 1.0f << 1.0f << 0xFFFF0000u;
+    QTest::newRow("HSV NaN factor") << 0xFF00AAFFu << 1 << kNaN << 1.0f << 1.0f << 0xFFFF0000u;
+}
+
+void TestImaging::colorAdjust()
+{
+    QFETCH(quint32, pixel);
+    QFETCH(int, type);
+    QFETCH(float, c1);
+    QFETCH(float, c2);
+    QFETCH(float, c3);
+    QFETCH(quint32, expected);
+    WarningCounter warnings;
+    QImage image = imageOf(1, {pixel});
+    ::colorAdjust(image, image, type, c1, c2, c3);
+    QCOMPARE(QString::number(image.pixel(0, 0), 16), QString::number(expected, 16));
+    // A separate destination gets the same result and the source stays.
+    const QImage src = imageOf(1, {pixel});
+    QImage dst(1, 1, QImage::Format_ARGB32);
+    ::colorAdjust(src, dst, type, c1, c2, c3);
+    QCOMPARE(dst.pixel(0, 0), QRgb(expected));
+    QCOMPARE(src.pixel(0, 0), QRgb(pixel));
+    QCOMPARE(warnings.count(), 0);
+}
+
+void TestImaging::colorAdjustOtherTypeLeavesImage()
+{
+    QImage image = imageOf(2, {0x80102030, 0xFF405060});
+    ::colorAdjust(image, image, 2, 2.0f, 2.0f, 2.0f);
+    COMPARE_WORDS(wordsOf(image), Words({0x80102030, 0xFF405060}));
+}
+
+void TestImaging::brightAdjust_data()
+{
+    QTest::addColumn<quint32>("pixel");
+    QTest::addColumn<float>("contrast");
+    QTest::addColumn<float>("brightness");
+    QTest::addColumn<float>("gamma");
+    QTest::addColumn<quint32>("expected");
+    QTest::newRow("contrast 2 on value 64") << 0xFF404040u << 2.0f << 1.0f << 1.0f << 0xFF5A5A5Au;
+    QTest::newRow("contrast 0 below middle") << 0xFF7F7F7Fu << 0.0f << 1.0f << 1.0f << 0xFF000000u;
+    QTest::newRow("contrast 0 from middle") << 0xFF808080u << 0.0f << 1.0f << 1.0f << 0xFFFFFFFFu;
+    QTest::newRow("brightness 0 is black") << 0xFFC08040u << 1.0f << 0.0f << 1.0f << 0xFF000000u;
+    QTest::newRow("brightness x2 clamps") << 0xFF804020u << 1.0f << 2.0f << 1.0f << 0xFFFF8040u;
+    QTest::newRow("gamma 3 on black") << 0xFF000000u << 1.0f << 1.0f << 3.0f << 0xFFB269E1u;
+    QTest::newRow("brightness 0, gamma 3") << 0xFFFFFFFFu << 1.0f << 0.0f << 3.0f << 0xFFB269E1u;
+    QTest::newRow("gamma 0 on white") << 0xFFFFFFFFu << 1.0f << 1.0f << 0.0f << 0xFFA5CA8Eu;
+    QTest::newRow("writes opaque") << 0x20000000u << 1.0f << 1.0f << 3.0f << 0xFFB269E1u;
+    // powf(0, -1) is infinite: the value is out of QColor's range and reads black.
+    QTest::newRow("negative contrast on black") << 0xFF000000u << -1.0f << 1.0f << 1.0f << 0xFF000000u;
+}
+
+void TestImaging::brightAdjust()
+{
+    QFETCH(quint32, pixel);
+    QFETCH(float, contrast);
+    QFETCH(float, brightness);
+    QFETCH(float, gamma);
+    QFETCH(quint32, expected);
+    WarningCounter warnings;
+    QImage image = imageOf(1, {pixel});
+    const float offset = (gamma - 1.0f) * 0.5f;
+    ::brightAdjust(image, image, contrast, brightness, offset);
+    QCOMPARE(QString::number(image.pixel(0, 0), 16), QString::number(expected, 16));
+    QCOMPARE(warnings.count(), 0);
+}
+
+void TestImaging::alphaSurvivesStages()
+{
+    const QImage source = imageOf(2, {0x80FF4000, 0x00204060});
+    QImage adjusted = source.copy();
+    ::colorAdjust(adjusted, adjusted, 0, 0.5f, 1.0f, 1.0f);
+    ::brightAdjust(adjusted, adjusted, 1.0f, 2.0f, 0.0f);
+    QCOMPARE(qAlpha(adjusted.pixel(0, 0)), 255);
+    restoreAlpha(source, adjusted);
+    COMPARE_WORDS(wordsOf(adjusted), Words({0x80FE8000, 0x002080C0}));
+}
+
+void TestImaging::restoreAlphaCoversOverlapOnly()
+{
+    const QImage source = imageOf(1, {0x11000000});
+    QImage adjusted = imageOf(2, {0xFF102030, 0xFF405060});
+    restoreAlpha(source, adjusted);
+    COMPARE_WORDS(wordsOf(adjusted), Words({0x11102030, 0xFF405060}));
+    // A source without alpha gives 255.
+    QImage rgb = imageOf(1, {0x11223344}, QImage::Format_RGB32);
+    QImage target = imageOf(1, {0x00405060});
+    restoreAlpha(rgb, target);
+    QCOMPARE(target.pixel(0, 0), QRgb(0xFF405060));
+}
+
+// An RGB32 row may hold any alpha byte; kernels must read it as opaque.
+void TestImaging::rgb32RowsReadOpaque()
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    reinterpret_cast<QRgb*>(image.scanLine(0))[0] = 0x00FF0000;
+    const QImage source = image.copy();
+    KvHistogramData histogram;
+    ::histogramOf(image, LevelRgbAverage, histogram);
+    QCOMPARE(histogram.bin(85), 1.0f);
+    KvHistogramData levels, display;
+    ::levelsAdjust(image, LevelRgbAverage, 0.0f, 0.5f, 1.0f, histogramSpanning(0, 255), levels, display);
+    QCOMPARE(image.pixel(0, 0), QRgb(0xFFFF0000));
+    QCOMPARE(reinterpret_cast<const QRgb*>(image.constScanLine(0))[0] >> 24, 0xFFu);
+    QImage out = imageOf(1, {0});
+    KvBlendSettings add;
+    add.type = BlendAdd;
+    add.strength = 0.0f;
+    blendImages(source, source, out, add);
+    QCOMPARE(out.pixel(0, 0), QRgb(0xFFFF0000));
+}
+
+// ------------------------------------------------------------ histograms
+
+void TestImaging::histogramRecord()
+{
+    KvHistogramData h(4, 2.0f);
+    QCOMPARE(h.binCount(), 4);
+    QCOMPARE(h.minCount(), 2.0f);
+    QCOMPARE(h.maxCount(), 2.0f);
+    QCOMPARE(h.lowPos(), 0.0f);
+    QCOMPARE(h.highPos(), 1.0f);
+    QCOMPARE(h.midPos(), 0.5f);
+
+    h.setBin(-1, 9.0f);
+    h.setBin(4, 9.0f);
+    h.addToBin(4, 9.0f);
+    h.setBin(1, 0.5f);
+    h.addToBin(2, 3.0f);
+    QCOMPARE(QVector<float>(h.bins(), h.bins() + 4), QVector<float>({2.0f, 0.5f, 5.0f, 2.0f}));
+    h.setBin(0, 0.0f);
+    h.setBin(3, 0.9f);
+    h.updateStats();
+    QCOMPARE(h.minCount(), 0.0f);
+    QCOMPARE(h.maxCount(), 5.0f);
+    QCOMPARE(h.lowPos(), 2.0f / 3.0f);
+    QCOMPARE(h.highPos(), 2.0f / 3.0f);
+
+    // A copy owns its bins.
+    KvHistogramData copy = h;
+    copy.setBin(2, 7.0f);
+    QCOMPARE(h.bin(2), 5.0f);
+    QVERIFY(copy != h);
+    copy = h;
+    QVERIFY(copy == h);
+
+    h.clear();
+    QCOMPARE(h.bin(2), 0.0f);
+    QCOMPARE(h.maxCount(), 0.0f);
+    QCOMPARE(h.highPos(), 1.0f);
+
+    h.resize(256, 1.0f);
+    QCOMPARE(h.binCount(), 256);
+    QCOMPARE(h.bin(255), 1.0f);
+    QCOMPARE(h.maxCount(), 1.0f);
+}
+
+void TestImaging::valueAt_data()
+{
+    QTest::addColumn<float>("pos");
+    QTest::addColumn<int>("value");
+    // Bin i holds i + 0.75, so the truncated value names the bin read.
+    QTest::newRow("0.5 reads bin 128") << 0.5f << 128;
+    QTest::newRow("0.0") << 0.0f << 0;
+    QTest::newRow("1.0") << 1.0f << 255;
+    QTest::newRow("just below") << -0.001f << 0;
+    QTest::newRow("outside below") << -0.5f << 0;
+    QTest::newRow("outside above") << 1.01f << 0;
+    QTest::newRow("NaN") << kNaN << 0;
+}
+
+void TestImaging::valueAt()
+{
+    QFETCH(float, pos);
+    QFETCH(int, value);
+    KvHistogramData h;
+    for (int i = 0; i < 256; ++i)
+        h.setBin(i, float(i) + 0.75f);
+    QCOMPARE(h.valueAt(pos), value);
+}
+
+void TestImaging::histogramOf_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVector<int>>("occupied");
+    QTest::addColumn<float>("lowPos");
+    QTest::addColumn<float>("highPos");
+    const QImage blackWhite = imageOf(2, {0xFF000000, 0xFFFFFFFF});
+    QTest::newRow("black and white, Value") << blackWhite << int(LevelValue) << QVector<int>({0, 255}) << 0.0f << 1.0f;
+    QTest::newRow("empty image") << QImage() << int(LevelValue) << QVector<int>() << 256.0f / 255.0f << -1.0f / 255.0f;
+    QTest::newRow("grey hue lands in bin 0") << imageOf(1, {0xFF808080}) << int(LevelHue) << QVector<int>({0}) << 0.0f << 0.0f;
+    QTest::newRow("blue hue") << imageOf(1, {0xFF0000FF}) << int(LevelHue) << QVector<int>({170}) << 170.0f / 255.0f
+                              << 170.0f / 255.0f;
+    QTest::newRow("white luminance above 1") << imageOf(1, {0xFFFFFFFF}) << int(LevelLuminance) << QVector<int>({255})
+                                             << 1.0f << 1.0f;
+    QTest::newRow("unknown id is luminance") << imageOf(1, {0xFF0000FF}) << -3 << QVector<int>({29}) << 29.0f / 255.0f
+                                             << 29.0f / 255.0f;
+    QTest::newRow("RGB Low") << imageOf(1, {0xFF804020}) << int(LevelRgbLow) << QVector<int>({32}) << 32.0f / 255.0f
+                             << 32.0f / 255.0f;
+    QTest::newRow("RGB High") << imageOf(1, {0xFF804020}) << int(LevelRgbHigh) << QVector<int>({128})
+                              << 128.0f / 255.0f << 128.0f / 255.0f;
+    QTest::newRow("average") << imageOf(1, {0xFF804020}) << int(LevelRgbAverage) << QVector<int>({74})
+                             << 74.0f / 255.0f << 74.0f / 255.0f;
+    QTest::newRow("saturation") << imageOf(1, {0xFF804020}) << int(LevelSaturation) << QVector<int>({191})
+                                << 191.0f / 255.0f << 191.0f / 255.0f;
+    QTest::newRow("green") << imageOf(1, {0xFF804020}) << int(LevelGreen) << QVector<int>({64}) << 64.0f / 255.0f
+                           << 64.0f / 255.0f;
+}
+
+void TestImaging::histogramOf()
+{
+    QFETCH(QImage, image);
+    QFETCH(int, type);
+    QFETCH(QVector<int>, occupied);
+    QFETCH(float, lowPos);
+    QFETCH(float, highPos);
+    KvHistogramData h(256, 5.0f);
+    ::histogramOf(image, type, h);
+    for (int i = 0; i < 256; ++i)
+        QCOMPARE(h.bin(i), occupied.contains(i) ? 1.0f : 0.0f);
+    QCOMPARE(h.lowPos(), lowPos);
+    QCOMPARE(h.highPos(), highPos);
+    QCOMPARE(h.minCount(), 0.0f);
+    QCOMPARE(h.maxCount(), occupied.isEmpty() ? 0.0f : 1.0f);
+    QCOMPARE(h.midPos(), 0.5f);
+}
+
+void TestImaging::levelsCurve_data()
+{
+    QTest::addColumn<float>("min");
+    QTest::addColumn<float>("mid");
+    QTest::addColumn<float>("max");
+    QTest::addColumn<int>("lo");
+    QTest::addColumn<int>("hi");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("below min") << 0.2f << 0.5f << 0.8f << 0 << 255 << 0.1f << 0.0f;
+    QTest::newRow("above max") << 0.2f << 0.5f << 0.8f << 0 << 255 << 0.9f << 1.0f;
+    QTest::newRow("min goes to L") << 0.2f << 0.5f << 0.8f << 51 << 204 << 0.2f << 0.2f;
+    QTest::newRow("mid goes to M") << 0.2f << 0.5f << 0.8f << 51 << 204 << 0.5f << 0.5f;
+    QTest::newRow("max goes to H") << 0.2f << 0.5f << 0.8f << 51 << 204 << 0.8f << 0.8f;
+    QTest::newRow("lower branch") << 0.0f << 0.5f << 1.0f << 0 << 255 << 0.25f << 0.25f;
+    QTest::newRow("upper branch") << 0.0f << 0.5f << 1.0f << 51 << 204 << 0.75f << 0.65f;
+    QTest::newRow("mid equals max gives H") << 0.0f << 0.8f << 0.8f << 0 << 204 << 0.8f << 0.8f;
+    QTest::newRow("min above max, below min") << 0.8f << 0.5f << 0.2f << 0 << 255 << 0.5f << 0.0f;
+    QTest::newRow("min above max, at min") << 0.8f << 0.5f << 0.2f << 0 << 255 << 0.8f << 1.0f;
+    QTest::newRow("NaN") << 0.0f << 0.5f << 1.0f << 0 << 255 << kNaN << kNaN;
+}
+
+void TestImaging::levelsCurve()
+{
+    QFETCH(float, min);
+    QFETCH(float, mid);
+    QFETCH(float, max);
+    QFETCH(int, lo);
+    QFETCH(int, hi);
+    QFETCH(float, x);
+    QFETCH(float, expected);
+    const KvLevelsCurve curve(min, mid, max, histogramSpanning(lo, hi));
+    const float t = curve.map(x);
+    if (std::isnan(expected))
+        QVERIFY(std::isnan(t));
+    else
+        QCOMPARE(t, expected);
+}
+
+void TestImaging::levelsAdjust_data()
+{
+    QTest::addColumn<Words>("pixels");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<float>("min");
+    QTest::addColumn<float>("mid");
+    QTest::addColumn<float>("max");
+    QTest::addColumn<Words>("expected");
+    const quint32 black = 0xFF000000, white = 0xFFFFFFFF;
+    // Zero measures keep their colour instead of turning black.
+    QTest::newRow("RGB Low, pure red stays red")
+        << Words({black, white, 0xFFFF0000}) << int(LevelRgbLow) << 0.0f << 0.5f << 1.0f
+        << Words({black, white, 0xFFFF0000});
+    // Hue 359 (0xFFFF0004) makes highPos 1, so the curve is the identity.
+    QTest::newRow("hue, red stays red") << Words({black, white, 0xFFFF0000, 0xFFFF0004}) << int(LevelHue) << 0.0f
+                                        << 0.5f << 1.0f << Words({black, white, 0xFFFF0000, 0xFFFF0004});
+    QTest::newRow("Value, black stays black") << Words({black, white, 0xFF808080}) << int(LevelValue) << 0.0f
+                                              << 0.5f << 1.0f << Words({black, white, 0xFF808080});
+    QTest::newRow("Red, zero red keeps pixel") << Words({black, white, 0xFF0040C0}) << int(LevelRed) << 0.0f << 0.5f
+                                               << 0.5f << Words({black, white, 0xFF0040C0});
+    // Mid point equal to maximum: the pixel at that value goes to the top.
+    QTest::newRow("mid = max = 0.8") << Words({black, white, 0xFFCCCCCC}) << int(LevelValue) << 0.0f << 0.8f
+                                     << 0.8f << Words({black, white, white});
+    QTest::newRow("brightest 200 compressed to 168")
+        << Words({black, 0xFFC8C8C8}) << int(LevelValue) << 0.0f << 0.5f << 1.0f << Words({black, 0xFFA8A8A8});
+    // 224 x (1 / (224 / 255)) truncates to 254.
+    QTest::newRow("min above max") << Words({black, white, 0xFF404040, 0xFFE0E0E0}) << int(LevelValue) << 0.8f
+                                   << 0.5f << 0.2f << Words({black, white, black, 0xFFFEFEFE});
+    QTest::newRow("Red above max, keeps alpha") << Words({black, white, 0x80804020}) << int(LevelRed) << 0.0f << 0.25f
+                                                << 0.5f << Words({black, white, 0x80FF4020});
+    QTest::newRow("average scales all channels") << Words({black, white, 0xC0402010}) << int(LevelRgbAverage)
+                                                 << 0.0f << 0.25f << 1.0f << Words({black, white, 0xC0804020});
+    QTest::newRow("saturation 255 to 170") << Words({black, white, 0xFFFF0000}) << int(LevelSaturation) << 0.0f
+                                           << 0.5f << 2.0f << Words({black, white, 0xFFFF5555});
+    QTest::newRow("luminance adds weighted offset") << Words({black, white, 0xFF808080}) << int(LevelLuminance)
+                                                    << 0.0f << 0.25f << 1.0f << Words({black, white, 0xFF99B189});
+    QTest::newRow("empty image") << Words() << int(LevelValue) << 0.0f << 0.5f << 1.0f << Words();
+}
+
+void TestImaging::levelsAdjust()
+{
+    QFETCH(Words, pixels);
+    QFETCH(int, type);
+    QFETCH(float, min);
+    QFETCH(float, mid);
+    QFETCH(float, max);
+    QFETCH(Words, expected);
+    WarningCounter warnings;
+    QImage image = imageOf(pixels.size(), pixels);
+    KvHistogramData source, levels, display;
+    ::histogramOf(image, type, source);
+    ::levelsAdjust(image, type, min, mid, max, source, levels, display);
+    COMPARE_WORDS(wordsOf(image), expected);
+    QCOMPARE(warnings.count(), 0);
+}
+
+void TestImaging::levelsHistograms()
+{
+    KvHistogramData source;
+    source.setBin(0, 2.0f);
+    source.setBin(128, 5.0f);
+    source.setBin(255, 1.0f);
+    source.updateStats();
+    KvHistogramData levels(256, 9.0f), display(16, 3.0f);
+    QImage none;
+    // At the defaults with L = 0 and H = 1 the remap is the identity.
+    ::levelsAdjust(none, LevelValue, 0.0f, 0.5f, 1.0f, source, levels, display);
+    QVERIFY(levels == source);
+    QVERIFY(display == levels);
+
+    // Minimum above maximum: everything below 0.8 reads bin 0, the rest bin 255.
+    ::levelsAdjust(none, LevelValue, 0.8f, 0.5f, 0.2f, source, levels, display);
+    for (int i = 0; i <= 203; ++i)
+        QCOMPARE(levels.bin(i), 2.0f);
+    for (int i = 205; i < 256; ++i)
+        QCOMPARE(levels.bin(i), 1.0f);
+    QCOMPARE(levels.maxCount(), 2.0f);
+    QCOMPARE(levels.lowPos(), 0.0f);
+    QCOMPARE(levels.highPos(), 1.0f);
+    QVERIFY(display == levels);
+    QVERIFY(source.bin(128) == 5.0f);
+}
+
+// At the defaults, with black and white present, every type but
+// luminance leaves the image as it is (pixels that survive QColor's HSV
+// round trip for the HSV types, with hue 359 present so that highPos is 1).
+void TestImaging::levelsAtDefaultsKeepPrimaries()
+{
+    const Words primaries = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
+                             0xFF808080, 0x40FFFF00, 0xFFFF0004};
+    const Words mixed = {0xFF000000, 0xFFFFFFFF, 0xFF804020, 0xFF123456, 0x80C0A0E0, 0xFF010203};
+    for (int type = 0; type <= 8; ++type) {
+        const Words& pixels = type >= LevelHue ? primaries : mixed;
+        QImage image = imageOf(pixels.size(), pixels);
+        KvHistogramData source, levels, display;
+        ::histogramOf(image, type, source);
+        ::levelsAdjust(image, type, 0.0f, 0.5f, 1.0f, source, levels, display);
+        COMPARE_WORDS(wordsOf(image), pixels);
+    }
+}
+
+// ----------------------------------------------------------- orientation
+
+void TestImaging::orient_data()
+{
+    QTest::addColumn<int>("flip");
+    QTest::addColumn<int>("rot");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Words>("expected");
+    // The source, 3 x 2:  1 2 3 / 4 5 6
+    QTest::newRow("flip horizontal") << 1 << 0 << 3 << Words({3, 2, 1, 6, 5, 4});
+    QTest::newRow("flip vertical") << 2 << 0 << 3 << Words({4, 5, 6, 1, 2, 3});
+    QTest::newRow("rotate 90 clockwise") << 0 << 1 << 2 << Words({4, 1, 5, 2, 6, 3});
+    QTest::newRow("rotate 180") << 0 << 2 << 3 << Words({6, 5, 4, 3, 2, 1});
+    QTest::newRow("rotate 270") << 0 << 3 << 2 << Words({3, 6, 2, 5, 1, 4});
+    QTest::newRow("rotation 4 is identity") << 0 << 4 << 3 << Words({1, 2, 3, 4, 5, 6});
+    QTest::newRow("unknown rotation is 0") << 0 << 7 << 3 << Words({1, 2, 3, 4, 5, 6});
+    QTest::newRow("mirror, then turn") << 1 << 1 << 2 << Words({6, 3, 5, 2, 4, 1});
+}
+
+void TestImaging::orient()
+{
+    QFETCH(int, flip);
+    QFETCH(int, rot);
+    QFETCH(int, width);
+    QFETCH(Words, expected);
+    Words src;
+    for (quint32 i = 1; i <= 6; ++i)
+        src << (0x80000000u | i);
+    Words want;
+    for (quint32 w : expected)
+        want << (0x80000000u | w);
+    QImage image = imageOf(3, src);
+    ::orient(image, image, flip, rot);
+    QCOMPARE(image.width(), width);
+    COMPARE_WORDS(wordsOf(image), want);
+}
+
+void TestImaging::orientKeepsDstForUnknownFlip()
+{
+    const QImage src = imageOf(2, {1, 2});
+    QImage dst = imageOf(1, {0xFF000001, 0xFF000002});
+    ::orient(src, dst, 5, 1);
+    COMPARE_WORDS(wordsOf(dst), Words({0xFF000002, 0xFF000001}));
+}
+
+void TestImaging::stepZoom_data()
+{
+    QTest::addColumn<bool>("in");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<float>("expected");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("in 1.0") << true << 1.0f << none << 1.25f;
+    QTest::newRow("in 1.1") << true << 1.1f << none << 1.25f;
+    QTest::newRow("in 5.9") << true << 5.9f << none << 6.0f;
+    QTest::newRow("in 6.0 stays") << true << 6.0f << none << 6.0f;
+    QTest::newRow("in Ctrl") << true << 1.0f << Qt::KeyboardModifiers(Qt::ControlModifier) << 1.01f;
+    QTest::newRow("in Ctrl+Alt") << true << 1.0f << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)
+                                 << 1.01f;
+    QTest::newRow("in Alt") << true << 1.0f << Qt::KeyboardModifiers(Qt::AltModifier) << 1.1f;
+    QTest::newRow("in Alt at 5.95") << true << 5.95f << Qt::KeyboardModifiers(Qt::AltModifier) << 6.0f;
+    QTest::newRow("out 1.0") << false << 1.0f << none << 0.75f;
+    QTest::newRow("out 1.1") << false << 1.1f << none << 1.0f;
+    QTest::newRow("out 0.8") << false << 0.8f << none << 0.75f;
+    QTest::newRow("out 6.0") << false << 6.0f << none << 5.75f;
+    QTest::newRow("out 0.25 to limit") << false << 0.25f << none << 0.1f;
+    QTest::newRow("out Alt 0.15") << false << 0.15f << Qt::KeyboardModifiers(Qt::AltModifier) << 0.1f;
+    QTest::newRow("out Ctrl") << false << 1.0f << Qt::KeyboardModifiers(Qt::ControlModifier) << 0.99f;
+}
+
+void TestImaging::stepZoom()
+{
+    QFETCH(bool, in);
+    QFETCH(float, zoom);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(float, expected);
+    QCOMPARE(in ? stepZoomIn(zoom, modifiers) : stepZoomOut(zoom, modifiers), expected);
+}
+
+void TestImaging::fitScale_data()
+{
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<float>("zoom");
+    QTest::newRow("shrinks keeping aspect") << QSize(2000, 1000) << QSize(500, 500) << QSize(500, 250) << 0.25f;
+    QTest::newRow("never enlarges") << QSize(100, 100) << QSize(500, 500) << QSize(100, 100) << 1.0f;
+    QTest::newRow("tall") << QSize(100, 400) << QSize(500, 200) << QSize(50, 200) << 0.5f;
+    QTest::newRow("empty") << QSize(0, 0) << QSize(500, 500) << QSize(0, 0) << 1.0f;
+}
+
+void TestImaging::fitScale()
+{
+    QFETCH(QSize, image);
+    QFETCH(QSize, box);
+    QFETCH(QSize, shown);
+    QFETCH(float, zoom);
+    QImage source;
+    if (!image.isEmpty()) {
+        source = QImage(image, QImage::Format_ARGB32);
+        source.fill(0xFF336699);
+    }
+    const KvScaledImage scaled = ::fitScale(source, box.width(), box.height());
+    QCOMPARE(scaled.image.size(), shown);
+    QCOMPARE(scaled.zoom, zoom);
+}
+
+void TestImaging::zoomScale_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("half of 3 x 3") << 0.5f << QSize(1, 1) << false;
+    QTest::newRow("exactly 1") << 1.0f << QSize(3, 3) << false;
+    QTest::newRow("double") << 2.0f << QSize(6, 6) << false;
+    QTest::newRow("truncates to nothing") << 0.3f << QSize(0, 0) << false;
+}
+
+void TestImaging::zoomScale()
+{
+    QFETCH(float, zoom);
+    QFETCH(QSize, size);
+    QFETCH(bool, refused);
+    const QImage image = imageOf(3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    const QImage shown = ::zoomScale(image, zoom);
+    QCOMPARE(shown.width(), size.width());
+    QCOMPARE(shown.height(), size.height());
+    QCOMPARE(zoomAllocationRefused(image, zoom, shown), refused);
+    if (zoom == 1.0f)
+        COMPARE_WORDS(wordsOf(shown), wordsOf(image));
+}
+
+void TestImaging::zoomPixelLimitRefuses()
+{
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(0xFF000000);
+    setZoomPixelLimit(150000);
+    const QImage atFour = ::zoomScale(image, 4.0f);
+    const QImage atThreeHalf = ::zoomScale(image, 3.5f);
+    setZoomPixelLimit(0);
+    QVERIFY(atFour.isNull());
+    QVERIFY(zoomAllocationRefused(image, 4.0f, atFour));
+    QCOMPARE(atThreeHalf.size(), QSize(350, 350));
+    QVERIFY(!zoomAllocationRefused(image, 3.5f, atThreeHalf));
+    QCOMPARE(::zoomScale(image, 4.0f).size(), QSize(400, 400));
+}
+
+// -------------------------------------------------------------- blending
+
+namespace {
+
+KvBlendSettings blendOf(int type, float strength = 1.0f)
+{
+    KvBlendSettings s;
+    s.type = type;
+    s.strength = strength;
+    return s;
+}
+
+} // namespace
+
+void TestImaging::blendPixels_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Words>("primary");
+    QTest::addColumn<Words>("secondary");
+    QTest::addColumn<KvBlendSettings>("settings");
+    QTest::addColumn<Words>("expected");
+    const quint32 k = 0xFF000000, w = 0xFFFFFFFF, half = 0xFF7F7F7F;
+    const Words blacks5(5, k), whites5(5, w);
+    QTest::newRow("Horizontal ramp over width 5") << 5 << blacks5 << whites5 << blendOf(BlendHorizontal)
+                                                  << Words({k, k, half, w, w});
+    QTest::newRow("Horizontal at strength 0.5") << 5 << blacks5 << whites5 << blendOf(BlendHorizontal, 0.5f)
+                                                << Words({k, k, 0xFF3F3F3F, half, half});
+    KvBlendSettings edge = blendOf(BlendHorizontal);
+    edge.start = edge.end = 0.5f;
+    QTest::newRow("Start = End is a hard edge after Start") << 5 << blacks5 << whites5 << edge
+                                                            << Words({k, k, k, w, w});
+    KvBlendSettings backwards = blendOf(BlendHorizontal);
+    backwards.start = 0.75f;
+    backwards.end = 0.25f;
+    QTest::newRow("Start above End runs backwards") << 5 << blacks5 << whites5 << backwards
+                                                    << Words({w, w, half, k, k});
+    QTest::newRow("Horizontal, width 1") << 1 << Words({k}) << Words({w}) << blendOf(BlendHorizontal) << Words({k});
+    QTest::newRow("Vertical at strength 0.5") << 1 << blacks5 << whites5 << blendOf(BlendVertical, 0.5f)
+                                              << Words({k, k, 0xFF3F3F3F, half, half});
+    QTest::newRow("Multiply greys 128 brightens") << 1 << Words({0xFF808080}) << Words({0xFF808080})
+                                                  << blendOf(BlendMultiply) << Words({0xFFC0C0C0});
+    QTest::newRow("Multiply at 0.5") << 1 << Words({0xFF804020}) << Words({0xFFFF8000}) << blendOf(BlendMultiply, 0.5f)
+                                     << Words({0xFFC05020});
+    QTest::newRow("Subtract white") << 1 << Words({0xFFC86432}) << Words({w}) << blendOf(BlendSubtract) << Words({k});
+    QTest::newRow("Subtract white at 0.5") << 2 << Words({0xFFC88064, 0xFF7F0000}) << Words({w, w})
+                                           << blendOf(BlendSubtract, 0.5f) << Words({0xFF480000, k});
+    QTest::newRow("Add") << 1 << Words({0xFF804020}) << Words({0xFF20C0FF}) << blendOf(BlendAdd, 0.25f)
+                         << Words({0xFF686057});
+    QTest::newRow("Overlay equals Add") << 1 << Words({0xFF804020}) << Words({0xFF20C0FF})
+                                        << blendOf(BlendOverlay, 0.25f) << Words({0xFF686057});
+    QTest::newRow("Alpha, opaque Secondary equals Add") << 1 << Words({0xFF804020}) << Words({0xFF20C0FF})
+                                                        << blendOf(BlendAlpha, 0.25f) << Words({0xFF686057});
+    QTest::newRow("Alpha, transparent Secondary") << 1 << Words({0xFF804020}) << Words({0x0020C0FF})
+                                                  << blendOf(BlendAlpha) << Words({0xFF804020});
+    QTest::newRow("Alpha, half transparent") << 1 << Words({k}) << Words({0x80FFFFFF}) << blendOf(BlendAlpha)
+                                             << Words({0xFF808080});
+    QTest::newRow("result opaque") << 1 << Words({0x40804020}) << Words({0x2020C0FF}) << blendOf(BlendAdd, 0.0f)
+                                   << Words({0xFF804020});
+    QTest::newRow("unknown type shows Primary") << 1 << Words({0x40804020}) << Words({w}) << blendOf(42)
+                                                << Words({0xFF804020});
+    QTest::newRow("None shows Primary") << 1 << Words({0xFF804020}) << Words({w}) << blendOf(BlendNone)
+                                        << Words({0xFF804020});
+}
+
+void TestImaging::blendPixels()
+{
+    QFETCH(int, width);
+    QFETCH(Words, primary);
+    QFETCH(Words, secondary);
+    QFETCH(KvBlendSettings, settings);
+    QFETCH(Words, expected);
+    // Vertical rows are laid out as a column.
+    const bool column = settings.type == BlendVertical;
+    const int w = column ? 1 : width;
+    const QImage a = imageOf(w, primary);
+    const QImage b = imageOf(w, secondary);
+    QImage out = a.copy();
+    blendImages(a, b, out, settings);
+    COMPARE_WORDS(wordsOf(out), expected);
+}
+
+void TestImaging::blendPlacement_data()
+{
+    QTest::addColumn<QSize>("secondarySize");
+    QTest::addColumn<int>("alignH");
+    QTest::addColumn<int>("alignV");
+    QTest::addColumn<QString>("expected");
+    // A 4 x 4 black Primary; each Secondary pixel is white with its column
+    // number in red's low bits, so Add at strength 1 shows which column
+    // landed where ('.' = Primary, digit = Secondary column).
+    QTest::newRow("2x2 right bottom") << QSize(2, 2) << int(BlendAlignRight) << int(BlendAlignBottom)
+                                      << "..../..../..01/..01";
+    QTest::newRow("2x2 left top") << QSize(2, 2) << int(BlendAlignLeft) << int(BlendAlignTop)
+                                  << "01../01../..../....";
+    QTest::newRow("1x1 centred") << QSize(1, 1) << int(BlendAlignHCenter) << int(BlendAlignVCenter)
+                                 << "..../.0../..../....";
+    QTest::newRow("6x6 centred uses columns 0-3") << QSize(6, 6) << int(BlendAlignHCenter) << int(BlendAlignVCenter)
+                                                  << "0123/0123/0123/0123";
+    QTest::newRow("6x2 right cut off") << QSize(6, 2) << int(BlendAlignRight) << int(BlendAlignBottom)
+                                       << "..../..../0123/0123";
+    QTest::newRow("unknown alignment is left top") << QSize(2, 1) << 0 << 0 << "01../..../..../....";
+}
+
+void TestImaging::blendPlacement()
+{
+    QFETCH(QSize, secondarySize);
+    QFETCH(int, alignH);
+    QFETCH(int, alignV);
+    QFETCH(QString, expected);
+    QImage a(4, 4, QImage::Format_ARGB32);
+    a.fill(0xFF000000);
+    QImage b(secondarySize, QImage::Format_ARGB32);
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            b.setPixel(x, y, 0xFF10FFFF | uint(x) << 16);
+    KvBlendSettings settings = blendOf(BlendAdd);
+    settings.alignH = alignH;
+    settings.alignV = alignV;
+    QImage out = a.copy();
+    blendImages(a, b, out, settings);
+    QStringList rows;
+    for (int y = 0; y < 4; ++y) {
+        QString row;
+        for (int x = 0; x < 4; ++x) {
+            const QRgb p = out.pixel(x, y);
+            row += p == 0xFF000000 ? QChar('.') : QChar('0' + (qRed(p) & 0x0F));
+        }
+        rows << row;
+    }
+    QCOMPARE(rows.join('/'), expected);
+}
+
+void TestImaging::fitSecondary_data()
+{
+    QTest::addColumn<int>("alignH");
+    QTest::addColumn<int>("alignV");
+    QTest::addColumn<QSize>("fitted");
+    QTest::newRow("fit horizontal") << int(BlendFitHorizontal) << int(BlendAlignTop) << QSize(4, 8);
+    QTest::newRow("fit vertical") << int(BlendAlignRight) << int(BlendFitVertical) << QSize(2, 4);
+    QTest::newRow("fit both") << int(BlendFitHorizontal) << int(BlendFitVertical) << QSize(4, 4);
+    QTest::newRow("no fit") << int(BlendAlignLeft) << int(BlendAlignTop) << QSize(2, 8);
+}
+
+void TestImaging::fitSecondary()
+{
+    QFETCH(int, alignH);
+    QFETCH(int, alignV);
+    QFETCH(QSize, fitted);
+    // 2 x 8, row y grey 30 * y.
+    QImage secondary(2, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 2; ++x)
+            secondary.setPixel(x, y, qRgb(30 * y, 30 * y, 30 * y));
+    KvBlendSettings settings = blendOf(BlendAdd);
+    settings.alignH = alignH;
+    settings.alignV = alignV;
+    const QImage s = ::fitSecondary(secondary, 4, 4, settings);
+    QCOMPARE(s.size(), fitted);
+    QCOMPARE(s.format(), QImage::Format_ARGB32);
+    if (fitted == QSize(4, 8)) {
+        // Stretched across only: every row keeps its grey, and the blend
+        // uses the top four rows.
+        for (int y = 0; y < 8; ++y)
+            QCOMPARE(s.pixel(3, y), qRgb(30 * y, 30 * y, 30 * y));
+        QImage a(4, 4, QImage::Format_ARGB32);
+        a.fill(0xFF000000);
+        QImage out = a.copy();
+        blendImages(a, s, out, settings);
+        for (int y = 0; y < 4; ++y)
+            QCOMPARE(out.pixel(0, y), qRgb(30 * y, 30 * y, 30 * y));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestImaging)
+#include "test_imaging.moc"
