@@ -1,0 +1,29 @@
+// KvAppSettings: one group of the host's settings file (INI format, at the
+// path KvApp was given). Without a live kvApp nothing is read or written.
+#pragma once
+
+#include <QString>
+
+class KvAppSettings
+{
+public:
+    explicit KvAppSettings(const QString& group);
+
+    // The stored integer, or `defaultValue` when the key is absent, is not an
+    // integer or there is no kvApp; `ok` (when given) is true only for a
+    // stored integer.
+    int getIntValue(const QString& key, int defaultValue = 0, bool* ok = nullptr) const;
+    void setIntValue(const QString& key, int value);
+
+    QString getStringValue(const QString& key, const QString& defaultValue = QString(),
+                           bool* ok = nullptr) const;
+    void setStringValue(const QString& key, const QString& value);
+
+    bool contains(const QString& key) const;
+    void remove(const QString& key);
+
+    QString group() const { return m_group; }
+
+private:
+    QString m_group;
+};

@@ -1,0 +1,51 @@
+// KvImageMgr: reads and writes image files, and remembers the folders the
+// user last opened from and saved to (kept in the settings file).
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+class QImage;
+
+class KvImageMgr : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Results of loadImage and saveImage: 0 is success, anything else failure.
+    enum Result {
+        Ok = 0,
+        ReadFailed = 1,
+        UnknownFormat = 2,
+        WriteFailed = 3,
+        NullImage = 4,
+    };
+
+    explicit KvImageMgr(QObject* parent = nullptr);
+
+    // Reads `path` into `image`. On failure `image` is left as it was.
+    // `flags` is reserved; pass -1.
+    int loadImage(const QString& path, QImage& image, int flags = -1);
+    // Writes `image` to `path` in the format named by its extension. The
+    // file is written beside the target and renamed over it, so a failure
+    // never leaves a half-written file. `quality` -1 means the format's
+    // default, which for JPG is 95.
+    int saveImage(const QString& path, const QImage& image, int quality = -1);
+
+    // Width and height from the file's header, without decoding the pixels;
+    // an invalid size when the file cannot be read.
+    static QSize imageFileSize(const QString& path);
+
+    // The JPG quality used when saveImage is given -1.
+    static constexpr int defaultJpgQuality = 95;
+
+    QString getImageOpenPath() const;
+    void setImageOpenPath(const QString& folder);
+    QString getImageSavePath() const;
+    void setImageSavePath(const QString& folder);
+
+private:
+    QString rememberedFolder(const char* key) const;
+    void rememberFolder(const char* key, const QString& folder);
+};

@@ -1,0 +1,92 @@
+// KvMainWindow: main window, image file dialog and overwrite question.
+#include "kvcore/kvmainwindow.h"
+
+#include "kvcore/kvactionmgr.h"
+#include "kvcore/kvpanemgr.h"
+#include "kvcore/kvwhatsthisaction.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+KvMainWindow::KvMainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("KvMainWindow"));
+    setWindowTitle(tr("kvhost"));
+    resize(1024, 720);
+    setDockNestingEnabled(true);
+
+    auto* placeholder = new QLabel(this);
+    placeholder->setObjectName(QStringLiteral("KvMainWindowCentral"));
+    placeholder->setAlignment(Qt::AlignCenter);
+    placeholder->setAutoFillBackground(true);
+    setCentralWidget(placeholder);
+
+    m_paneMgr = new KvPaneMgr(this);
+    m_actionMgr = new KvActionMgr(this);
+    createStandardActions();
+}
+
+KvMainWindow::~KvMainWindow() = default;
+
+void KvMainWindow::createStandardActions()
+{
+    QMenu* file = m_actionMgr->findMenu(tr("&File"), true);
+    QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close, QKeySequence::Quit);
+    quit->setObjectName(QStringLiteral("KvQuitAction"));
+    m_actionMgr->addAction(new KvWhatsThisAction);
+}
+
+QString KvMainWindow::imageFileFilter(bool open)
+{
+    const QList<QByteArray> formats = open ? QImageReader::supportedImageFormats()
+                                           : QImageWriter::supportedImageFormats();
+    QStringList patterns;
+    for (const QByteArray& format : formats)
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;") + tr("All files (*)");
+}
+
+bool KvMainWindow::doImageDialog(bool open, QString& file, QWidget* parent, const QString& start)
+{
+    QString chosen = file;
+    bool accepted = false;
+    if (m_imageDialogHandler) {
+        accepted = m_imageDialogHandler(open, chosen, start);
+    } else {
+        QWidget* owner = parent ? parent : this;
+        const QString filter = imageFileFilter(open);
+        // The overwrite question is checkExistingFile's, so the dialog does not ask.
+        chosen = open ? QFileDialog::getOpenFileName(owner, tr("Open Image"), start, filter)
+                      : QFileDialog::getSaveFileName(owner, tr("Save Image"), start, filter, nullptr,
+                                                     QFileDialog::DontConfirmOverwrite);
+        accepted = !chosen.isEmpty();
+    }
+    if (!accepted || chosen.isEmpty())
+        return false;
+    file = chosen;
+    return true;
+}
+
+bool KvMainWindow::checkExistingFile(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isDir())
+        return false;
+    if (m_overwriteHandler)
+        return m_overwriteHandler(file);
+    QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    const auto answer = QMessageBox::question(
+        parent, tr("File Exists"),
+        tr("The file %1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}

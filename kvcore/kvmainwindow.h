@@ -1,0 +1,55 @@
+// KvMainWindow: the host's main window. Holds the pane manager (docked panes)
+// and the action manager (menus and tool bars), and runs the image file
+// dialog and the overwrite question for the plug-ins.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+class KvActionMgr;
+class KvPaneMgr;
+
+class KvMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Answers the image dialog in place of a person: gets `open`, the file
+    // (to be set to the chosen path) and the start path; returns true for
+    // "accepted".
+    using ImageDialogHandler = std::function<bool(bool open, QString& file, const QString& start)>;
+    // Answers the overwrite question in place of a person: true means "write".
+    using OverwriteHandler = std::function<bool(const QString& file)>;
+
+    explicit KvMainWindow(QWidget* parent = nullptr);
+    ~KvMainWindow() override;
+
+    KvPaneMgr* getPaneMgr() const { return m_paneMgr; }
+    KvActionMgr* getActionMgr() const { return m_actionMgr; }
+
+    // A file dialog listing the image formats Qt reads (`open`) or writes,
+    // starting at the folder and name of `start`. True when accepted, with
+    // the chosen path in `file`.
+    bool doImageDialog(bool open, QString& file, QWidget* parent, const QString& start);
+    // True when `file` may be written: it does not exist, or the user agreed
+    // to replace it.
+    bool checkExistingFile(const QString& file);
+
+    // For tests (and scripted runs): when set, doImageDialog and
+    // checkExistingFile ask these instead of showing a dialog. An empty
+    // function returns to the real dialogs.
+    void setImageDialogHandler(ImageDialogHandler handler) { m_imageDialogHandler = std::move(handler); }
+    void setOverwriteHandler(OverwriteHandler handler) { m_overwriteHandler = std::move(handler); }
+
+    // "Images (*.png *.jpg ...)" for the formats Qt reads or writes.
+    static QString imageFileFilter(bool open);
+
+private:
+    void createStandardActions();
+
+    KvPaneMgr* m_paneMgr = nullptr;
+    KvActionMgr* m_actionMgr = nullptr;
+    ImageDialogHandler m_imageDialogHandler;
+    OverwriteHandler m_overwriteHandler;
+};

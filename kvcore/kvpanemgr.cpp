@@ -1,0 +1,100 @@
+// KvPaneMgr: docks panes in the main window and finds them by class name.
+#include "kvcore/kvpanemgr.h"
+
+#include "kvcore/kvactionmenu.h"
+#include "kvcore/kvclassfactory.h"
+#include "kvcore/kvmainwindow.h"
+#include "kvcore/kvpane.h"
+
+#include <QDockWidget>
+
+KvPaneMgr::KvPaneMgr(KvMainWindow* mainWindow) : QObject(mainWindow), m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("KvPaneMgr"));
+}
+
+KvPane* KvPaneMgr::createPane(KvClassFactory* factory)
+{
+    if (!factory)
+        return nullptr;
+    QObject* object = factory->createInstance();
+    auto* pane = qobject_cast<KvPane*>(object);
+    if (!pane) {
+        delete object;
+        return nullptr;
+    }
+    addPane(pane);
+    return pane;
+}
+
+void KvPaneMgr::addPane(KvPane* pane)
+{
+    if (!pane || m_panes.contains(pane))
+        return;
+    const QString name = pane->objectName().isEmpty() ? QString::fromLatin1(pane->metaObject()->className())
+                                                      : pane->objectName();
+    auto* dock = new QDockWidget(pane->getLabel(), m_mainWindow);
+    dock->setObjectName(name + QStringLiteral("Dock"));
+    dock->setWidget(pane);
+    m_mainWindow->addDockWidget(Qt::RightDockWidgetArea, dock);
+    m_panes.append(pane);
+
+    QPointer<KvPane> guarded(pane);
+    connect(dock, &QDockWidget::visibilityChanged, this, [this, guarded](bool) {
+        if (guarded)
+            emit paneVisibilityChanged(guarded, isPaneVisible(QString::fromLatin1(guarded->metaObject()->className())));
+    });
+    emit paneAdded(pane);
+}
+
+KvPane* KvPaneMgr::findPane(const QString& className) const
+{
+    for (const QPointer<KvPane>& pane : m_panes)
+        if (pane && QLatin1String(pane->metaObject()->className()) == className)
+            return pane;
+    for (const QPointer<KvPane>& pane : m_panes)
+        if (pane && pane->objectName() == className)
+            return pane;
+    return nullptr;
+}
+
+QList<KvPane*> KvPaneMgr::panes() const
+{
+    QList<KvPane*> out;
+    for (const QPointer<KvPane>& pane : m_panes)
+        if (pane)
+            out.append(pane);
+    return out;
+}
+
+QDockWidget* KvPaneMgr::dockOf(const KvPane* pane) const
+{
+    return pane ? qobject_cast<QDockWidget*>(pane->parentWidget()) : nullptr;
+}
+
+bool KvPaneMgr::showPane(const QString& className, bool visible)
+{
+    KvPane* pane = findPane(className);
+    QDockWidget* dock = dockOf(pane);
+    if (!dock)
+        return false;
+    dock->setVisible(visible);
+    if (visible)
+        dock->raise();
+    return true;
+}
+
+bool KvPaneMgr::isPaneVisible(const QString& className) const
+{
+    QDockWidget* dock = dockOf(findPane(className));
+    // isHidden, not isVisible: a dock of a window not yet shown counts as shown.
+    return dock && !dock->isHidden();
+}
+
+KvActionMenu* KvPaneMgr::createOptionsMenu(KvPane* pane, QWidget* parent) const
+{
+    auto* menu = new KvActionMenu(pane ? pane->getLabel() : QString(), parent);
+    if (pane)
+        pane->buildOptionsMenu(menu);
+    return menu;
+}
