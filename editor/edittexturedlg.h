@@ -233,6 +233,9 @@ private:
     KvFloatSlider* contrastSlider = nullptr;
     KvFloatSlider* brightnessSlider = nullptr;
     KvFloatSlider* gammaSlider = nullptr;
+    // Component 0, 1 or 2 of the active layer's colour or brightness values.
+    void setColorComponent(int index, float value);
+    void setBrightComponent(int index, float value);
     // --- end Color and Brightness tabs ---
 
     // --- Levels tab ---
@@ -243,6 +246,9 @@ private:
     KvFloatSlider* levelMidSlider = nullptr;
     KvFloatSlider* levelMaxSlider = nullptr;
     KvHistogramGraphWgt* histogramGraph = nullptr;
+    // The button that owns levelTypeMenu and shows the chosen type.
+    QPushButton* levelTypeButton = nullptr;
+    void showLevelTypeOnButton(int type);
     // --- end Levels tab ---
 
     // --- Orientation tab ---
@@ -255,6 +261,18 @@ private:
     QWidget* buildBlendPanel(QWidget* parent);
     QWidget* buildAlignmentButtons(QWidget* parent);
     QWidget* startEndWidget = nullptr;
+    // Each menu's parent is the button that shows its choice.
+    KvIdMenu* blendTypeMenu = nullptr;
+    KvIdMenu* blendAlignVMenu = nullptr;
+    KvIdMenu* blendAlignHMenu = nullptr;
+    KvFloatSlider* blendStrengthSlider = nullptr;
+    KvFloatSlider* blendStartSlider = nullptr;
+    KvFloatSlider* blendEndSlider = nullptr;
+    // Writes the chosen item's text onto the button of the menu that sent it.
+    void showChosenItemOnButton(int id);
+    // The current value of the object whose signal runs the slot: a float
+    // slider's value, or any object's Qt property "value".
+    bool readSenderValue(double& value) const;
     // --- end Blend panel ---
 
     // --- Filters tab ---

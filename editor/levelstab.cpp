@@ -1,15 +1,172 @@
-// The Levels tab: histogram type, minimum, mid point, maximum and the graph.
+// The Levels page of the Render Editor: the histogram type, the Min, Mid
+// Point and Max sliders and the graph of the active layer's histogram.
 #include "editor/edittexturedlg.h"
 
-#include <QWidget>
+#include "editor/editlayer.h"
+#include "editor/histogramgraphwgt.h"
+#include "editor/idmenu.h"
+#include "kvcore/kvfloatslider.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
 
 QWidget* KvEditTextureDlg::buildLevelsTab(QWidget* parent)
 {
-    return new QWidget(parent);
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("KvLevelsWidget"));
+    page->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->setSpacing(5);
+    layout->setAlignment(Qt::AlignTop);
+
+    auto* box = new QGroupBox(QStringLiteral("Adjustments"), page);
+    box->setObjectName(QStringLiteral("KvLevelsWidgetGB"));
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(5, 5, 5, 5);
+    auto* grid = new QGridLayout();
+    grid->setContentsMargins(5, 5, 5, 5);
+    grid->setSpacing(5);
+    boxLayout->addLayout(grid);
+
+    const QString typeWhatsThis =
+        tr("<b>Type:</b><br>The Histogram can display color information using a variety of different color "
+           "sets. Select the type of color information to display using the drop menu.<br>");
+    const QString slidersWhatsThis =
+        tr("<b>Histogram Adjustments:</b><br>Use the sliders to adjust the minimum, mid-point and maximum "
+           "settings. The image will be updated and the histogram adjusted to display the revised color "
+           "densities.");
+
+    auto* typeLabel = new QLabel(QStringLiteral("Type "), box);
+    typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    typeLabel->setWhatsThis(typeWhatsThis);
+    grid->addWidget(typeLabel, 0, 0);
+
+    levelTypeButton = new QPushButton(tr("Histogram Type"), box);
+    levelTypeButton->setAutoDefault(false);
+    levelTypeButton->setWhatsThis(typeWhatsThis);
+    levelTypeMenu = new KvIdMenu(levelTypeButton);
+    // Hue (6) is not offered.
+    levelTypeMenu->insertItem(QStringLiteral("Value"), 8);
+    levelTypeMenu->insertSeparator();
+    levelTypeMenu->insertItem(QStringLiteral("Red"), 1);
+    levelTypeMenu->insertItem(QStringLiteral("Green"), 2);
+    levelTypeMenu->insertItem(QStringLiteral("Blue"), 3);
+    levelTypeMenu->insertSeparator();
+    levelTypeMenu->insertItem(QStringLiteral("RGB Average"), 0);
+    levelTypeMenu->insertItem(QStringLiteral("RGB Low"), 4);
+    levelTypeMenu->insertItem(QStringLiteral("RGB High"), 5);
+    levelTypeMenu->insertSeparator();
+    levelTypeMenu->insertItem(QStringLiteral("Saturation"), 7);
+    levelTypeButton->setMenu(levelTypeMenu);
+    connect(levelTypeMenu, &KvIdMenu::activated, this, &KvEditTextureDlg::levelTypeChanged);
+    grid->addWidget(levelTypeButton, 0, 1);
+    levelTypeButton->setText(QStringLiteral("Value"));
+    levelTypeChanged(8);
+
+    auto* graphColumn = new QVBoxLayout();
+    graphColumn->setContentsMargins(0, 0, 0, 0);
+    graphColumn->setSpacing(0);
+    graphColumn->setAlignment(Qt::AlignCenter);
+    histogramGraph = new KvHistogramGraphWgt(box, "");
+    histogramGraph->setFixedHeight(80);
+    histogramGraph->setFixedWidth(258);  // 256 columns inside the one-pixel frame
+    histogramGraph->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    histogramGraph->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    histogramGraph->setWhatsThis(
+        tr("<b>Histogram Display:</b><br>Displays the histogram for the active image using the current type "
+           "and slider settings."));
+    graphColumn->addWidget(histogramGraph);
+    grid->addLayout(graphColumn, 1, 1);
+
+    const KvEditLayer* layer = activeEditLayer();
+    struct Row { const char* text; float value; KvFloatSlider*& slider; void (KvEditTextureDlg::*slot)(float); };
+    const Row rows[] = {
+        {"Min", layer->levelMin(), levelMinSlider, &KvEditTextureDlg::levelMinChanged},
+        {"Mid Point", layer->levelMidpoint(), levelMidSlider, &KvEditTextureDlg::levelMidpointChanged},
+        {"Max", layer->levelMax(), levelMaxSlider, &KvEditTextureDlg::levelMaxChanged},
+    };
+    int gridRow = 2;
+    for (const Row& row : rows) {
+        auto* label = new QLabel(QString::fromLatin1(row.text), box);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setWhatsThis(slidersWhatsThis);
+        row.slider = createPercentSlider(box, 0.0f, 1.0f, row.value);
+        row.slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        row.slider->setWhatsThis(slidersWhatsThis);
+        connect(row.slider, &KvFloatSlider::valueChanged, this, row.slot);
+        grid->addWidget(label, gridRow, 0);
+        grid->addWidget(row.slider, gridRow, 1);
+        ++gridRow;
+    }
+
+    layout->addWidget(box);
+    layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
+    return page;
 }
 
-void KvEditTextureDlg::levelTypeChanged(int) {}
-void KvEditTextureDlg::levelMinChanged(float) {}
-void KvEditTextureDlg::levelMaxChanged(float) {}
-void KvEditTextureDlg::levelMidpointChanged(float) {}
-void KvEditTextureDlg::syncLevelsControls() {}
+void KvEditTextureDlg::showLevelTypeOnButton(int type)
+{
+    if (levelTypeMenu && levelTypeButton)
+        levelTypeButton->setText(levelTypeMenu->text(type));
+}
+
+void KvEditTextureDlg::levelTypeChanged(int type)
+{
+    ++state.suppressUpdates;
+    showLevelTypeOnButton(type);
+    --state.suppressUpdates;
+    KvEditLayer* layer = activeEditLayer();
+    // A new measure starts from neutral levels and its own histogram.
+    if (type != layer->levelType()) {
+        layer->resetLevels();
+        layer->setLevelType(type);
+        layer->computeHistograms();
+    }
+    syncLevelsControls();
+    refreshActiveLayer();
+}
+
+void KvEditTextureDlg::levelMinChanged(float value)
+{
+    activeEditLayer()->setLevelMin(value);
+    syncLevelsControls();
+    refreshActiveLayer();
+}
+
+void KvEditTextureDlg::levelMaxChanged(float value)
+{
+    activeEditLayer()->setLevelMax(value);
+    syncLevelsControls();
+    refreshActiveLayer();
+}
+
+void KvEditTextureDlg::levelMidpointChanged(float value)
+{
+    activeEditLayer()->setLevelMidpoint(value);
+    syncLevelsControls();
+    refreshActiveLayer();
+}
+
+void KvEditTextureDlg::syncLevelsControls()
+{
+    if (!histogramGraph)
+        return;
+    const KvEditLayer* layer = activeEditLayer();
+    ++state.suppressUpdates;
+    showLevelTypeOnButton(layer->levelType());
+    histogramGraph->clearHistogram();
+    histogramGraph->setHistogram(layer->displayHistogram(), false);
+    if (levelMinSlider) {
+        levelMinSlider->setValue(layer->levelMin());
+        levelMaxSlider->setValue(layer->levelMax());
+        levelMidSlider->setValue(layer->levelMidpoint());
+    }
+    histogramGraph->update();
+    --state.suppressUpdates;
+}
