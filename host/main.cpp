@@ -1,0 +1,38 @@
+// kvhost: the host application. Makes the application object and its main
+// window, loads the plug-ins of a folder and shows the window.
+#include "host/kvpluginloader.h"
+
+#include "kvcore/kvapp.h"
+#include "kvcore/kvmainwindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kvhost"));
+    QApplication::setApplicationVersion(QStringLiteral(KV_HOST_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Host application that loads plug-ins."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption pluginDir(QStringLiteral("plugin-dir"),
+                                       QStringLiteral("Load the plug-ins in <dir> (default: %1).")
+                                           .arg(QStringLiteral(KV_DEFAULT_PLUGIN_DIR)),
+                                       QStringLiteral("dir"), QStringLiteral(KV_DEFAULT_PLUGIN_DIR));
+    const QCommandLineOption settingsFile(QStringLiteral("settings"),
+                                          QStringLiteral("Keep settings in the INI file <file>."),
+                                          QStringLiteral("file"));
+    parser.addOption(pluginDir);
+    parser.addOption(settingsFile);
+    parser.process(application);
+
+    KvApp app(parser.value(settingsFile));
+    KvPluginLoader loader(&app);
+    loader.loadFolder(parser.value(pluginDir));
+
+    app.getInterface()->show();
+    return application.exec();
+}
