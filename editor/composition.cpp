@@ -23,7 +23,9 @@ KvComposedResult composeActive(KvEditLayer& layer, const QSize& shownSize)
 {
     KvComposedResult result;
     QImage& adjusted = *layer.applyAdjustments();
-    result.alphaBuffer = adjusted.hasAlphaChannel();
+    // Not the adjusted image's own format: an earlier display may have
+    // switched it off already.
+    result.alphaBuffer = layer.sourceImage()->hasAlphaChannel();
     if (isEmpty(adjusted)) {
         result.labelSize = shownSize;
         return result;
@@ -44,7 +46,7 @@ KvComposedResult composeBlend(const KvEditLayer& primary, const KvEditLayer& sec
     QImage out = a.copy();
     const QImage s = fitSecondary(b, a.width(), a.height(), blend);
     blendImages(a, s, out, blend);
-    result.alphaBuffer = out.hasAlphaChannel();
+    result.alphaBuffer = primary.sourceImage()->hasAlphaChannel();
     result.image = withAlphaBufferOff(out);
     return result;
 }

@@ -17,8 +17,9 @@ struct KvComposedResult
     QImage image;
     // The size that "Result Image Size : %1 X %2" must show.
     QSize labelSize{0, 0};
-    // The composed image had its alpha buffer on before it was switched off
-    // (reinterpret image as Format_ARGB32 to get it back).
+    // The composed image had its alpha buffer on before it was switched off,
+    // as images of a source with alpha have (reinterpret image as
+    // Format_ARGB32 to get it back).
     bool alphaBuffer = false;
 };
 

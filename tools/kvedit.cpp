@@ -1,0 +1,178 @@
+// kvedit: the batch form of the Render Editor. Loads one or two images into
+// the editor's layers, applies the settings given on the command line,
+// composes the result with the editor's own code and writes it.
+#include "tools/kveditoptions.h"
+
+#include "editor/composition.h"
+#include "editor/editlayer.h"
+#include "editor/editorstate.h"
+#include "imaging/filters/imagefiltercolorgray.h"
+#include "imaging/filters/imagefilterconvolvebase.h"
+#include "imaging/filters/standardfilters.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace {
+
+enum ExitStatus { ExitOk = 0, ExitUsage = 2, ExitUnreadable = 3, ExitWriteFailed = 4 };
+
+int failWith(int status, const QString& message)
+{
+    std::fprintf(stderr, "kvedit: %s\n", qPrintable(message));
+    return status;
+}
+
+bool readImage(const QString& path, QImage& image, QString& error)
+{
+    QImageReader reader(path);
+    image = reader.read();
+    if (!image.isNull())
+        return true;
+    error = QStringLiteral("cannot read '%1': %2").arg(path, reader.errorString());
+    return false;
+}
+
+// The writer's format name for the output's extension, or empty.
+QByteArray outputFormat(const QString& path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
+}
+
+// Writes to a temporary file beside the target and renames it into place, so
+// a failed run never leaves a partial file.
+bool writeImage(const QImage& image, const QString& path, const QByteArray& format, QString& error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("cannot write '%1': %2").arg(path, file.errorString());
+        return false;
+    }
+    QImageWriter writer(&file, format);
+    if (!writer.write(image)) {
+        error = QStringLiteral("cannot write '%1': %2").arg(path, writer.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = QStringLiteral("cannot write '%1': %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// Sets the chosen filter's options as its panel would, then hands it to the layer.
+void chooseFilter(KvEditLayer& layer, const KvImageFilterList& filters, const KvFilterChoice& choice)
+{
+    KvImageFilter* filter = filterAtPosition(filters, choice.pos);
+    if (auto* convolve = qobject_cast<KvImageFilterConvolveBase*>(filter)) {
+        if (choice.strengthPreset >= 0)
+            convolve->setStrengthPreset(choice.strengthPreset);
+        if (choice.strengthPreset == KvImageFilterConvolveBase::Custom)
+            convolve->setCustomStrength(choice.customStrength);
+    }
+    if (auto* gray = qobject_cast<KvImageFilterColorGray*>(filter)) {
+        if (choice.grayMode >= 0)
+            gray->setGrayMode(choice.grayMode);
+    }
+    layer.setFilter(filter, choice.pos);
+}
+
+// Writes the options into the layer the way the editor's controls do.
+void applyLayerOptions(KvEditLayer& layer, const KvLayerOptions& options, const KvImageFilterList& filters)
+{
+    if (options.colorType) {
+        layer.setColorType(*options.colorType);
+        layer.setColorValues(options.colorValues[0], options.colorValues[1], options.colorValues[2]);
+    }
+    if (options.contrast || options.brightness || options.gamma) {
+        const KvVec3& b = layer.brightValues();
+        layer.setBrightValues(options.contrast.value_or(b[0]), options.brightness.value_or(b[1]),
+                              options.gamma.value_or(b[2]));
+    }
+    if (options.filter)
+        chooseFilter(layer, filters, *options.filter);
+    if (options.levels) {
+        // Choosing a type on the Levels tab recomputes the source histogram.
+        layer.setLevelType(options.levels->type);
+        layer.computeHistograms();
+        layer.setLevelMin(options.levels->min);
+        layer.setLevelMidpoint(options.levels->mid);
+        layer.setLevelMax(options.levels->max);
+    }
+    if (options.flipDir)
+        layer.setFlipDir(*options.flipDir);
+    if (options.rotStep)
+        layer.setRotStep(*options.rotStep);
+    if (options.hasSettings())
+        layer.applyAdjustments();
+}
+
+int run(const QStringList& args)
+{
+    KvEditOptions options;
+    QString error;
+    if (!parseEditArguments(args, options, error))
+        return failWith(ExitUsage, error);
+    if (options.help) {
+        std::fputs(qPrintable(editUsage()), stdout);
+        return ExitOk;
+    }
+    const QByteArray format = outputFormat(options.output);
+    if (format.isEmpty())
+        return failWith(ExitUsage, QStringLiteral("cannot tell an image format from the extension of '%1'")
+                                       .arg(options.output));
+
+    QImage primaryImage;
+    QImage secondaryImage;
+    if (!readImage(options.primary.file, primaryImage, error))
+        return failWith(ExitUnreadable, error);
+    if (options.secondary && !readImage(options.secondary->file, secondaryImage, error))
+        return failWith(ExitUnreadable, error);
+
+    // One filter list per layer index, as the editor keeps them.
+    KvImageFilterList filters[2];
+    createStandardFilters(filters[0], nullptr, nullptr);
+    createStandardFilters(filters[1], nullptr, nullptr);
+
+    KvEditorState state;
+    state.activeLayer = options.activeLayer;
+    state.blend.type = options.blendType;
+    state.blend.strength = options.blendStrength;
+    state.blend.start = options.blendMin;
+    state.blend.end = options.blendMax;
+    state.blend.alignH = options.blendAlignH;
+    state.blend.alignV = options.blendAlignV;
+
+    state.primaryLayer->setImage(primaryImage);
+    applyLayerOptions(*state.primaryLayer, options.primary, filters[0]);
+    if (options.secondary) {
+        state.secondaryLayer->setImage(secondaryImage);
+        applyLayerOptions(*state.secondaryLayer, *options.secondary, filters[1]);
+    }
+
+    KvComposedResult result = composeLayers(state);
+    if (result.image.isNull())
+        return failWith(ExitUnreadable, QStringLiteral("the inputs give no image to write"));
+    if (options.keepAlpha && result.alphaBuffer)
+        result.image.reinterpretAsFormat(QImage::Format_ARGB32);
+    if (!writeImage(result.image, options.output, format, error))
+        return failWith(ExitWriteFailed, error);
+    return ExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    return run(args);
+}
