@@ -6,6 +6,8 @@
 // with every operation in single precision. Terms with a zero weight add +0 or
 // -0 to a sum that is never -0, so leaving them out changes no bit; the other
 // terms keep their order. Alpha never reaches the output, so it is not summed.
+// Four columns go through each step at once: the same IEEE operations on each
+// lane as one at a time, so the result does not change.
 #include "imaging/filters/convolution.h"
 
 #include "imaging/pixel.h"
@@ -14,12 +16,29 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr int kRadius = 2;
 constexpr int kSize = 5;
+constexpr int kLanes = 4;
+constexpr int kStep = 4 * kLanes; // columns per pass of convolveRow
+
+typedef float Lanes __attribute__((vector_size(kLanes * sizeof(float))));
+
+inline Lanes load(const float* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store(float* p, Lanes v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 struct Tap
 {
@@ -28,40 +47,74 @@ struct Tap
     float weight;
 };
 
-// One input row as three float planes, padded by kRadius repeated border
-// pixels on each side.
+// The channels of one input row as three float planes, padded by kRadius
+// repeated border pixels on each side and by spare lanes at the end.
 struct PlanarRow
 {
     int sourceRow = -1;
-    std::vector<float> red, green, blue;
+    std::array<std::vector<float>, 3> plane;
 };
 
-void fillPlanarRow(PlanarRow& row, const QRgb* line, int width)
+struct ChannelTable
 {
-    const int padded = width + 2 * kRadius;
-    row.red.resize(padded);
-    row.green.resize(padded);
-    row.blue.resize(padded);
-    for (int i = 0; i < padded; ++i) {
+    float v[256];
+    ChannelTable()
+    {
+        for (int i = 0; i < 256; ++i)
+            v[i] = byteToFloat(i);
+    }
+};
+
+void fillPlanarRow(PlanarRow& row, const QRgb* line, int width, const ChannelTable& tbl)
+{
+    float* red = row.plane[0].data();
+    float* green = row.plane[1].data();
+    float* blue = row.plane[2].data();
+    for (int i = 0; i < width + 2 * kRadius; ++i) {
         const QRgb p = line[std::clamp(i - kRadius, 0, width - 1)];
-        row.red[i] = byteToFloat(qRed(p));
-        row.green[i] = byteToFloat(qGreen(p));
-        row.blue[i] = byteToFloat(qBlue(p));
+        red[i] = tbl.v[qRed(p)];
+        green[i] = tbl.v[qGreen(p)];
+        blue[i] = tbl.v[qBlue(p)];
     }
 }
 
-inline void accumulate(float* __restrict sum, const float* __restrict in, float weight, int width)
+// A tap's input plane, already moved by its horizontal offset, and its weight.
+struct TapSource
 {
-    for (int x = 0; x < width; ++x)
-        sum[x] += in[x] * weight;
+    const float* in;
+    float weight;
+};
+
+inline void finishLanes(float* out, Lanes sum, const float* o, float k, float s, float bias)
+{
+    const Lanes centre = load(o);
+    const Lanes f = sum * k;
+    Lanes r = (f - centre) * s + centre;
+    r = r * 255.0f + bias;
+    store(out, r);
 }
 
-inline int finishChannel(float sum, float k, float o, float strength, float bias)
+// out[x] = ((sum * k - o[x]) * s + o[x]) * 255 + bias, with sum the taps'
+// products added in tap order. Four vectors at a time keep independent sums
+// in flight.
+inline void convolveRow(float* out, const TapSource* taps, int tapCount, const float* o, float k,
+                        float s, float bias, int paddedWidth)
 {
-    const float f = sum * k;
-    float r = (f - o) * strength + o;
-    r = r * 255.0f + bias;
-    return clampChannel(truncToInt(r));
+    for (int x = 0; x < paddedWidth; x += kStep) {
+        Lanes s0 = {}, s1 = {}, s2 = {}, s3 = {};
+        for (int t = 0; t < tapCount; ++t) {
+            const float* in = taps[t].in + x;
+            const float weight = taps[t].weight;
+            s0 = s0 + load(in) * weight;
+            s1 = s1 + load(in + kLanes) * weight;
+            s2 = s2 + load(in + 2 * kLanes) * weight;
+            s3 = s3 + load(in + 3 * kLanes) * weight;
+        }
+        finishLanes(out + x, s0, o + x, k, s, bias);
+        finishLanes(out + x + kLanes, s1, o + x + kLanes, k, s, bias);
+        finishLanes(out + x + 2 * kLanes, s2, o + x + 2 * kLanes, k, s, bias);
+        finishLanes(out + x + 3 * kLanes, s3, o + x + 3 * kLanes, k, s, bias);
+    }
 }
 
 } // namespace
@@ -85,39 +138,44 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
             if (weight != 0.0f)
                 taps.push_back({dx, dy, weight});
         }
+    std::vector<TapSource> sources(taps.size());
 
+    const ChannelTable tbl;
+    const int paddedWidth = (w + kStep - 1) / kStep * kStep;
     // Five consecutive clamped rows never share a slot of y % 5.
     std::array<PlanarRow, kSize> rows;
-    std::vector<float> sumR(w), sumG(w), sumB(w);
+    for (PlanarRow& row : rows)
+        for (std::vector<float>& plane : row.plane)
+            plane.assign(size_t(paddedWidth + 2 * kRadius), 0.0f);
+    std::array<std::vector<float>, 3> sums;
+    for (std::vector<float>& sum : sums)
+        sum.resize(size_t(paddedWidth));
 
     for (int y = 0; y < h; ++y) {
         for (int dy = -kRadius; dy <= kRadius; ++dy) {
             const int ys = std::clamp(y + dy, 0, h - 1);
             PlanarRow& row = rows[ys % kSize];
             if (row.sourceRow != ys) {
-                fillPlanarRow(row, reinterpret_cast<const QRgb*>(in.constScanLine(ys)), w);
+                fillPlanarRow(row, reinterpret_cast<const QRgb*>(in.constScanLine(ys)), w, tbl);
                 row.sourceRow = ys;
             }
         }
 
-        std::fill(sumR.begin(), sumR.end(), 0.0f);
-        std::fill(sumG.begin(), sumG.end(), 0.0f);
-        std::fill(sumB.begin(), sumB.end(), 0.0f);
-        for (const Tap& tap : taps) {
-            const PlanarRow& row = rows[std::clamp(y + tap.dy, 0, h - 1) % kSize];
-            const int offset = tap.dx + kRadius;
-            accumulate(sumR.data(), row.red.data() + offset, tap.weight, w);
-            accumulate(sumG.data(), row.green.data() + offset, tap.weight, w);
-            accumulate(sumB.data(), row.blue.data() + offset, tap.weight, w);
+        for (int c = 0; c < 3; ++c) {
+            for (size_t t = 0; t < taps.size(); ++t) {
+                const PlanarRow& row = rows[std::clamp(y + taps[t].dy, 0, h - 1) % kSize];
+                sources[t] = {row.plane[c].data() + taps[t].dx + kRadius, taps[t].weight};
+            }
+            convolveRow(sums[c].data(), sources.data(), int(taps.size()),
+                        rows[y % kSize].plane[c].data() + kRadius, k, strength, bias, paddedWidth);
         }
 
-        const QRgb* inLine = reinterpret_cast<const QRgb*>(in.constScanLine(y));
         QRgb* outLine = reinterpret_cast<QRgb*>(dst.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const QRgb o = inLine[x];
-            outLine[x] = packOpaque(finishChannel(sumR[x], k, byteToFloat(qRed(o)), strength, bias),
-                                    finishChannel(sumG[x], k, byteToFloat(qGreen(o)), strength, bias),
-                                    finishChannel(sumB[x], k, byteToFloat(qBlue(o)), strength, bias));
-        }
+        const float* red = sums[0].data();
+        const float* green = sums[1].data();
+        const float* blue = sums[2].data();
+        for (int x = 0; x < w; ++x)
+            outLine[x] = packOpaque(clampChannel(truncToInt(red[x])), clampChannel(truncToInt(green[x])),
+                                    clampChannel(truncToInt(blue[x])));
     }
 }

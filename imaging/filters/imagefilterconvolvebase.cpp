@@ -3,14 +3,10 @@
 
 #include "imaging/filters/convolution.h"
 #include "imaging/filters/convolvematrix.h"
+#include "kvcore/kvapp.h"
 
 #include <QImage>
 #include <QMessageBox>
-
-namespace {
-// Stop-gap until the host application object exists: no parent.
-QWidget* dialogParentLocal() { return nullptr; }
-} // namespace
 
 KvImageFilterConvolveBase::KvImageFilterConvolveBase(const QString& name) : KvImageFilter(name) {}
 
@@ -37,7 +33,7 @@ void KvImageFilterConvolveBase::applyFilter(const QImage* src, QImage* dst, int)
     if (!src || !dst)
         return;
     if (!matrix) {
-        QWidget* parent = dialogParentLocal();
+        QWidget* parent = kvApp ? kvApp->getDialogParent() : nullptr;
         QMessageBox::information(parent, QStringLiteral("Image Filters"),
                                  QStringLiteral("Filter convolution matrix not found..."),
                                  QMessageBox::Ok, QMessageBox::NoButton);

@@ -3,6 +3,7 @@
 #include "imaging/filters/imagefilterconvolveranged.h"
 
 #include "imaging/filters/filteroptionsframe.h"
+#include "kvcore/kvfloatslider.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -29,8 +30,23 @@ QWidget* KvImageFilterConvolveRanged::buildOptionsWidget(QWidget* parent)
         frame.buttons->addButton(button, id);
     }
 
+    auto* slider = new KvFloatSlider(frame.group, QString());
+    slider->setTextEditable(true);
+    slider->setMinMax(0.0f, 1.0f);
+    slider->setValue(1.0f);
+    slider->setClamped(true);
+    slider->setDisplayAsPercent(true);
+    slider->setSensitivity(0.01f);
+    frame.groupLayout->addWidget(slider);
+    strengthSlider = slider;
+
+    // The panel opens on the current state. The slider reports programmatic
+    // values too, so it is connected only once it holds customStrength.
+    slider->setValue(customStrength);
     if (QAbstractButton* button = frame.buttons->button(strengthPreset))
         button->setChecked(true);
+    slider->setEnabled(strengthPreset == Custom);
+    connect(slider, &KvFloatSlider::valueChanged, this, &KvImageFilterConvolveRanged::sliderChanged);
 
     emit parmsChanged();
     frame.layout->addWidget(frame.group);
@@ -40,6 +56,8 @@ QWidget* KvImageFilterConvolveRanged::buildOptionsWidget(QWidget* parent)
 void KvImageFilterConvolveRanged::radioChanged(int newValue)
 {
     strengthPreset = newValue;
+    if (strengthSlider)
+        strengthSlider->setEnabled(newValue == Custom);
     emit parmsChanged();
 }
 

@@ -6,6 +6,9 @@
 #include "imaging/filters/imagefiltercolornegate.h"
 #include "imaging/filters/imagefilterconvolveranged.h"
 #include "imaging/filters/standardfilters.h"
+#include "kvcore/kvfloatslider.h"
+#include "kvcore/kvmainwindow.h"
+#include "tests/common/kvtestfixture.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -103,6 +106,7 @@ public:
     QString title;
     QString text;
     int buttonCount = 0;
+    QWidget* parent = nullptr;
 
     void arm()
     {
@@ -116,6 +120,7 @@ public:
             title = box->windowTitle();
             text = box->text();
             buttonCount = box->buttons().size();
+            parent = box->parentWidget();
             box->button(QMessageBox::Ok)->click();
         });
     }
@@ -319,7 +324,7 @@ private slots:
     {
         KvImageFilterConvolveRanged filter(QStringLiteral("Blur"));
         const QImage src = noiseImage(4, 3);
-        for (int round = 1; round <= 2; ++round) {
+        auto applyOnce = [&](QWidget* expectedParent) {
             BoxCloser closer;
             closer.arm();
             QImage dst;
@@ -328,8 +333,14 @@ private slots:
             QCOMPARE(closer.title, QStringLiteral("Image Filters"));
             QCOMPARE(closer.text, QStringLiteral("Filter convolution matrix not found..."));
             QCOMPARE(closer.buttonCount, 1);
+            QCOMPARE(closer.parent, expectedParent);
             QCOMPARE(dst, src);
-        }
+        };
+        // Without a host application the box has no parent; every application shows it again.
+        applyOnce(nullptr);
+        applyOnce(nullptr);
+        KvTestApp app;
+        applyOnce(app.mainWindow());
     }
 
     void grayModes_data()
@@ -464,6 +475,58 @@ private slots:
         panel = gray->getOptionsWidget(&parent);
         QCOMPARE(panel->findChild<QButtonGroup*>()->checkedId(), 3);
         QCOMPARE(spy.count(), 1);
+    }
+
+    void rangedPanel()
+    {
+        QWidget parent;
+        KvImageFilterConvolveRanged* blur = convolveFilter(list, KvFilterBlur);
+        QSignalSpy spy(blur, &KvImageFilter::parmsChanged);
+        QWidget* panel = blur->getOptionsWidget(&parent);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(panel->objectName(), QStringLiteral("BlurOptsWgt"));
+        QCOMPARE(panel->findChild<QGroupBox*>()->title(), QStringLiteral("Blur Options"));
+
+        auto* buttons = panel->findChild<QButtonGroup*>();
+        const QList<QRadioButton*> radios = radioButtons(panel);
+        const QStringList texts = {"Low (25%)", "Medium (50%)", "High (75%)", "Custom"};
+        QCOMPARE(radios.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(radios[i]->text(), texts[i]);
+            QCOMPARE(buttons->id(radios[i]), i);
+        }
+        QCOMPARE(buttons->checkedId(), 3);
+        auto* slider = panel->findChild<KvFloatSlider*>();
+        QVERIFY(slider);
+        QVERIFY(slider->isEnabled());
+        QCOMPARE(slider->getValue(), 1.0f);
+        QVERIFY(slider->getDisplayAsPercent());
+
+        slider->setValue(0.4f);
+        QCOMPARE(blur->getCustomStrength(), slider->getValue());
+        QCOMPARE(spy.count(), 2);
+
+        radios[0]->click();
+        QCOMPARE(blur->getStrengthPreset(), 0);
+        QCOMPARE(blur->getStrength(), 0.25f);
+        QVERIFY(!slider->isEnabled());
+        QCOMPARE(spy.count(), 3);
+
+        radios[3]->click();
+        QVERIFY(slider->isEnabled());
+        QCOMPARE(blur->getStrength(), slider->getValue());
+        QCOMPARE(spy.count(), 4);
+
+        // A new panel opens on the state; the old slider is gone by then.
+        radios[1]->click();
+        delete panel;
+        blur->radioChanged(2);
+        panel = blur->getOptionsWidget(&parent);
+        QCOMPARE(panel->findChild<QButtonGroup*>()->checkedId(), 2);
+        slider = panel->findChild<KvFloatSlider*>();
+        QVERIFY(!slider->isEnabled());
+        QCOMPARE(slider->getValue(), blur->getCustomStrength());
+        QCOMPARE(spy.count(), 7);
     }
 
     void standardLists()
