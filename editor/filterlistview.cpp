@@ -22,7 +22,12 @@ KvFilterListView::KvFilterListView(QWidget* parent, const char* name, Qt::Window
     connect(this, &QTreeWidget::itemSelectionChanged, this, &KvFilterListView::emitSelectedItem);
 }
 
-KvFilterListView::~KvFilterListView() = default;
+KvFilterListView::~KvFilterListView()
+{
+    // The base's teardown may still change the selection: report nothing to
+    // an owner that is going away too.
+    disconnect(this, &QTreeWidget::itemSelectionChanged, this, &KvFilterListView::emitSelectedItem);
+}
 
 void KvFilterListView::setSelected(QTreeWidgetItem* item, bool on)
 {
