@@ -2,30 +2,277 @@
 // resets and the routine that writes every adjustment control from a layer.
 #include "editor/edittexturedlg.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QResizeEvent>
+#include <QSpacerItem>
 
+#include "album/albumiconview.h"
 #include "editor/editlayer.h"
+#include "editor/filterlistview.h"
+#include "kvcore/kvapp.h"
+#include "kvcore/kvextendedtabwidget.h"
+#include "kvcore/kvfloatslider.h"
+#include "kvcore/kvmainwindow.h"
 
-KvEditTextureDlg::KvEditTextureDlg(QWidget* parent, int)
-    : KvBasicDialog(parent)
+namespace {
+
+const char* const kZoomHelp = QT_TRANSLATE_NOOP(
+    "KvEditTextureDlg",
+    "<b>Image Zooming:</b><br>Sets the zoom or scaling level for the image display.<br><br><i>Zoom "
+    "Level:</i> Displays the current zoom level.<br><i>Zoom Out:</i> Moves away from the image so "
+    "more of it will be visible.<br><i>Zoom In:</i> Moves towards the image to allow viewing in "
+    "greater detail.<br><i>Zoom To Fit:</i> Forces the entire image to fit within the viewing "
+    "area.");
+
+void selectButton(QButtonGroup* group, int id)
 {
+    if (group)
+        if (QAbstractButton* button = group->button(id))
+            button->setChecked(true);
 }
 
-KvEditTextureDlg::~KvEditTextureDlg() = default;
-
-KvEditTextureDlg* KvEditTextureDlg::openEditor(int)
+void setSliderValue(KvFloatSlider* slider, float value)
 {
-    return nullptr;
+    if (slider)
+        slider->setValue(value);
 }
 
-void KvEditTextureDlg::buildLayout() {}
-QWidget* KvEditTextureDlg::buildAdjustTabs() { return nullptr; }
-QWidget* KvEditTextureDlg::buildCommandButtons() { return nullptr; }
-void KvEditTextureDlg::createFilters() {}
-void KvEditTextureDlg::syncAdjustControls(KvEditLayer*) {}
-void KvEditTextureDlg::refreshEditor() {}
-KvFloatSlider* KvEditTextureDlg::createPercentSlider(QWidget*, float, float, float) { return nullptr; }
-void KvEditTextureDlg::adjustTabChanged(QWidget*) {}
-void KvEditTextureDlg::resetTabValues() {}
-void KvEditTextureDlg::resetAll() {}
-void KvEditTextureDlg::resizeEvent(QResizeEvent* event) { KvBasicDialog::resizeEvent(event); }
+} // namespace
+
+KvEditTextureDlg::KvEditTextureDlg(QWidget* parent, int albumIndex)
+    : KvBasicDialog(parent, QStringLiteral("KvEditImage"))
+{
+    setSizeGripEnabled(true);
+    createFilters();
+    buildLayout();
+    setModal(false);
+    showApplyButton(false);
+    showCancelButton(false);
+    setWindowFlags(windowFlags() | Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Render Editor"));
+    if (albumIndex >= 0)
+        imageMenu0Changed(albumIndex);
+}
+
+KvEditTextureDlg::~KvEditTextureDlg()
+{
+    // The widgets outlive this body (the base deletes them); a tab widget that
+    // loses its pages must not call back into a half-destroyed editor.
+    const QList<QObject*> children = findChildren<QObject*>();
+    for (QObject* child : children)
+        child->disconnect(this);
+}
+
+KvEditTextureDlg* KvEditTextureDlg::openEditor(int albumIndex)
+{
+    QWidget* parent = kvApp ? kvApp->getInterface() : nullptr;
+    auto* editor = new KvEditTextureDlg(parent, albumIndex);
+    if (!parent)
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setModal(!(KvApp::modifierKeyState() & Qt::ControlModifier));
+    editor->show();
+    return editor;
+}
+
+void KvEditTextureDlg::createFilters()
+{
+    createStandardFilters(filterList0, this, SLOT(filterParmsChanged()));
+    createStandardFilters(filterList1, this, SLOT(filterParmsChanged()));
+}
+
+void KvEditTextureDlg::buildLayout()
+{
+    auto* grid = new QGridLayout();
+    grid->setContentsMargins(5, 5, 5, 5);
+    grid->setSpacing(5);
+    grid->setObjectName(QStringLiteral("RenderEditorDlgLayout"));
+    addLayout(grid, 0);
+
+    if (kvApp && kvApp->getInterface()) {
+        const QWidget* mainWindow = kvApp->getInterface();
+        setMaximumSize(mainWindow->width(), mainWindow->height());
+    }
+
+    if (QWidget* sources = buildImageSourcePanel(this))
+        grid->addWidget(sources, 0, 0, 1, 1);
+    if (QWidget* tabs = buildAdjustTabs()) {
+        grid->addWidget(tabs, 1, 0, 1, 1);
+        tabs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+    if (QWidget* views = buildViewTabs())
+        grid->addWidget(views, 0, 1, 2, 1);
+    if (QWidget* commands = buildCommandButtons())
+        grid->addWidget(commands, 2, 0, 1, 2);
+    if (QWidget* strip = buildAlbumWidget())
+        grid->addWidget(strip, 3, 0, 1, 2);
+
+    imageMenu0Build();
+    imageMenu1Build();
+    compareMenu0Build();
+    compareMenu0Changed(0);
+    compareMenu1Build();
+    compareMenu1Changed(1);
+}
+
+QWidget* KvEditTextureDlg::buildAdjustTabs()
+{
+    adjustTabs = new KvExtendedTabWidget(this, true);
+    adjustTabs->setFixedWidth(400);
+    // resetTabValues() relies on these indices.
+    adjustTabs->addTab(buildColorTab(adjustTabs), QStringLiteral("Color"));
+    adjustTabs->addTab(buildBrightnessTab(adjustTabs), QStringLiteral("Brightness"));
+    adjustTabs->addTab(buildFiltersTab(adjustTabs), QStringLiteral("Filters"));
+    adjustTabs->addTab(buildLevelsTab(adjustTabs), QStringLiteral("Levels"));
+    adjustTabs->addTab(buildOrientationTab(adjustTabs), QStringLiteral("Orientation"));
+    connect(adjustTabs, qOverload<QWidget*>(&KvExtendedTabWidget::currentChanged), this,
+            &KvEditTextureDlg::adjustTabChanged);
+    return adjustTabs;
+}
+
+QWidget* KvEditTextureDlg::buildCommandButtons()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("KvWgtCommandBtns"));
+    bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->setAlignment(Qt::AlignTop);
+
+    auto addButton = [&](const char* name, const QString& text, const QString& help,
+                         void (KvEditTextureDlg::*slot)()) {
+        auto* button = new QPushButton(text, bar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setWhatsThis(help);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, slot);
+        row->addWidget(button);
+        return button;
+    };
+    addButton("cmdResetAll", tr("Reset All Tabs"), tr("<b>Reset All:</b><br>Resets the tab values to their defaults."),
+              &KvEditTextureDlg::resetAll);
+    addButton("cmdResetCurrent", tr("Reset Current Tab"),
+              tr("<b>Reset:</b><br>Resets values for the current tab to their defaults."),
+              &KvEditTextureDlg::resetTabValues);
+    row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
+
+    const QString zoomHelp = tr(kZoomHelp);
+    zoomLabel = new QLabel(QStringLiteral("Zoom Level: 100%"), bar);
+    zoomLabel->setWhatsThis(zoomHelp);
+    row->addWidget(zoomLabel);
+    zoomOutButton = addButton("cmdZoomOutBtn", tr("Zoom Out"), zoomHelp, &KvEditTextureDlg::zoomOut);
+    zoomInButton = addButton("cmdZoomInBtn", tr("Zoom In"), zoomHelp, &KvEditTextureDlg::zoomIn);
+    zoomFitButton = addButton("cmdZoomFitBtn", tr("Zoom To Fit"), zoomHelp, &KvEditTextureDlg::zoomToFit);
+    return bar;
+}
+
+void KvEditTextureDlg::adjustTabChanged(QWidget*)
+{
+    refreshEditor();
+}
+
+void KvEditTextureDlg::refreshEditor()
+{
+    recomputeActiveLayer();
+    composeResult();
+    refreshCompare(state.compareZoom);
+}
+
+void KvEditTextureDlg::clearFilterChoice()
+{
+    if (filterListView)
+        filterListView->clearSelection();
+    selFilterChanged(nullptr);
+}
+
+void KvEditTextureDlg::resetTabValues()
+{
+    KvEditLayer* layer = activeEditLayer();
+    switch (adjustTabs ? adjustTabs->currentIndex() : -1) {
+    case 0:
+        layer->resetColor();
+        break;
+    case 1:
+        layer->resetBrightness();
+        break;
+    case 2:
+        layer->resetFilter();
+        clearFilterChoice();
+        break;
+    case 3:
+        // A stored type that differs makes levelTypeChanged recompute the
+        // histogram even when the type already was Value.
+        layer->resetLevels();
+        layer->setLevelType(-layer->levelType());
+        levelTypeChanged(8);
+        break;
+    case 4:
+        layer->resetOrientation();
+        break;
+    default:
+        break;
+    }
+    syncAdjustControls(activeEditLayer());
+    refreshActiveLayer();
+}
+
+void KvEditTextureDlg::resetAll()
+{
+    activeEditLayer()->resetSettings();
+    clearFilterChoice();
+    syncAdjustControls(activeEditLayer());
+    refreshActiveLayer();
+}
+
+void KvEditTextureDlg::syncAdjustControls(KvEditLayer* layer)
+{
+    if (!layer)
+        return;
+    ++state.suppressUpdates;
+    setSliderValue(levelMinSlider, layer->levelMin());
+    setSliderValue(levelMidSlider, layer->levelMidpoint());
+    setSliderValue(levelMaxSlider, layer->levelMax());
+    levelTypeChanged(layer->levelType());
+
+    selectButton(colorTypeGroup, layer->colorType());
+    slotColorTypeChanged(layer->colorType());
+    const KvVec3 colors = layer->colorValues();
+    setSliderValue(colorSlider1, colors[0]);
+    setSliderValue(colorSlider2, colors[1]);
+    setSliderValue(colorSlider3, colors[2]);
+    const KvVec3 bright = layer->brightValues();
+    setSliderValue(contrastSlider, bright[0]);
+    setSliderValue(brightnessSlider, bright[1]);
+    setSliderValue(gammaSlider, bright[2]);
+
+    selectButton(flipGroup, layer->flipDir());
+    selectButton(rotateGroup, layer->rotStep());
+    syncFilterControls(layer);
+    --state.suppressUpdates;
+}
+
+KvFloatSlider* KvEditTextureDlg::createPercentSlider(QWidget* parent, float min, float max, float value)
+{
+    auto* slider = new KvFloatSlider(parent, QString());
+    slider->setTextEditable(true);
+    slider->setMinMax(min, max);
+    slider->setValue(value);
+    slider->setClamped(true);
+    slider->setDisplayAsPercent(true);
+    return slider;
+}
+
+void KvEditTextureDlg::resizeEvent(QResizeEvent* event)
+{
+    KvBasicDialog::resizeEvent(event);
+    if (albumView)
+        albumView->doItemsLayout();
+    displayResult(*state.resultImage, state.resultsZoom);
+    refreshCompare(state.compareZoom);
+}

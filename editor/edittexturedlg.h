@@ -6,18 +6,13 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 
 #include "editor/editorstate.h"
 #include "imaging/filters/standardfilters.h"
 
-#if __has_include("kvcore/kvbasicdialog.h")
 #include "kvcore/kvbasicdialog.h"
-#else
-// Until the host dialog base is in the tree.
-#include <QDialog>
-using KvBasicDialog = QDialog;
-#endif
 
 class QButtonGroup;
 class QGroupBox;
@@ -137,6 +132,10 @@ private:
     void syncAdjustControls(KvEditLayer* layer);
     void refreshEditor();
     KvFloatSlider* createPercentSlider(QWidget* parent, float min, float max, float value);
+    // Clears the filter list's selection and the active layer's filter.
+    void clearFilterChoice();
+    // The host style's custom pixel metric PM_CustomBase + offset.
+    static int customMetric(const QWidget* widget, int offset);
 
     // --- Update pipeline (updatepipeline.cpp) ---
     // The layer the adjustment tabs act on: Secondary for 1, else Primary.
@@ -155,28 +154,38 @@ private:
     void displayResult(const QImage& image, float oldZoom);
     void setZoomLabel(float zoom, int width, int height);
     // Display steps shared by both views: button states, the fit test and
-    // rule, or the zoom rule with the memory-limit fallback. Returns false
-    // when the caller must retry at the lowered `zoom`.
-    bool scaleForView(const QImage& image, KvLayerResultView* view, float& zoom,
-                      QImage& displayed);
+    // rule, or the zoom rule with the memory-limit fallback.
+    enum class ScaleOutcome { Shown, Retry, GaveUp };
+    ScaleOutcome scaleForView(const QImage& image, KvLayerResultView* view, float& zoom,
+                              QImage& displayed);
+    // The view's centre in contents coordinates; then the contents take
+    // the viewport's size.
+    static QPointF viewCentre(KvLayerResultView* view, const QWidget* display);
+    void showInView(KvLayerResultView* view, KvImageWgt* display, const QImage& shown,
+                    const QPointF& centre, float zoom, float oldZoom);
     void setZoomButtons(float zoom);
     bool isComparePageShowing() const;
+    void stepZoom(bool in);
 
     // --- Compare view (compareview.cpp) ---
     QWidget* buildCompareView(QWidget* parent);
     void refreshCompare(float oldZoom);
-    static void paintCheckerboard(QImage& image);
     void buildCompareMenu(KvIdMenu* menu);
     void setCompareChoice(int side, int menuId);
     // An album change drops every selector that showed an album entry.
     void resetAlbumCompareSelectors();
+    void setToggleText(bool right);
 
     // --- Image-source panel (imagesourcepanel.cpp) ---
     QWidget* buildImageSourcePanel(QWidget* parent);
     void setThumbnail(QLabel* label, const QImage& image);
     void fillAlbumMenu(KvIdMenu* menu, int firstId);
-    void loadAlbumEntryIntoLayer(int id, int layerIndex);
-    void setActiveLayerFromGroup(int id);
+    // Reads album entry `id` into the layer; false when it cannot be read.
+    bool loadAlbumEntryIntoLayer(int id, int layerIndex);
+    void chooseAlbumEntry(int layerIndex, int id);
+    void setActiveLayer(int id);
+    void selectSource(int id);
+    // Position of the current item of the album view a drag came from, or -1.
     int droppedAlbumIndex(QWidget* dropSource);
 
     // --- Editing state ---

@@ -1,8 +1,15 @@
 // The dialog side of the update pipeline: recompute the active layer, compose
-// the result, load images into layers.
+// the result, load images into layers. The pixel work is the layer's and the
+// composition function's; this file decides when it runs.
 #include "editor/edittexturedlg.h"
 
+#include <QLabel>
+#include <QTabWidget>
+
+#include "editor/composition.h"
 #include "editor/editlayer.h"
+#include "editor/imagelabel.h"
+#include "kvcore/kvapp.h"
 
 KvEditLayer* KvEditTextureDlg::activeEditLayer() const
 {
@@ -14,8 +21,57 @@ KvImageFilterList& KvEditTextureDlg::activeFilterList()
     return state.activeLayer == 1 ? filterList1 : filterList0;
 }
 
-void KvEditTextureDlg::recomputeActiveLayer() {}
-void KvEditTextureDlg::composeResult() {}
-void KvEditTextureDlg::refreshActiveLayer() {}
-void KvEditTextureDlg::loadImageIntoLayer(const QImage*, KvEditLayer*) {}
-void KvEditTextureDlg::loadImageIntoActiveLayer(const QImage&) {}
+void KvEditTextureDlg::recomputeActiveLayer()
+{
+    KvApp::setBusyCursor();
+    activeEditLayer()->applyAdjustments();
+    KvApp::clearBusyCursor();
+}
+
+void KvEditTextureDlg::composeResult()
+{
+    if (state.suppressUpdates > 0)
+        return;
+    const KvComposedResult composed = composeLayers(state);
+    if (!composed.image.isNull())
+        displayResult(composed.image, state.resultsZoom);
+    if (resultSizeLabel)
+        resultSizeLabel->setText(QStringLiteral("Result Image Size : %1 X %2")
+                                     .arg(composed.labelSize.width())
+                                     .arg(composed.labelSize.height()));
+}
+
+void KvEditTextureDlg::refreshActiveLayer()
+{
+    recomputeActiveLayer();
+    composeResult();
+    if (isComparePageShowing())
+        refreshCompare(state.compareZoom);
+}
+
+void KvEditTextureDlg::loadImageIntoLayer(const QImage* image, KvEditLayer* layer)
+{
+    if (!image || !layer)
+        return;
+    KvApp::setBusyCursor();
+    ++state.suppressUpdates;
+    layer->setImage(*image);
+    --state.suppressUpdates;
+    setThumbnail(layer == state.primaryLayer.get() ? thumbnail0 : thumbnail1, *image);
+    refreshActiveLayer();
+    KvApp::clearBusyCursor();
+}
+
+void KvEditTextureDlg::loadImageIntoActiveLayer(const QImage& image)
+{
+    KvApp::setBusyCursor();
+    ++state.suppressUpdates;
+    KvEditLayer* layer = activeEditLayer();
+    layer->setImage(image);
+    syncAdjustControls(layer);
+    --state.suppressUpdates;
+    setThumbnail(state.activeLayer == 1 ? thumbnail1 : thumbnail0, image);
+    syncLevelsControls();
+    refreshActiveLayer();
+    KvApp::clearBusyCursor();
+}
