@@ -19,10 +19,12 @@ void KvImageFilterColor::applyColor(const QImage* src, QImage* dst, int option)
     const QImage in = withPlainWords(*src);
     const QRgb mask = readMask(in);
     *dst = in.copy();
-    for (int y = 0; y < in.height(); ++y) {
+    const int w = in.width();
+    const int h = in.height();
+    for (int y = 0; y < h; ++y) {
         const QRgb* inLine = reinterpret_cast<const QRgb*>(in.constScanLine(y));
         QRgb* outLine = reinterpret_cast<QRgb*>(dst->scanLine(y));
-        for (int x = 0; x < in.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             KvFloatColor out;
             mapColor(floatColorOf(inLine[x] | mask), out, option);
             outLine[x] = packFloatColor(out);

@@ -63,11 +63,14 @@ void KvImageFilterColorGray::applyColor(const QImage* src, QImage* dst, int)
         return;
     const QImage in = withPlainWords(*src);
     *dst = in.copy();
-    for (int y = 0; y < in.height(); ++y) {
+    const int w = in.width();
+    const int h = in.height();
+    const int mode = grayMode;
+    for (int y = 0; y < h; ++y) {
         const QRgb* inLine = reinterpret_cast<const QRgb*>(in.constScanLine(y));
         QRgb* outLine = reinterpret_cast<QRgb*>(dst->scanLine(y));
-        for (int x = 0; x < in.width(); ++x) {
-            const int v = grayByte(grayLevel(inLine[x], grayMode));
+        for (int x = 0; x < w; ++x) {
+            const int v = grayByte(grayLevel(inLine[x], mode));
             outLine[x] = packOpaque(v, v, v);
         }
     }
