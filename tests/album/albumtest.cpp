@@ -1,0 +1,605 @@
+// Render Album: naming, limits, files, settings, pane texts and commands,
+// preference dialogs and actions, on real files in a temporary folder.
+#include "albumtestenv.h"
+
+#include "album/albumdrag.h"
+#include "album/rendalbumimageitem.h"
+#include "album/rendalbumpane.h"
+#include "album/rendalbumprefsactions.h"
+#include "kvcore/kvactionmgr.h"
+#include "kvcore/kvapp.h"
+#include "kvcore/kvimagemgr.h"
+#include "kvcore/kvmainwindow.h"
+#include "kvcore/kvrendermgr.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList entryNames(const KvRendAlbumPane* pane)
+{
+    QStringList names;
+    for (int i = 0; i < pane->getImageCount(); ++i)
+        names << pane->getImageItem(i)->getName();
+    return names;
+}
+
+QImage flatImage(int w, int h, QRgb colour = 0xFF808080)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+int addNamed(KvRendAlbumPane* pane, const QString& name, int w = 8, int h = 8)
+{
+    QImage image = flatImage(w, h);
+    QString n = name;
+    return pane->addImage(&image, n);
+}
+
+// Texts of a menu's entries, separators as "-", submenus followed by their
+// entries in brackets.
+QStringList menuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            texts << QStringLiteral("-");
+        } else if (action->menu()) {
+            texts << action->text() + QStringLiteral(" [")
+                         + menuTexts(action->menu()).join(QStringLiteral(", "))
+                         + QStringLiteral("]");
+        } else {
+            texts << action->text();
+        }
+    }
+    return texts;
+}
+
+QAction* findMenuAction(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (QAction* found = findMenuAction(action->menu(), text))
+                return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class AlbumTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AlbumTestEnv> env;
+    QPointer<KvRendAlbumPane> pane;
+
+    void render(const QString& file) { kvApp->getRenderMgr()->announceRender(file); }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<AlbumTestEnv>();
+        QVERIFY(kvApp);
+    }
+    void cleanup()
+    {
+        delete pane.data();
+        env.reset();
+    }
+
+    void metaObjectOrder()
+    {
+        const QStringList expected = {
+            "renderImageListChanged()", "refresh()", "refreshIconView()", "getHeaderText()",
+            "buildOptionsMenu(KvActionMenu*)", "editIconSize()", "editRendCnt()", "editRendSize()",
+            "editRemoveImage(int)", "slotRenderFinished(bool)",
+            "iconContextMenuRequest(QListWidgetItem*,QPoint)",
+            "iconDoubleClicked(QListWidgetItem*)", "fileSaveAs()", "editCopyToClipboard()",
+            "editRemove()", "editViewImage(QImage*,int)", "editPrefsIconSize()",
+            "editPrefsRendCnt()", "editPrefsMaxRendSize()", "captureOnOff(bool)", "iconMoved()",
+            "editExternal()"};
+        const QMetaObject& meta = KvRendAlbumPane::staticMetaObject;
+        QStringList actual;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+            actual << QString::fromLatin1(meta.method(i).methodSignature());
+        QCOMPARE(actual, expected);
+        QCOMPARE(meta.method(meta.indexOfMethod("slotRenderFinished(bool)")).access(),
+                 QMetaMethod::Protected);
+    }
+
+    // The counter behind generated names: renders advance it even while
+    // capture is off, unnamed images take its value and then advance it.
+    void namingSequence()
+    {
+        pane = env->makePane();
+        const QString file = env->writeImage(QStringLiteral("r.png"), 16, 12);
+        QImage image = flatImage(4, 4);
+        QString name;
+        QCOMPARE(pane->addImage(&image, name), 0);
+        QCOMPARE(name, QStringLiteral("EditImage 0"));
+        render(file);
+        QCOMPARE(entryNames(pane), QStringList({"EditImage 0", "Render 2"}));
+
+        auto* capture = pane->findChild<QCheckBox*>(QStringLiteral("RenderAlbumCaptureRendersCbx"));
+        QVERIFY(capture);
+        capture->setChecked(false);
+        QCOMPARE(env->storedSetting(QStringLiteral("CaptureRenders")), 0);
+        render(file);
+        render(file);
+        kvApp->getRenderMgr()->announceFailedRender(); // a failed render counts for nothing
+        QCOMPARE(pane->getImageCount(), 2);
+        capture->setChecked(true);
+        render(file);
+        QCOMPARE(entryNames(pane).last(), QStringLiteral("Render 5"));
+
+        delete pane.data();
+        pane = env->makePane();
+        render(file);
+        QCOMPARE(entryNames(pane), QStringList({"Render 1"}));
+    }
+
+    void sizeLimit_data()
+    {
+        QTest::addColumn<int>("storedMaxDim");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("default, exactly 2048") << -1 << 2048 << 2048 << true;
+        QTest::newRow("default, too wide") << -1 << 2049 << 10 << false;
+        QTest::newRow("default, too high") << -1 << 10 << 2049 << false;
+        QTest::newRow("500, exactly 500") << 500 << 500 << 500 << true;
+        QTest::newRow("500 limits the width") << 500 << 501 << 10 << false;
+        QTest::newRow("500 limits the height too") << 500 << 10 << 501 << false;
+    }
+    void sizeLimit()
+    {
+        QFETCH(int, storedMaxDim);
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(bool, accepted);
+        if (storedMaxDim >= 0)
+            env->storeSetting(QStringLiteral("MaxDimX"), storedMaxDim);
+        pane = env->makePane();
+        QCOMPARE(addNamed(pane, QStringLiteral("direct"), w, h), accepted ? 0 : -1);
+        // A render file over the limit is refused from its header alone.
+        render(env->writeImage(QStringLiteral("big.png"), w, h));
+        QCOMPARE(pane->getImageCount(), accepted ? 2 : 0);
+        QCOMPARE(env->albumFiles().size(), pane->getImageCount());
+        QCOMPARE(pane->getRenderCount(), 1);
+    }
+
+    // The size check reads the header only: a file cut off after its header
+    // still counts as too large.
+    void oversizedHeaderRefusedUndecoded()
+    {
+        pane = env->makePane();
+        QImage big(4000, 3000, QImage::Format_Mono);
+        big.fill(0);
+        const QString file = env->path(QStringLiteral("huge.png"));
+        QVERIFY(big.save(file));
+        QFile cut(file);
+        QVERIFY(cut.open(QIODevice::ReadWrite));
+        const qint64 pixels = cut.readAll().indexOf("IDAT");
+        QVERIFY(pixels > 0);
+        QVERIFY(cut.resize(pixels + 8)); // the pixel data is gone
+        cut.close();
+        QVERIFY(pane->exceedsMaxDimension(file));
+        QVERIFY(!pane->exceedsMaxDimension(env->writeImage(QStringLiteral("ok.png"), 2048, 1)));
+        QVERIFY(!pane->exceedsMaxDimension(env->path(QStringLiteral("missing.png"))));
+        QCOMPARE(pane->addRenderFile(file), -1);
+    }
+
+    // A double-click opens a Render Editor on the host window with the entry
+    // as its Primary image: modal, or modeless while Ctrl is held.
+    void doubleClickOpensEditor_data()
+    {
+        QTest::addColumn<bool>("ctrl");
+        QTest::newRow("modal") << false;
+        QTest::newRow("Ctrl held: modeless") << true;
+    }
+    void doubleClickOpensEditor()
+    {
+        QFETCH(bool, ctrl);
+        pane = env->makePane();
+        addNamed(pane, QStringLiteral("first"));
+        addNamed(pane, QStringLiteral("second"));
+        if (ctrl)
+            env->fixture.setModifiers(Qt::ControlModifier);
+        QListWidget* view = pane->getIconView();
+        QMetaObject::invokeMethod(pane, "iconDoubleClicked", Q_ARG(QListWidgetItem*, nullptr));
+        QVERIFY(kvApp->getInterface()->findChildren<QDialog*>(QStringLiteral("KvEditImage")).isEmpty());
+        view->setCurrentRow(1);
+        QMetaObject::invokeMethod(pane, "iconDoubleClicked", Q_ARG(QListWidgetItem*, view->item(1)));
+        const auto editors = kvApp->getInterface()->findChildren<QDialog*>(QStringLiteral("KvEditImage"));
+        QCOMPARE(editors.size(), 1);
+        QDialog* editor = editors.first();
+        QCOMPARE(editor->isModal(), !ctrl);
+        QVERIFY(editor->isVisible());
+        bool named = false;
+        for (QPushButton* button : editor->findChildren<QPushButton*>())
+            named = named || button->text() == QStringLiteral("second");
+        QVERIFY2(named, "the Primary menu button shows the entry's name");
+        delete editor;
+    }
+
+    void maxImagesZeroKeepsNothing()
+    {
+        env->storeSetting(QStringLiteral("MaxImages"), 0);
+        pane = env->makePane();
+        QSignalSpy changed(pane.data(), &KvRendAlbumPane::renderImageListChanged);
+        QCOMPARE(addNamed(pane, QStringLiteral("a")), -1);
+        QCOMPARE(pane->getImageCount(), 0);
+        QVERIFY(env->albumFiles().isEmpty());
+        QCOMPARE(changed.count(), 1);
+    }
+
+    // Lowering the maximum trims nothing at once; the next addition trims
+    // the oldest entries, with their files, in one go.
+    void loweredMaximumTrimsAtNextAddition()
+    {
+        pane = env->makePane();
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(addNamed(pane, QStringLiteral("e%1").arg(i)), i);
+        IntDialogSeen seen;
+        answerIntDialog(&seen, 3, true);
+        QMetaObject::invokeMethod(pane, "editPrefsRendCnt");
+        QCOMPARE(seen.title, QStringLiteral("Render Limits"));
+        QCOMPARE(pane->getImageCount(), 10);
+        auto* header = pane->findChild<QLabel*>(QStringLiteral("RenderAlbumRendersLbl"));
+        QCOMPARE(header->text(), QStringLiteral(" Renders : 10 of 3"));
+
+        QCOMPARE(addNamed(pane, QStringLiteral("new")), 2);
+        QCOMPARE(entryNames(pane), QStringList({"e8", "e9", "new"}));
+        QCOMPARE(env->albumFiles(), QStringList({"e8.jpg", "e9.jpg", "new.jpg"}));
+        QCOMPARE(header->text(), QStringLiteral(" Renders : 3 of 3"));
+    }
+
+    void filesLiveExactlyAsLongAsEntries()
+    {
+        pane = env->makePane();
+        addNamed(pane, QStringLiteral("a"));
+        addNamed(pane, QStringLiteral("b"));
+        addNamed(pane, QStringLiteral("c"));
+        const QString bFile = pane->getImageItem(1)->getFilePath();
+        QVERIFY(QFile::exists(bFile));
+        QSignalSpy changed(pane.data(), &KvRendAlbumPane::renderImageListChanged);
+        pane->editRemoveImage(1);
+        pane->editRemoveImage(7); // out of range: nothing removed, no signal
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!QFile::exists(bFile));
+        QCOMPARE(env->albumFiles(), QStringList({"a.jpg", "c.jpg"}));
+        delete pane.data();
+        QVERIFY(env->albumFiles().isEmpty());
+        QVERIFY(QFileInfo(env->albumFolder()).isDir());
+    }
+
+    void imageDataOutOfRangeWarns()
+    {
+        pane = env->makePane();
+        addNamed(pane, QStringLiteral("a"), 20, 10);
+        QImage image;
+        for (int index : {-1, 1}) {
+            QTest::ignoreMessage(QtWarningMsg, "Index out of range in KvRendAlbumPane::getImageData()");
+            QCOMPARE(pane->getImageData(&image, index), -1);
+        }
+        QVERIFY(image.isNull());
+        QCOMPARE(pane->getImageData(&image, 0), 0);
+        QCOMPARE(image.size(), QSize(20, 10));
+        QVERIFY(!pane->getImageItem(-1));
+        QVERIFY(!pane->getImageItem(1));
+    }
+
+    // Stored values load as stored (Y follows X); every change saves all five keys.
+    void settingsRoundTrip()
+    {
+        env->storeSetting(QStringLiteral("IconSizeX"), 50);
+        env->storeSetting(QStringLiteral("IconSizeY"), 70);
+        env->storeSetting(QStringLiteral("MaxImages"), 40);
+        env->storeSetting(QStringLiteral("MaxDimX"), 300);
+        env->storeSetting(QStringLiteral("CaptureRenders"), 0);
+        pane = env->makePane();
+        int x = 0, y = 0;
+        pane->getIconSize(x, y);
+        QCOMPARE(QSize(x, y), QSize(50, 70));
+        QCOMPARE(pane->getMaxImages(), 40);
+        QCOMPARE(pane->getMaxDimY(), 300);
+        QVERIFY(!pane->isCapturing());
+        QCOMPARE(pane->getCaptureText(), QStringLiteral("Capture Renders (300 x 300)"));
+
+        answerIntDialog(nullptr, 120, true);
+        QMetaObject::invokeMethod(pane, "editPrefsIconSize");
+        answerIntDialog(nullptr, 12, true);
+        QMetaObject::invokeMethod(pane, "editPrefsRendCnt");
+        QMetaObject::invokeMethod(pane, "captureOnOff", Q_ARG(bool, true));
+        delete pane.data();
+
+        QCOMPARE(env->storedSetting(QStringLiteral("IconSizeX")), 120);
+        QCOMPARE(env->storedSetting(QStringLiteral("IconSizeY")), 120);
+        QCOMPARE(env->storedSetting(QStringLiteral("MaxImages")), 12);
+        QCOMPARE(env->storedSetting(QStringLiteral("MaxDimX")), 300);
+        QCOMPARE(env->storedSetting(QStringLiteral("CaptureRenders")), 1);
+        pane = env->makePane();
+        pane->getIconSize(x, y);
+        QCOMPARE(QSize(x, y), QSize(120, 120));
+        QCOMPARE(pane->getMaxImages(), 12);
+        QVERIFY(pane->isCapturing());
+    }
+
+    // Entries of one name, names with separators and a second album on the
+    // same folder (as a second host process has) never share or lose a file.
+    void entriesNeverShareFiles()
+    {
+        pane = env->makePane();
+        QPointer<KvRendAlbumPane> other = env->makePane();
+        QCOMPARE(addNamed(pane, QStringLiteral("Same")), 0);
+        QCOMPARE(addNamed(pane, QStringLiteral("Same")), 1);
+        QCOMPARE(addNamed(other, QStringLiteral("Same")), 0);
+        QCOMPARE(addNamed(pane, QStringLiteral("../escape")), 2);
+        QCOMPARE(addNamed(pane, QStringLiteral("a/b")), 3);
+        QCOMPARE(addNamed(pane, QStringLiteral("..")), 4);
+        QCOMPARE(entryNames(pane), QStringList({"Same", "Same", "../escape", "a/b", ".."}));
+
+        QSet<QString> files;
+        const QString folder = QFileInfo(env->albumFolder()).canonicalFilePath();
+        for (KvRendAlbumPane* album : {pane.data(), other.data()}) {
+            for (int i = 0; i < album->getImageCount(); ++i) {
+                const QFileInfo info(album->getImageItem(i)->getFilePath());
+                QVERIFY2(info.isFile(), qPrintable(info.filePath()));
+                QCOMPARE(info.canonicalPath(), folder);
+                files.insert(info.canonicalFilePath());
+            }
+        }
+        QCOMPARE(files.size(), 6);
+        QCOMPARE(env->albumFiles().size(), 6);
+
+        const QString otherFile = other->getImageItem(0)->getFilePath();
+        delete pane.data();
+        QVERIFY(QFile::exists(otherFile));
+        QCOMPARE(env->albumFiles().size(), 1);
+        QImage image;
+        QCOMPARE(other->getImageData(&image, 0), 0);
+        delete other.data();
+    }
+
+    void paneTexts()
+    {
+        pane = env->makePane();
+        QCOMPARE(pane->objectName(), QStringLiteral("RenderAlbum"));
+        QCOMPARE(pane->getLabel(), QStringLiteral("Render Album"));
+        for (int i = 0; i < 8; ++i)
+            addNamed(pane, QStringLiteral("e%1").arg(i));
+        answerIntDialog(nullptr, 5, true);
+        QMetaObject::invokeMethod(pane, "editPrefsRendCnt");
+        auto* header = pane->findChild<QLabel*>(QStringLiteral("RenderAlbumRendersLbl"));
+        QCOMPARE(header->text(), QStringLiteral(" Renders : 8 of 5"));
+
+        auto* capture = pane->findChild<QCheckBox*>(QStringLiteral("RenderAlbumCaptureRendersCbx"));
+        QCOMPARE(capture->text(), QStringLiteral("Capture Renders (2048 x 2048)"));
+        IntDialogSeen seen;
+        answerIntDialog(&seen, 1000, true);
+        QMetaObject::invokeMethod(pane, "editPrefsMaxRendSize");
+        QCOMPARE(capture->text(), QStringLiteral("Capture Renders (1000 x 1000)"));
+        QCOMPARE(env->storedSetting(QStringLiteral("MaxDimX")), 1000);
+
+        QListWidget* view = pane->getIconView();
+        QCOMPARE(view->objectName(), QStringLiteral("RenderAlbumIconView"));
+        QCOMPARE(view->count(), 8);
+        QCOMPARE(view->item(7)->text(), QStringLiteral("e7"));
+        // Drags out of the view carry the album item type and the entry's index.
+        std::unique_ptr<QMimeData> drag(
+            view->model()->mimeData({view->model()->index(3, 0)}));
+        QVERIFY(kvIsAlbumDrag(drag.get()));
+        QCOMPARE(kvAlbumDragIndex(drag.get()), 3);
+    }
+
+    void contextMenuEntries()
+    {
+        pane = env->makePane();
+        const QString prefs = QStringLiteral(
+            "&Preferences [Icon Size..., Number of Renders..., Maximum Render Size...]");
+        std::unique_ptr<QMenu> empty(pane->buildIconContextMenu(nullptr));
+        QCOMPARE(menuTexts(empty.get()), QStringList({prefs}));
+
+        addNamed(pane, QStringLiteral("a"));
+        addNamed(pane, QStringLiteral("b"));
+        QListWidget* view = pane->getIconView();
+        view->setCurrentRow(0);
+        std::unique_ptr<QMenu> menu(pane->buildIconContextMenu(view->item(0)));
+        QCOMPARE(menuTexts(menu.get()),
+                 QStringList({"Save As...", "-", "Copy to Clipboard", "Remove Image", "-", prefs}));
+
+        QSignalSpy changed(pane.data(), &KvRendAlbumPane::renderImageListChanged);
+        findMenuAction(menu.get(), QStringLiteral("Remove Image"))->trigger();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(entryNames(pane), QStringList({"b"}));
+
+        // The preference entries of this menu run the dialogs without a change signal.
+        IntDialogSeen seen;
+        answerIntDialog(&seen, 24, true);
+        std::unique_ptr<QMenu> again(pane->buildIconContextMenu(nullptr));
+        findMenuAction(again.get(), QStringLiteral("Icon Size..."))->trigger();
+        QCOMPARE(seen.title, QStringLiteral("Set Icon Size"));
+        QCOMPARE(changed.count(), 1);
+    }
+
+    // Each dialog: its texts and range, what Accept and Cancel change, and
+    // which way of running it emits the change signal (once).
+    void preferenceDialogs_data()
+    {
+        QTest::addColumn<QString>("how"); // a pane slot, or "action:<class>"
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("emits");
+
+        const QString icon = QStringLiteral("Set Icon Size");
+        const QString iconLabel = QStringLiteral("Icon pixel size:");
+        const QString cnt = QStringLiteral("Render Limits");
+        const QString cntLabel = QStringLiteral("Maximum Renders:");
+        const QString dim = QStringLiteral("Maximum Render Dimensions");
+        const QString dimLabel = QStringLiteral("Maximum Image Pixel Dimensions:");
+        QTest::newRow("context icon size") << "editPrefsIconSize" << true << 24 << icon << iconLabel << 24 << 400 << "IconSizeX" << 0;
+        QTest::newRow("strip icon size") << "editIconSize" << true << 24 << icon << iconLabel << 24 << 400 << "IconSizeX" << 1;
+        QTest::newRow("strip icon size cancelled") << "editIconSize" << false << 24 << icon << iconLabel << 24 << 400 << "IconSizeX" << 1;
+        QTest::newRow("action icon size") << "action:KvRendAlbumPrefsIconSizeAction" << true << 30 << icon << iconLabel << 24 << 400 << "IconSizeX" << 1;
+        QTest::newRow("context renders") << "editPrefsRendCnt" << true << 0 << cnt << cntLabel << 0 << 30 << "MaxImages" << 0;
+        QTest::newRow("strip renders cancelled") << "editRendCnt" << false << 4 << cnt << cntLabel << 0 << 30 << "MaxImages" << 1;
+        QTest::newRow("action renders cancelled") << "action:KvRendAlbumPrefsRendCntAction" << false << 4 << cnt << cntLabel << 0 << 30 << "MaxImages" << 1;
+        QTest::newRow("context size cancelled") << "editPrefsMaxRendSize" << false << 900 << dim << dimLabel << 0 << 10000 << "MaxDimX" << 0;
+        QTest::newRow("strip size") << "editRendSize" << true << 1000 << dim << dimLabel << 0 << 10000 << "MaxDimX" << 1;
+        QTest::newRow("action size") << "action:KvRendAlbumPrefsRendSizeAction" << true << 1000 << dim << dimLabel << 0 << 10000 << "MaxDimX" << 1;
+    }
+    void preferenceDialogs()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, accept);
+        QFETCH(int, value);
+        QFETCH(QString, title);
+        QFETCH(QString, label);
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(QString, key);
+        QFETCH(int, emits);
+
+        pane = env->makePane();
+        addNamed(pane, QStringLiteral("wide"), 80, 40);
+        QSignalSpy changed(pane.data(), &KvRendAlbumPane::renderImageListChanged);
+        IntDialogSeen seen;
+        answerIntDialog(&seen, value, accept);
+        if (how.startsWith(QStringLiteral("action:"))) {
+            std::unique_ptr<KvAction> action;
+            const QString cls = how.mid(7);
+            if (cls == QStringLiteral("KvRendAlbumPrefsIconSizeAction"))
+                action = std::make_unique<KvRendAlbumPrefsIconSizeAction>();
+            else if (cls == QStringLiteral("KvRendAlbumPrefsRendCntAction"))
+                action = std::make_unique<KvRendAlbumPrefsRendCntAction>();
+            else
+                action = std::make_unique<KvRendAlbumPrefsRendSizeAction>();
+            QCOMPARE(action->getActionGroup(), QStringLiteral("Render Album"));
+            action->executeAction();
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(pane, how.toLatin1().constData()));
+        }
+
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.title, title);
+        QCOMPARE(seen.label, label);
+        QCOMPARE(seen.min, min);
+        QCOMPARE(seen.max, max);
+        QVERIFY(seen.whatsThis.startsWith(QStringLiteral("<b>")));
+        QCOMPARE(changed.count(), emits);
+        QVERIFY(!QApplication::activeModalWidget());
+        const int defaults = key == QStringLiteral("IconSizeX") ? 91
+                             : key == QStringLiteral("MaxImages") ? 10 : 2048;
+        QCOMPARE(seen.start, defaults);
+        QCOMPARE(env->storedSetting(key), accept ? value : -12345);
+
+        if (key == QStringLiteral("IconSizeX")) {
+            // Thumbnails are rebuilt from the files into the new box.
+            const int box = accept ? value : 91;
+            const QSize expected = QSize(80, 40).scaled(box, box, Qt::KeepAspectRatio);
+            QCOMPARE(pane->getImageItem(0)->getThumbnail().size(), expected);
+            QCOMPARE(env->storedSetting(QStringLiteral("IconSizeY")), accept ? value : -12345);
+        } else if (key == QStringLiteral("MaxImages")) {
+            QCOMPARE(pane->getMaxImages(), accept ? value : 10);
+        } else {
+            QCOMPARE(pane->getMaxDimX(), accept ? value : 2048);
+            QCOMPARE(pane->getMaxDimY(), accept ? value : 2048);
+        }
+    }
+
+    void actionsWithoutPaneDoNothing()
+    {
+        KvRendAlbumPrefsRendCntAction action;
+        QCOMPARE(action.objectName(), QStringLiteral("RenderAlbumRenderNumberAction"));
+        QCOMPARE(action.text(), QStringLiteral("Number of Renders..."));
+        action.executeAction(); // no pane, no dialog: returns at once
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void saveAsWritesTheEntry()
+    {
+        pane = env->makePane();
+        addNamed(pane, QStringLiteral("Render 1"), 30, 20);
+        QListWidget* view = pane->getIconView();
+        view->setCurrentRow(0);
+        QString proposed;
+        QString offered;
+        bool opening = true;
+        const QString target = env->path(QStringLiteral("out/saved.png"));
+        QDir().mkpath(QFileInfo(target).path());
+        kvApp->getInterface()->setImageDialogHandler(
+            [&](bool open, QString& file, const QString& start) {
+                opening = open;
+                offered = file;
+                proposed = start;
+                file = target;
+                return true;
+            });
+        kvApp->getInterface()->setOverwriteHandler([](const QString&) { return true; });
+        const QString folder = kvApp->getImageMgr()->getImageSavePath();
+        QMetaObject::invokeMethod(pane, "fileSaveAs");
+        QVERIFY(!opening);
+        QCOMPARE(offered, QStringLiteral("Render 1"));
+        QCOMPARE(proposed, folder + QStringLiteral("/Render 1"));
+        QCOMPARE(QImage(target).size(), QSize(30, 20));
+        QCOMPARE(kvApp->getImageMgr()->getImageSavePath(), QFileInfo(target).path());
+
+        // Copy to Clipboard puts the entry's full image there.
+        QApplication::clipboard()->clear();
+        QMetaObject::invokeMethod(pane, "editCopyToClipboard");
+        QCOMPARE(QApplication::clipboard()->image().size(), QSize(30, 20));
+    }
+
+    void missingEntryFileOpensNoDialog()
+    {
+        pane = env->makePane();
+        addNamed(pane, QStringLiteral("gone"));
+        pane->getIconView()->setCurrentRow(0);
+        QFile::remove(pane->getImageItem(0)->getFilePath());
+        bool asked = false;
+        kvApp->getInterface()->setImageDialogHandler([&](bool, QString&, const QString&) {
+            asked = true;
+            return false;
+        });
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Failed to retrieve item image data in KvRendAlbumPane::fileSaveAs()...");
+        QMetaObject::invokeMethod(pane, "fileSaveAs");
+        QVERIFY(!asked);
+
+        const QImage marker = flatImage(3, 3, 0xFF112233);
+        QApplication::clipboard()->setImage(marker);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("editCopyToClipboard")));
+        QMetaObject::invokeMethod(pane, "editCopyToClipboard");
+        QCOMPARE(QApplication::clipboard()->image().size(), QSize(3, 3));
+    }
+};
+
+QTEST_MAIN(AlbumTest)
+#include "albumtest.moc"
