@@ -2,27 +2,192 @@
 // the lookup of the album pane and the reaction to album changes.
 #include "editor/edittexturedlg.h"
 
-#include <QWidget>
+#include "album/albumiconview.h"
+#include "album/rendalbumimageitem.h"
+#include "album/rendalbumpane.h"
+
+#include <QCursor>
+#include <QGroupBox>
+#include <QListWidgetItem>
+#include <QMenu>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const char* const kAlbumStripHelp = QT_TRANSLATE_NOOP(
+    "KvEditTextureDlg",
+    "<b>Render Album:</b><br>This thumbnail view provides access to the images in the Render "
+    "Album.<br><br><i>Double click</i> a thumbnail to use it as the image for the currently active "
+    "image source.<br><i>Use Drag and Drop</i> to drag a thumbnail, and drop it on the desired "
+    "image source thumbnail.<br>");
+
+// Strip thumbnail: the entry's thumbnail fitted into side by side, opaque.
+QPixmap stripThumbnail(const QPixmap& thumbnail, int side)
+{
+    if (thumbnail.isNull())
+        return QPixmap();
+    QImage image = thumbnail.toImage().scaled(side, side, Qt::KeepAspectRatio,
+                                              Qt::FastTransformation);
+    if (image.hasAlphaChannel()) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    }
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
 
 KvRendAlbumPane* KvEditTextureDlg::findAlbumPane() const
 {
-    return nullptr;
+    return KvRendAlbumPane::findInHost();
 }
 
-QImage* KvEditTextureDlg::getAlbumImage(int) const
+QImage* KvEditTextureDlg::getAlbumImage(int index) const
 {
-    return nullptr;
+    KvRendAlbumPane* pane = findAlbumPane();
+    const KvRendAlbumImageItem* item = pane ? pane->getImageItem(index) : nullptr;
+    if (!item)
+        return nullptr;
+    auto image = std::make_unique<QImage>();
+    if (item->loadImage(*image) != 0)
+        return nullptr;
+    return image.release();
 }
 
 QWidget* KvEditTextureDlg::buildAlbumWidget()
 {
-    return nullptr;
+    KvRendAlbumPane* pane = findAlbumPane();
+    if (!pane)
+        return nullptr;
+
+    albumStrip = new QGroupBox(this);
+    albumStrip->setObjectName(QStringLiteral("KvAlbumWidget"));
+    albumStrip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    auto* column = new QVBoxLayout(albumStrip);
+    column->setContentsMargins(5, 5, 5, 5);
+
+    albumView = new KvAlbumIconView(albumStrip);
+    albumView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(albumView);
+
+    albumStrip->setWhatsThis(tr(kAlbumStripHelp));
+    albumView->setWhatsThis(tr(kAlbumStripHelp));
+
+    fillAlbumView(pane, albumView);
+
+    connect(pane, &KvRendAlbumPane::renderImageListChanged, this,
+            &KvEditTextureDlg::renderAlbumListChanged);
+    connect(albumView, &QListWidget::itemDoubleClicked, this,
+            &KvEditTextureDlg::rendAlbumDoubleClicked);
+    connect(albumView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        rendAlbumContextMenuRequest(albumView->itemAt(pos), albumView->viewport()->mapToGlobal(pos));
+    });
+    return albumStrip;
 }
 
-void KvEditTextureDlg::fillAlbumView(KvRendAlbumPane*, KvAlbumIconView*) {}
-void KvEditTextureDlg::renderAlbumListChanged() {}
-void KvEditTextureDlg::rendAlbumContextMenuRequest(QListWidgetItem*, QPoint) {}
-void KvEditTextureDlg::rendAlbumEditPrefsIconSize() {}
-void KvEditTextureDlg::rendAlbumEditPrefsRendCnt() {}
-void KvEditTextureDlg::rendAlbumEditPrefsRendSize() {}
-void KvEditTextureDlg::rendAlbumRemoveImage() {}
+void KvEditTextureDlg::fillAlbumView(KvRendAlbumPane* pane, KvAlbumIconView* view)
+{
+    if (!pane || !view)
+        return;
+    view->clear();
+    if (albumStrip)
+        albumStrip->setTitle(pane->getHeaderText());
+
+    int sizeX = 0;
+    int side = 0;
+    pane->getIconSize(sizeX, side);
+    view->setMinimumHeight(side + 37);
+    view->setMaximumHeight(side + 37);
+    view->setIconSize(QSize(side, side));
+    for (int i = 0; i < pane->getImageCount(); ++i) {
+        const KvRendAlbumImageItem* entry = pane->getImageItem(i);
+        new QListWidgetItem(QIcon(stripThumbnail(entry->getThumbnail(), side)), entry->getName(),
+                            view);
+    }
+}
+
+void KvEditTextureDlg::renderAlbumListChanged()
+{
+    // Only the album pane itself speaks for the album.
+    QObject* from = sender();
+    if (!from || from->metaObject() != &KvRendAlbumPane::staticMetaObject)
+        return;
+    fillAlbumView(static_cast<KvRendAlbumPane*>(from), albumView);
+    resetAlbumCompareSelectors();
+    // The layers keep the images they hold; only the menus follow the album.
+    imageMenu0Build();
+    imageMenu1Build();
+}
+
+QMenu* KvEditTextureDlg::buildAlbumContextMenu(QListWidgetItem* item)
+{
+    auto* menu = new QMenu(this);
+    if (item && albumView) {
+        albumView->setCurrentItem(item);
+        state.albumContextIndex = albumView->row(item);
+        menu->addAction(QStringLiteral("Set as Primary Image"), this,
+                        [this] { rendAlbumSelectedToLayer(0); });
+        menu->addAction(QStringLiteral("Set as Secondary Image"), this,
+                        [this] { rendAlbumSelectedToLayer(1); });
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Save Image As..."), this, &KvEditTextureDlg::fileSaveAs);
+        menu->addAction(QStringLiteral("Copy to Clipboard"), this,
+                        &KvEditTextureDlg::editCopyToClipboard);
+        menu->addAction(QStringLiteral("Remove Image"), this,
+                        &KvEditTextureDlg::rendAlbumRemoveImage);
+        menu->addSeparator();
+    }
+    QMenu* prefs = menu->addMenu(QStringLiteral("&Preferences"));
+    prefs->addAction(QStringLiteral("Icon Size..."), this,
+                     &KvEditTextureDlg::rendAlbumEditPrefsIconSize);
+    prefs->addAction(QStringLiteral("Number of Renders..."), this,
+                     &KvEditTextureDlg::rendAlbumEditPrefsRendCnt);
+    prefs->addAction(QStringLiteral("Maximum Render Size..."), this,
+                     &KvEditTextureDlg::rendAlbumEditPrefsRendSize);
+    return menu;
+}
+
+void KvEditTextureDlg::rendAlbumContextMenuRequest(QListWidgetItem* imageItem, QPoint /*pos*/)
+{
+    // The chosen command runs inside exec, while the context index still
+    // names the clicked entry.
+    QMenu* menu = buildAlbumContextMenu(imageItem);
+    menu->exec(QCursor::pos());
+    delete menu;
+    state.albumContextIndex = -1;
+}
+
+void KvEditTextureDlg::rendAlbumEditPrefsIconSize()
+{
+    KvRendAlbumPane* pane = findAlbumPane();
+    if (!pane)
+        return;
+    // Let the view shrink; the change signal refills it at the new size.
+    if (albumView)
+        albumView->setMinimumHeight(1);
+    pane->editIconSize();
+    resize(minimumSize());
+}
+
+void KvEditTextureDlg::rendAlbumEditPrefsRendCnt()
+{
+    if (KvRendAlbumPane* pane = findAlbumPane())
+        pane->editRendCnt();
+}
+
+void KvEditTextureDlg::rendAlbumEditPrefsRendSize()
+{
+    if (KvRendAlbumPane* pane = findAlbumPane())
+        pane->editRendSize();
+}
+
+void KvEditTextureDlg::rendAlbumRemoveImage()
+{
+    KvRendAlbumPane* pane = findAlbumPane();
+    if (!pane || !albumView || !albumView->currentItem())
+        return;
+    pane->editRemoveImage(albumView->row(albumView->currentItem()));
+}

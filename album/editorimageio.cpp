@@ -1,8 +1,130 @@
 // The editor's file and clipboard commands: images in and out of the editor.
 #include "editor/edittexturedlg.h"
 
-void KvEditTextureDlg::fileOpen() {}
-void KvEditTextureDlg::fileSaveAs() {}
-void KvEditTextureDlg::saveToAlbum() {}
-void KvEditTextureDlg::editCopyToClipboard() {}
-void KvEditTextureDlg::editPasteFromClipboard() {}
+#include "album/albumiconview.h"
+#include "album/rendalbumpane.h"
+#include "kvcore/kvapp.h"
+#include "kvcore/kvfileio.h"
+#include "kvcore/kvimagemgr.h"
+#include "kvcore/kvmainwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+const char* const kProposedName = "RenderEdit Image";
+
+KvImageMgr* imageMgr()
+{
+    return kvApp ? kvApp->getImageMgr() : nullptr;
+}
+
+KvMainWindow* mainWindow()
+{
+    return kvApp ? kvApp->getInterface() : nullptr;
+}
+
+QWidget* dialogParent()
+{
+    return kvApp ? kvApp->getDialogParent() : nullptr;
+}
+
+bool hasImage(const std::unique_ptr<QImage>& image)
+{
+    return image && !image->isNull();
+}
+
+} // namespace
+
+void KvEditTextureDlg::fileOpen()
+{
+    KvImageMgr* mgr = imageMgr();
+    KvMainWindow* window = mainWindow();
+    if (!mgr || !window)
+        return;
+    QString file;
+    if (!window->doImageDialog(true, file, this, mgr->getImageOpenPath()))
+        return;
+    KvRendAlbumPane* pane = findAlbumPane();
+    // A file the album would refuse for its size is not decoded at all.
+    if (pane && pane->exceedsMaxDimension(file)) {
+        mgr->setImageOpenPath(KvFileIO::getFilePath(file));
+        return;
+    }
+    QImage image;
+    if (mgr->loadImage(file, image, -1) != 0 || !pane)
+        return;
+    QString name = KvFileIO::getBaseFileName(file);
+    pane->addImage(&image, name);
+    mgr->setImageOpenPath(KvFileIO::getFilePath(file));
+}
+
+void KvEditTextureDlg::fileSaveAs()
+{
+    KvImageMgr* mgr = imageMgr();
+    KvMainWindow* window = mainWindow();
+    if (!mgr || !window)
+        return;
+
+    // An entry of the strip's context menu first, then (without a result)
+    // the strip's current entry, else the result.
+    std::unique_ptr<QImage> albumImage;
+    if (state.albumContextIndex != -1)
+        albumImage.reset(getAlbumImage(state.albumContextIndex));
+    if (!albumImage && !hasImage(state.resultImage) && albumView && albumView->currentItem())
+        albumImage.reset(getAlbumImage(albumView->row(albumView->currentItem())));
+    const QImage* image = albumImage ? albumImage.get() : state.resultImage.get();
+    if (!image || image->isNull()) {
+        QMessageBox::information(dialogParent(), QStringLiteral("Save Image"),
+                                 QStringLiteral("There is no image to save."), QMessageBox::Ok);
+        return;
+    }
+
+    QString file = QString::fromLatin1(kProposedName);
+    const QString start = mgr->getImageSavePath() + QLatin1Char('/') + file;
+    if (!window->doImageDialog(false, file, this, start) || !window->checkExistingFile(file))
+        return;
+    if (mgr->saveImage(file, *image, -1) == 0)
+        mgr->setImageSavePath(KvFileIO::getFilePath(file));
+}
+
+void KvEditTextureDlg::saveToAlbum()
+{
+    KvRendAlbumPane* pane = findAlbumPane();
+    if (!pane || !hasImage(state.resultImage))
+        return;
+    QString name; // empty: the album names it "EditImage <n>"
+    pane->addImage(state.resultImage.get(), name);
+}
+
+void KvEditTextureDlg::editCopyToClipboard()
+{
+    // Without a result there is nothing to copy; the clipboard keeps what it has.
+    if (!hasImage(state.resultImage))
+        return;
+    QApplication::clipboard()->setImage(state.resultImage->copy(), QClipboard::Clipboard);
+}
+
+void KvEditTextureDlg::editPasteFromClipboard()
+{
+    KvApp::setBusyCursor();
+    QImage image = QApplication::clipboard()->image(QClipboard::Clipboard);
+    if (image.isNull()) {
+        QMessageBox::information(dialogParent(), QStringLiteral("Clipboard"),
+                                 QStringLiteral("There is no image available on the Clipboard."),
+                                 QMessageBox::Ok);
+    } else {
+        // Alpha on: an opaque 32-bit image is read as it is, others converted.
+        if (image.format() == QImage::Format_RGB32)
+            image.reinterpretAsFormat(QImage::Format_ARGB32);
+        else if (image.format() != QImage::Format_ARGB32)
+            image = image.convertToFormat(QImage::Format_ARGB32);
+        state.resultsZoom = 1.0f;
+        displayResult(image, 1.0f);
+    }
+    KvApp::clearBusyCursor();
+}

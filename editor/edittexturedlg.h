@@ -301,6 +301,9 @@ private:
     QImage* getAlbumImage(int index) const;
     QWidget* buildAlbumWidget();
     void fillAlbumView(KvRendAlbumPane* pane, KvAlbumIconView* view);
+    // The strip's context menu for `item` (null: empty space); with an item
+    // it sets the album context index, which the caller resets after the run.
+    class QMenu* buildAlbumContextMenu(QListWidgetItem* item);
     QGroupBox* albumStrip = nullptr;
     KvAlbumIconView* albumView = nullptr;
     // --- end Album strip and image input/output ---
