@@ -26,7 +26,9 @@ void KvImageFilter::applyFilter(const QImage*, QImage*, int) {}
 QWidget* KvImageFilter::buildOptionsWidget(QWidget* parent)
 {
     const KvFilterOptionsFrame frame = buildFilterOptionsFrame(name, parent, Qt::AlignTop);
-    frame.groupLayout->addWidget(new QLabel(QStringLiteral("(no options)"), frame.group), 0, Qt::AlignCenter);
+    auto* label = new QLabel(QStringLiteral("(no options)"), frame.group);
+    label->setAlignment(Qt::AlignCenter);
+    frame.groupLayout->addWidget(label);
     frame.layout->addWidget(frame.group);
     return frame.widget;
 }

@@ -436,6 +436,7 @@ private slots:
         const QList<QLabel*> labels = group->findChildren<QLabel*>();
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.first()->text(), QStringLiteral("(no options)"));
+        QCOMPARE(labels.first()->alignment(), Qt::Alignment(Qt::AlignCenter));
         QVERIFY(radioButtons(panel).isEmpty());
         QCOMPARE(spy.count(), 0);
         // Each call builds a new panel.
