@@ -31,8 +31,13 @@ KvFilterListView::~KvFilterListView()
 
 void KvFilterListView::setSelected(QTreeWidgetItem* item, bool on)
 {
-    if (item)
-        item->setSelected(on);
+    if (!item)
+        return;
+    // As in a single-selection list, selecting an item drops the one held.
+    if (on)
+        selectionModel()->select(indexFromItem(item), QItemSelectionModel::ClearAndSelect);
+    else
+        item->setSelected(false);
 }
 
 QItemSelectionModel::SelectionFlags KvFilterListView::selectionCommand(const QModelIndex& index,
@@ -48,7 +53,13 @@ QItemSelectionModel::SelectionFlags KvFilterListView::selectionCommand(const QMo
 
 void KvFilterListView::emitSelectedItem()
 {
+    // The view may signal a selection that did not really change (a current
+    // item set on the selected row): report each newly selected row once.
     const QList<QTreeWidgetItem*> items = selectedItems();
-    if (!items.isEmpty())
-        emit selectedItemChanged(items.first());
+    QTreeWidgetItem* selected = items.isEmpty() ? nullptr : items.first();
+    if (selected == reportedItem)
+        return;
+    reportedItem = selected;
+    if (selected)
+        emit selectedItemChanged(selected);
 }

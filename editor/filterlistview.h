@@ -27,4 +27,7 @@ protected:
 
 private slots:
     void emitSelectedItem();
+
+private:
+    QTreeWidgetItem* reportedItem = nullptr;
 };

@@ -81,6 +81,9 @@ QWidget* KvEditTextureDlg::buildLevelsTab(QWidget* parent)
     histogramGraph->setWhatsThis(
         tr("<b>Histogram Display:</b><br>Displays the histogram for the active image using the current type "
            "and slider settings."));
+    // The graph points at the active layer's record from the start, not only
+    // after the first levels change (a new layer's empty record shows "No Image").
+    histogramGraph->setHistogram(activeEditLayer()->displayHistogram(), false);
     graphColumn->addWidget(histogramGraph);
     grid->addLayout(graphColumn, 1, 1);
 

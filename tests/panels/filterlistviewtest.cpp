@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 
+Q_DECLARE_METATYPE(QTreeWidgetItem*)
+
 class FilterListViewTest : public QObject
 {
     Q_OBJECT
@@ -42,11 +44,14 @@ private slots:
         // Setting the current item to the selected one changes nothing.
         view.setCurrentItem(view.topLevelItem(2));
         QCOMPARE(spy.count(), 1);
-        view.clearSelection();
-        QCOMPARE(spy.count(), 1);
+        // Selecting another row drops the first: one row, one notification.
         view.setSelected(view.topLevelItem(0), true);
         QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(1).at(0).value<QTreeWidgetItem*>(), view.topLevelItem(0));
         QCOMPARE(view.selectedItems(), QList<QTreeWidgetItem*>{view.topLevelItem(0)});
+        view.clearSelection();
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(view.selectedItems().isEmpty());
     }
 
     void userCannotUnselect()
@@ -64,6 +69,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(QTreeWidgetItem*)
 KV_PANEL_SUITE(FilterListViewTest)
 #include "filterlistviewtest.moc"

@@ -6,6 +6,8 @@
 
 #include <QPixmap>
 
+Q_DECLARE_METATYPE(KvHistogramData)
+
 namespace {
 
 // 256 empty bins with the given ones set, statistics up to date.
@@ -129,6 +131,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(KvHistogramData)
 KV_PANEL_SUITE(HistogramGraphTest)
 #include "histogramgraphtest.moc"

@@ -1,0 +1,497 @@
+// The Render Editor's adjustment pages, blend panel and filters page, driven
+// through their real controls on a real editor.
+#include "editor/edittexturedlg.h"
+
+#include "editor/editlayer.h"
+#include "editor/filterlistview.h"
+#include "editor/histogramgraphwgt.h"
+#include "editor/idmenu.h"
+#include "imaging/filters/imagefilterconvolveranged.h"
+#include "imaging/filters/imagefiltercolorgray.h"
+#include "imaging/histogramdata.h"
+#include "kvcore/kvextendedtabwidget.h"
+#include "kvcore/kvfloatslider.h"
+#include "tests/common/kvtestfixture.h"
+#include "tests/panels/panelsuites.h"
+
+#include <QButtonGroup>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// 4 x 4, opaque: black, red, green and grey in the first row, so that the
+// Value and Red histograms differ and levels at their defaults change nothing.
+QImage fixtureImage(QRgb background = 0xFFFFFFFF)
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(background);
+    image.setPixel(0, 0, 0xFF000000);
+    image.setPixel(1, 0, 0xFFFF0000);
+    image.setPixel(2, 0, 0xFF00FF00);
+    image.setPixel(3, 0, 0xFF808080);
+    image.setPixel(1, 2, 0xFF000000);
+    return image;
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+// The source through a layer of its own with only this filter set.
+QImage filtered(KvImageFilter* filter, const QImage& source)
+{
+    KvEditLayer layer(&source);
+    layer.setFilter(filter, 0);
+    return layer.applyAdjustments()->copy();
+}
+
+const QImage sentinel = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(0xFFFF00FFu);
+    return image;
+}();
+
+}  // namespace
+
+class KvEditTextureDlgTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<KvTestApp> app;
+    std::unique_ptr<KvEditTextureDlg> dlg;
+
+    KvEditLayer* primary() const { return dlg->state.primaryLayer.get(); }
+    KvEditLayer* secondary() const { return dlg->state.secondaryLayer.get(); }
+    KvEditLayer* active() const { return dlg->activeEditLayer(); }
+
+    void makeActive(int layer) { dlg->imageSourceGroup->button(layer)->click(); }
+    void loadBoth()
+    {
+        const QImage a = fixtureImage();
+        const QImage b = fixtureImage(0xFF3060A0);
+        dlg->loadImageIntoLayer(&a, primary());
+        dlg->loadImageIntoLayer(&b, secondary());
+    }
+    static QString buttonText(KvIdMenu* menu) { return qobject_cast<QPushButton*>(menu->parentWidget())->text(); }
+    static void choose(KvIdMenu* menu, int id) { menu->actionForId(id)->trigger(); }
+    void chooseFilter(int pos) { dlg->filterListView->setSelected(dlg->itemAtPosition(pos), true); }
+    KvFloatSlider* optionsSlider() const { return dlg->optionsWidget ? dlg->optionsWidget->findChild<KvFloatSlider*>() : nullptr; }
+    // The result is rebuilt when the sentinel put there is replaced.
+    void markResult() { *dlg->state.resultImage = sentinel; }
+    bool resultRebuilt() const { return dlg->state.resultImage->size() != sentinel.size(); }
+
+private slots:
+    void init()
+    {
+        app = std::make_unique<KvTestApp>();
+        dlg = std::make_unique<KvEditTextureDlg>(app->mainWindow(), -1);
+    }
+
+    void cleanup()
+    {
+        dlg.reset();
+        app.reset();
+    }
+
+    void newEditorShowsDefaults()
+    {
+        QCOMPARE(dlg->colorTypeGroup->checkedId(), 0);
+        QCOMPARE(dlg->colorLabel1->text(), QStringLiteral("Red"));
+        QCOMPARE(dlg->colorLabel2->text(), QStringLiteral("Green"));
+        QCOMPARE(dlg->colorLabel3->text(), QStringLiteral("Blue"));
+        for (KvFloatSlider* s : {dlg->colorSlider1, dlg->colorSlider2, dlg->colorSlider3, dlg->contrastSlider,
+                                 dlg->brightnessSlider, dlg->gammaSlider})
+            QCOMPARE(s->getText(), QStringLiteral("100%"));
+
+        QCOMPARE(dlg->levelTypeButton->text(), QStringLiteral("Value"));
+        QCOMPARE(dlg->levelMinSlider->getValue(), 0.0f);
+        QCOMPARE(dlg->levelMidSlider->getValue(), 0.5f);
+        QCOMPARE(dlg->levelMaxSlider->getValue(), 1.0f);
+        QCOMPARE(dlg->histogramGraph->getHistogram(), primary()->displayHistogram());
+        QVERIFY(!KvHistogramGraphWgt::isDrawable(dlg->histogramGraph->getHistogram()));  // "No Image"
+        QCOMPARE(dlg->levelTypeMenu->ids(), (QList<int>{8, 1, 2, 3, 0, 4, 5, 7}));
+
+        QCOMPARE(dlg->flipGroup->checkedId(), 0);
+        QCOMPARE(dlg->rotateGroup->checkedId(), 0);
+
+        QCOMPARE(buttonText(dlg->blendTypeMenu), QStringLiteral("None"));
+        QCOMPARE(buttonText(dlg->blendAlignVMenu), QStringLiteral("Align Top"));
+        QCOMPARE(buttonText(dlg->blendAlignHMenu), QStringLiteral("Align Left"));
+        QCOMPARE(dlg->blendStrengthSlider->getValue(), 1.0f);
+        QCOMPARE(dlg->blendStartSlider->getValue(), 0.25f);
+        QCOMPARE(dlg->blendEndSlider->getValue(), 0.75f);
+        QVERIFY(dlg->startEndWidget->isHidden());
+        QCOMPARE(dlg->state.blend.alignH, 1);
+        QCOMPARE(dlg->state.blend.alignV, 32);
+        QCOMPARE(dlg->state.suppressUpdates, 0);
+
+        QVERIFY(dlg->filterListView->selectedItems().isEmpty());
+        QVERIFY(!dlg->optionsWidget);
+    }
+
+    void colorTypeChangeResetsFactors()
+    {
+        dlg->colorSlider1->setValue(1.5f);
+        dlg->contrastSlider->setValue(2.0f);
+        QCOMPARE(active()->colorValues(), KvVec3(1.5f, 1.0f, 1.0f));
+        QCOMPARE(active()->brightValues(), KvVec3(2.0f, 1.0f, 1.0f));
+
+        dlg->colorTypeGroup->button(1)->click();
+        QCOMPARE(active()->colorType(), 1);
+        QCOMPARE(active()->colorValues(), KvVec3(1.0f, 1.0f, 1.0f));
+        QCOMPARE(dlg->colorSlider1->getValue(), 1.0f);
+        QCOMPARE(dlg->colorLabel1->text(), QStringLiteral("Hue"));
+        QCOMPARE(dlg->colorLabel2->text(), QStringLiteral("Saturation"));
+        QCOMPARE(dlg->colorLabel3->text(), QStringLiteral("Value"));
+        QCOMPARE(active()->brightValues(), KvVec3(2.0f, 1.0f, 1.0f));  // untouched by colour
+
+        dlg->colorSlider2->setValue(1.2f);
+        dlg->colorTypeGroup->button(1)->click();  // the type already set keeps the factors
+        QCOMPARE(active()->colorValues(), KvVec3(1.0f, 1.2f, 1.0f));
+        QCOMPARE(dlg->colorSlider2->getValue(), 1.2f);
+        QCOMPARE(dlg->state.suppressUpdates, 0);
+    }
+
+    void layersKeepTheirOwnColorType()
+    {
+        dlg->colorTypeGroup->button(1)->click();
+        dlg->colorSlider3->setValue(0.5f);
+        makeActive(1);
+        QCOMPARE(secondary()->colorType(), 0);
+        QCOMPARE(dlg->colorTypeGroup->checkedId(), 0);
+        QCOMPARE(dlg->colorLabel1->text(), QStringLiteral("Red"));
+        QCOMPARE(dlg->colorSlider3->getValue(), 1.0f);
+        makeActive(0);
+        QCOMPARE(dlg->colorTypeGroup->checkedId(), 1);
+        QCOMPARE(dlg->colorLabel1->text(), QStringLiteral("Hue"));
+        QCOMPARE(dlg->colorSlider3->getValue(), 0.5f);
+        QCOMPARE(primary()->colorValues(), KvVec3(1.0f, 1.0f, 0.5f));
+    }
+
+    void levelTypeChoiceResetsAndRecomputes()
+    {
+        const QImage image = fixtureImage();
+        dlg->loadImageIntoActiveLayer(image);
+        QVERIFY(KvHistogramGraphWgt::isDrawable(dlg->histogramGraph->getHistogram()));
+        dlg->levelMinSlider->setValue(0.2f);
+        dlg->levelMaxSlider->setValue(0.1f);  // Min above Max is stored as it is
+        QCOMPARE(active()->levelMin(), 0.2f);
+        QCOMPARE(active()->levelMax(), 0.1f);
+
+        choose(dlg->levelTypeMenu, 1);
+        QCOMPARE(dlg->levelTypeButton->text(), QStringLiteral("Red"));
+        QCOMPARE(active()->levelType(), 1);
+        QCOMPARE(active()->levelMin(), 0.0f);
+        QCOMPARE(active()->levelMidpoint(), 0.5f);
+        QCOMPARE(active()->levelMax(), 1.0f);
+        QCOMPARE(dlg->levelMinSlider->getValue(), 0.0f);
+        QCOMPARE(dlg->levelMidSlider->getValue(), 0.5f);
+        QCOMPARE(dlg->levelMaxSlider->getValue(), 1.0f);
+        // Red: black, green and the black pixel below in bin 0, red in 255.
+        const KvHistogramData* shown = dlg->histogramGraph->getHistogram();
+        QCOMPARE(shown, active()->displayHistogram());
+        QCOMPARE(shown->bin(0), 3.0f);
+        QCOMPARE(shown->bin(128), 1.0f);
+        QCOMPARE(shown->bin(255), 12.0f);
+
+        dlg->levelMinSlider->setValue(0.3f);
+        choose(dlg->levelTypeMenu, 1);  // the same type keeps the levels
+        QCOMPARE(active()->levelMin(), 0.3f);
+        QCOMPARE(dlg->state.suppressUpdates, 0);
+    }
+
+    void resetLevelsTabRecomputesValueHistogram()
+    {
+        const QImage image = fixtureImage();
+        dlg->loadImageIntoActiveLayer(image);
+        dlg->adjustTabs->setCurrentIndex(3);
+        const float trueBin5 = active()->sourceHistogram()->bin(5);
+        active()->sourceHistogram()->setBin(5, 40.0f);  // stale contents
+        dlg->levelMidSlider->setValue(0.7f);
+        dlg->findChild<QPushButton*>(QStringLiteral("cmdResetCurrent"))->click();
+        QCOMPARE(active()->levelType(), 8);
+        QCOMPARE(active()->sourceHistogram()->bin(5), trueBin5);
+        QCOMPARE(dlg->levelMidSlider->getValue(), 0.5f);
+        QCOMPARE(dlg->levelTypeButton->text(), QStringLiteral("Value"));
+        QCOMPARE(dlg->histogramGraph->getHistogram(), active()->displayHistogram());
+    }
+
+    void orientationFollowsActiveLayer()
+    {
+        const QImage image = fixtureImage();
+        dlg->loadImageIntoActiveLayer(image);
+        dlg->flipGroup->button(1)->click();
+        dlg->rotateGroup->button(1)->click();
+        QCOMPARE(primary()->flipDir(), 1);
+        QCOMPARE(primary()->rotStep(), 1);
+        makeActive(1);
+        QCOMPARE(dlg->flipGroup->checkedId(), 0);
+        QCOMPARE(dlg->rotateGroup->checkedId(), 0);
+        makeActive(0);
+        QCOMPARE(dlg->flipGroup->checkedId(), 1);
+        QCOMPARE(dlg->rotateGroup->checkedId(), 1);
+
+        // The step is stored, not added: 180 degrees twice turns the image once.
+        dlg->flipGroup->button(0)->click();
+        dlg->rotateGroup->button(2)->click();
+        dlg->rotateGroup->button(2)->click();
+        QCOMPARE(primary()->adjustedImage()->pixel(3, 3), image.pixel(0, 0));
+        QCOMPARE(primary()->adjustedImage()->pixel(2, 3), image.pixel(1, 0));
+    }
+
+    void blendMenuChoices_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("startEndShown");
+        QTest::newRow("Vertical shows Start and End") << "type" << 2 << "Vertical" << true;
+        QTest::newRow("Horizontal") << "type" << 1 << "Horizontal" << true;
+        QTest::newRow("Multiply hides them") << "type" << 3 << "Multiply" << false;
+        QTest::newRow("None again, the value held") << "type" << 0 << "None" << false;
+        QTest::newRow("Overlay") << "type" << 7 << "Overlay" << false;
+        QTest::newRow("Fit Horizontal") << "h" << 31 << "Fit Horizontal" << false;
+        QTest::newRow("Align Left, the value held") << "h" << 1 << "Align Left" << false;
+        QTest::newRow("Center Vertical") << "v" << 128 << "Center Vertical" << false;
+    }
+
+    void blendMenuChoices()
+    {
+        QFETCH(QString, menu);
+        QFETCH(int, id);
+        QFETCH(QString, text);
+        QFETCH(bool, startEndShown);
+        loadBoth();
+        KvIdMenu* chosen = menu == "type" ? dlg->blendTypeMenu : menu == "h" ? dlg->blendAlignHMenu : dlg->blendAlignVMenu;
+        markResult();
+        choose(chosen, id);
+        QCOMPARE(buttonText(chosen), text);
+        QCOMPARE(menu == "type" ? dlg->state.blend.type : menu == "h" ? dlg->state.blend.alignH : dlg->state.blend.alignV, id);
+        QCOMPARE(!dlg->startEndWidget->isHidden(), startEndShown);
+        QVERIFY(resultRebuilt());
+        QCOMPARE(dlg->state.suppressUpdates, 0);
+        // The other settings stay.
+        if (menu != "v")
+            QCOMPARE(dlg->state.blend.alignV, 32);
+        if (menu != "type")
+            QCOMPARE(dlg->state.blend.type, 0);
+        QCOMPARE(primary()->changeCount(), 0);
+        QCOMPARE(secondary()->changeCount(), 0);
+    }
+
+    void startNeverPassesEnd_data()
+    {
+        QTest::addColumn<bool>("moveStart");
+        QTest::addColumn<float>("value");
+        QTest::addColumn<float>("start");
+        QTest::addColumn<float>("end");
+        QTest::newRow("Start 0.9 over End 0.75") << true << 0.9f << 0.75f << 0.75f;
+        QTest::newRow("End 0.1 under Start 0.25") << false << 0.1f << 0.25f << 0.25f;
+        QTest::newRow("Start equal to End") << true << 0.75f << 0.75f << 0.75f;
+        QTest::newRow("End within range") << false << 0.5f << 0.25f << 0.5f;
+    }
+
+    void startNeverPassesEnd()
+    {
+        QFETCH(bool, moveStart);
+        QFETCH(float, value);
+        QFETCH(float, start);
+        QFETCH(float, end);
+        loadBoth();
+        KvFloatSlider* moved = moveStart ? dlg->blendStartSlider : dlg->blendEndSlider;
+        KvFloatSlider* other = moveStart ? dlg->blendEndSlider : dlg->blendStartSlider;
+        const float otherBefore = other->getValue();
+        markResult();
+        moved->setValue(value);
+        QCOMPARE(dlg->state.blend.start, start);
+        QCOMPARE(dlg->state.blend.end, end);
+        QCOMPARE(moved->getValue(), moveStart ? start : end);  // the moved slider is set back
+        QCOMPARE(other->getValue(), otherBefore);
+        QVERIFY(resultRebuilt());
+        QCOMPARE(dlg->state.suppressUpdates, 0);
+    }
+
+    void crossingWithoutSenderIsStoredCorrected()
+    {
+        QVERIFY(QMetaObject::invokeMethod(dlg.get(), "blendMinChanged", Q_ARG(float, 0.9f)));
+        QCOMPARE(dlg->state.blend.start, 0.75f);
+        QCOMPARE(dlg->blendStartSlider->getValue(), 0.25f);
+    }
+
+    void senderDrivenBlendSlots()
+    {
+        QSpinBox typeSource;
+        QDoubleSpinBox strengthSource;
+        connect(&typeSource, SIGNAL(valueChanged(int)), dlg.get(), SLOT(blendTypeChanged()));
+        connect(&strengthSource, SIGNAL(valueChanged(double)), dlg.get(), SLOT(blendPropStrengthChanged()));
+        typeSource.setValue(2);
+        QCOMPARE(dlg->state.blend.type, 2);
+        QVERIFY(!dlg->startEndWidget->isHidden());
+        QCOMPARE(buttonText(dlg->blendTypeMenu), QStringLiteral("None"));  // no menu spoke
+        strengthSource.setValue(0.4);
+        QCOMPARE(dlg->state.blend.strength, 0.4f);
+
+        // Without a sender nothing is read.
+        QVERIFY(QMetaObject::invokeMethod(dlg.get(), "blendPropStrengthChanged"));
+        QVERIFY(QMetaObject::invokeMethod(dlg.get(), "blendTypeChanged"));
+        QCOMPARE(dlg->state.blend.strength, 0.4f);
+        QCOMPARE(dlg->state.blend.type, 2);
+    }
+
+    void filterListShowsSevenRows()
+    {
+        const QStringList names{"Blur", "Soften", "Sharpen", "Edge Detect", "Emboss", "Convert To Gray", "Invert Colors"};
+        KvFilterListView* view = dlg->filterListView;
+        QCOMPARE(view->topLevelItemCount(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(view->topLevelItem(i)->text(0), QStringLiteral("  ") + names[i]);
+            QCOMPARE(view->topLevelItem(i)->text(1), QString::number(i));
+            QCOMPARE(dlg->itemAtPosition(i), view->topLevelItem(i));
+        }
+        QVERIFY(!dlg->itemAtPosition(7));
+        QVERIFY(!dlg->itemAtPosition(-1));
+        QVERIFY(view->isHeaderHidden());
+        QVERIFY(!view->isSortingEnabled());
+    }
+
+    void sharpenOnPrimaryOnly()
+    {
+        loadBoth();
+        const QImage secondaryBefore = secondary()->adjustedImage()->copy();
+        chooseFilter(2);
+        QCOMPARE(primary()->filter(), dlg->filterList0[2].get());
+        QCOMPARE(primary()->filterPos(), 2);
+        QVERIFY(dlg->optionsWidget);
+        QCOMPARE(dlg->filtersRow->indexOf(dlg->optionsWidget), 1);  // right of the list
+        QCOMPARE(dlg->optionsWidget->findChildren<QRadioButton*>().size(), 4);
+        QVERIFY(optionsSlider());
+        QVERIFY(samePixels(*primary()->adjustedImage(), filtered(dlg->filterList0[2].get(), *primary()->sourceImage())));
+        QVERIFY(!samePixels(*primary()->adjustedImage(), *primary()->sourceImage()));
+        QVERIFY(samePixels(*secondary()->adjustedImage(), secondaryBefore));
+        QVERIFY(!secondary()->filter());
+
+        // Invert Colors puts the "(no options)" panel in its place.
+        chooseFilter(6);
+        QCOMPARE(dlg->optionsWidget->objectName(), QStringLiteral("Invert ColorsOptsWgt"));
+        QCOMPARE(dlg->filtersPage->findChildren<QWidget*>(QStringLiteral("SharpenOptsWgt")).size(), 0);
+    }
+
+    void eachLayerUsesItsOwnFilters()
+    {
+        loadBoth();
+        chooseFilter(2);  // Primary: Sharpen
+        makeActive(1);
+        QVERIFY(dlg->filterListView->selectedItems().isEmpty());
+        QVERIFY(!dlg->optionsWidget);
+        QVERIFY(!secondary()->filter());
+
+        chooseFilter(0);  // Secondary: its own Blur at half strength
+        QCOMPARE(secondary()->filter(), dlg->filterList1[0].get());
+        optionsSlider()->setValue(0.5f);
+        auto* blur1 = static_cast<KvImageFilterConvolveRanged*>(dlg->filterList1[0].get());
+        auto* blur0 = static_cast<KvImageFilterConvolveRanged*>(dlg->filterList0[0].get());
+        QCOMPARE(blur1->getStrength(), 0.5f);
+        QCOMPARE(blur0->getStrength(), 1.0f);
+        QVERIFY(samePixels(*secondary()->adjustedImage(), filtered(blur1, *secondary()->sourceImage())));
+
+        makeActive(0);
+        QCOMPARE(dlg->filterListView->selectedItems(), QList<QTreeWidgetItem*>{dlg->itemAtPosition(2)});
+        QCOMPARE(dlg->optionsWidget->objectName(), QStringLiteral("SharpenOptsWgt"));
+        QCOMPARE(primary()->filter(), dlg->filterList0[2].get());
+        makeActive(1);
+        QCOMPARE(optionsSlider()->getValue(), 0.5f);
+        QCOMPARE(secondary()->filter(), dlg->filterList1[0].get());
+
+        QCOMPARE(dlg->getActiveFilterByPos(0), dlg->filterList1[0].get());
+        makeActive(0);
+        QCOMPARE(dlg->getActiveFilterByPos(0), dlg->filterList0[0].get());
+        QVERIFY(dlg->getActiveFilterByPos(0) != dlg->filterList1[0].get());
+        QVERIFY(!dlg->getActiveFilterByPos(7));
+        QVERIFY(!dlg->getActiveFilterByPos(-1));
+        KvImageFilter* viaMeta = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(dlg.get(), "getActiveFilterByPos", Q_RETURN_ARG(KvImageFilter*, viaMeta),
+                                          Q_ARG(int, 5)));
+        QCOMPARE(viaMeta, dlg->filterList0[5].get());
+    }
+
+    void swapChoosesFilterFromActiveIndexList()
+    {
+        loadBoth();
+        makeActive(1);
+        chooseFilter(6);
+        QCOMPARE(secondary()->filter(), dlg->filterList1[6].get());
+        makeActive(0);
+        KvEditLayer* moving = secondary();
+        dlg->blendChannelsSwap();
+        QCOMPARE(primary(), moving);
+        QCOMPARE(primary()->filterPos(), 6);
+        QCOMPARE(primary()->filter(), dlg->filterList0[6].get());
+        QCOMPARE(dlg->filterListView->selectedItems(), QList<QTreeWidgetItem*>{dlg->itemAtPosition(6)});
+        QVERIFY(dlg->optionsWidget);
+    }
+
+    void resetFiltersTabDetaches()
+    {
+        loadBoth();
+        chooseFilter(4);
+        dlg->adjustTabs->setCurrentIndex(2);
+        dlg->findChild<QPushButton*>(QStringLiteral("cmdResetCurrent"))->click();
+        QVERIFY(!primary()->filter());
+        QCOMPARE(primary()->filterPos(), -1);
+        QVERIFY(dlg->filterListView->selectedItems().isEmpty());
+        QVERIFY(!dlg->optionsWidget);
+        QVERIFY(samePixels(*primary()->adjustedImage(), *primary()->sourceImage()));
+    }
+
+    void grayModeChangeRecomputes()
+    {
+        loadBoth();
+        chooseFilter(5);
+        auto* gray = static_cast<KvImageFilterColorGray*>(dlg->filterList0[5].get());
+        QSignalSpy spy(gray, &KvImageFilter::parmsChanged);
+        gray->radioChanged(KvImageFilterColorGray::Hue);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(gray->getGrayMode(), int(KvImageFilterColorGray::Hue));
+        const QImage expected = filtered(gray, *primary()->sourceImage());
+        QVERIFY(samePixels(*primary()->adjustedImage(), expected));
+        QCOMPARE(primary()->changeCount(), 0);
+        QVERIFY(samePixels(*dlg->state.resultImage, expected));
+    }
+
+    void filterApplyOnlyInforms()
+    {
+        QString title;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->accept();
+            }
+        });
+        dlg->selFilterApply();
+        QCOMPARE(title, QStringLiteral("Image Filters"));
+        QCOMPARE(text, QStringLiteral("Filters are currently under development, and are not yet activated."));
+        QVERIFY(!primary()->filter());
+    }
+};
+
+KV_PANEL_SUITE(KvEditTextureDlgTest)
+#include "editorpanelstest.moc"
