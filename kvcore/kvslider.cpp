@@ -374,7 +374,6 @@ void KvSlider::startEditing()
     m_editor->setText(getText());
     m_editor->selectAll();
     m_editor->installEventFilter(this);
-    connect(m_editor, &QLineEdit::returnPressed, this, [this] { finishEditing(true); });
     m_editor->show();
     m_editor->setFocus(Qt::OtherFocusReason);
     update();
@@ -399,9 +398,14 @@ void KvSlider::finishEditing(bool commit)
 bool KvSlider::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_editor) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            finishEditing(false);
-            return true;
+        // Handled here, not through returnPressed: the line edit passes the
+        // key on to us, which would open a new editor.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                finishEditing(key != Qt::Key_Escape);
+                return true;
+            }
         }
         if (event->type() == QEvent::FocusOut) {
             finishEditing(true);
