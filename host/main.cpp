@@ -1,6 +1,7 @@
 // kvhost: the host application. Makes the application object and its main
 // window, loads the plug-ins of a folder and shows the window.
 #include "host/kvpluginloader.h"
+#include "host/startupjobs.h"
 
 #include "kvcore/kvapp.h"
 #include "kvcore/kvmainwindow.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    KvStartupJobs::prepareEnvironment(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvhost"));
     QApplication::setApplicationVersion(QStringLiteral(KV_HOST_VERSION));
@@ -27,11 +29,15 @@ int main(int argc, char* argv[])
                                           QStringLiteral("file"));
     parser.addOption(pluginDir);
     parser.addOption(settingsFile);
+    KvStartupJobs::addOptions(parser);
     parser.process(application);
 
-    KvApp app(parser.value(settingsFile));
+    KvApp app(KvStartupJobs::settingsFile(parser, settingsFile));
     KvPluginLoader loader(&app);
     loader.loadFolder(parser.value(pluginDir));
+    KvStartupJobs jobs(&app);
+    if (!jobs.start(parser))
+        return 2;
 
     app.getInterface()->show();
     return application.exec();

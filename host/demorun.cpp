@@ -1,0 +1,207 @@
+#include "host/demorun.h"
+
+#include "host/rendercommands.h"
+#include "host/rendersizedialog.h"
+#include "kvcore/kvapp.h"
+#include "kvcore/kvmainwindow.h"
+#include "kvcore/kvpane.h"
+#include "kvcore/kvpanemgr.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const char* const kAlbumPaneClass = "KvRendAlbumPane";
+const char* const kEditorClass = "KvEditTextureDlg";
+constexpr int kBlendHorizontal = 1;
+
+// Lets layouts and pending paints settle before a screenshot.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+KvPane* albumPane()
+{
+    KvMainWindow* window = kvApp ? kvApp->getInterface() : nullptr;
+    return window && window->getPaneMgr() ? window->getPaneMgr()->findPane(QString::fromLatin1(kAlbumPaneClass))
+                                          : nullptr;
+}
+
+} // namespace
+
+KvDemoRun::KvDemoRun(KvRenderCommands* commands, const QString& folder, QObject* parent)
+    : QObject(parent), m_commands(commands), m_folder(QFileInfo(folder).absoluteFilePath())
+{
+}
+
+void KvDemoRun::start()
+{
+    if (!QDir().mkpath(m_folder))
+        return fail(QStringLiteral("cannot make the folder %1").arg(m_folder));
+    if (!albumPane())
+        return fail(QStringLiteral("the Render Album plug-in is not loaded (no %1)").arg(QLatin1String(kAlbumPaneClass)));
+    KvMainWindow* window = kvApp->getInterface();
+    window->resize(1400, 960);
+    window->show();
+    connect(m_commands, &KvRenderCommands::renderSaved, this, [this] { ++m_rendered; });
+    connect(m_commands, &KvRenderCommands::rendersDone, this, &KvDemoRun::rendersDone, Qt::QueuedConnection);
+    // Fixed seeds: the same three scenes on every run.
+    m_commands->setNextSeed(1);
+    m_commands->queueRenders(kSceneCount, {KvRenderSizeDialog::kDefaultWidth, KvRenderSizeDialog::kDefaultHeight});
+}
+
+void KvDemoRun::rendersDone()
+{
+    disconnect(m_commands, nullptr, this, nullptr);
+    if (m_rendered != kSceneCount)
+        return fail(QStringLiteral("%1 of %2 scenes were rendered").arg(m_rendered).arg(kSceneCount));
+    auto* icons = albumPane()->findChild<QListWidget*>(QStringLiteral("RenderAlbumIconView"));
+    if (!icons || icons->count() != kSceneCount)
+        return fail(QStringLiteral("the album did not capture the %1 renders").arg(kSceneCount));
+    settle();
+    if (!saveScreenshot(albumPane(), QStringLiteral("album-pane.png")))
+        return;
+    if (!editInRenderEditor())
+        return;
+    succeed();
+}
+
+bool KvDemoRun::editInRenderEditor()
+{
+    KvPane* pane = albumPane();
+    auto* icons = pane->findChild<QListWidget*>(QStringLiteral("RenderAlbumIconView"));
+    icons->setCurrentRow(0);
+    // As a double-click on the first thumbnail does.
+    QMetaObject::invokeMethod(pane, "editViewImage", Q_ARG(QImage*, nullptr), Q_ARG(int, 0));
+    m_editor = findEditor();
+    if (!m_editor) {
+        fail(QStringLiteral("the Render Editor did not open"));
+        return false;
+    }
+    if (!QMetaObject::invokeMethod(m_editor, "imageMenu1Changed", Q_ARG(int, 1)) || !chooseHorizontalBlend(m_editor)) {
+        fail(QStringLiteral("the Render Editor does not take an image source or a blend type"));
+        return false;
+    }
+    m_editor->resize(m_editor->maximumSize().boundedTo({1360, 920}));
+    settle();
+    const bool done = saveResult(m_editor) && showViewPage(m_editor, QStringLiteral("Results"))
+                      && saveScreenshot(m_editor, QStringLiteral("editor-results.png"))
+                      && showViewPage(m_editor, QStringLiteral("Compare"))
+                      && saveScreenshot(m_editor, QStringLiteral("editor-compare.png"));
+    m_editor->close();
+    return done;
+}
+
+bool KvDemoRun::chooseHorizontalBlend(QWidget* editor)
+{
+    // Through the blend type menu, as a user would, so that its button shows
+    // the choice; the menu ends in blendTypeChanged(1) like the direct call.
+    for (QMenu* menu : editor->findChildren<QMenu*>()) {
+        QAction* horizontal = nullptr;
+        bool hasMultiply = false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QLatin1String("Horizontal"))
+                horizontal = action;
+            hasMultiply = hasMultiply || action->text() == QLatin1String("Multiply");
+        }
+        if (horizontal && hasMultiply) {
+            horizontal->trigger();
+            return true;
+        }
+    }
+    return QMetaObject::invokeMethod(editor, "blendTypeChanged", Q_ARG(int, kBlendHorizontal));
+}
+
+QWidget* KvDemoRun::findEditor() const
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits(kEditorClass) && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+bool KvDemoRun::saveResult(QWidget* editor)
+{
+    const QString path = QDir(m_folder).filePath(QStringLiteral("result.png"));
+    KvMainWindow* window = kvApp->getInterface();
+    // The editor's own Save As, with its file dialog answered.
+    window->setImageDialogHandler([path](bool, QString& file, const QString&) {
+        file = path;
+        return true;
+    });
+    window->setOverwriteHandler([](const QString&) { return true; });
+    // Nobody is there to close a message box: one would mean there was no result.
+    bool refused = false;
+    QTimer guard;
+    connect(&guard, &QTimer::timeout, this, [&refused] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            refused = true;
+            box->reject();
+        }
+    });
+    guard.start(0);
+    QFile::remove(path);
+    QMetaObject::invokeMethod(editor, "fileSaveAs");
+    guard.stop();
+    window->setImageDialogHandler({});
+    window->setOverwriteHandler({});
+    if (refused || !QFileInfo::exists(path)) {
+        fail(QStringLiteral("the Render Editor saved no result"));
+        return false;
+    }
+    m_written << path;
+    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+    std::fflush(stdout);
+    return true;
+}
+
+bool KvDemoRun::showViewPage(QWidget* editor, const QString& title)
+{
+    for (QTabWidget* tabs : editor->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == title) {
+                tabs->setCurrentIndex(i);
+                settle();
+                return true;
+            }
+        }
+    }
+    fail(QStringLiteral("the Render Editor has no %1 page").arg(title));
+    return false;
+}
+
+bool KvDemoRun::saveScreenshot(QWidget* widget, const QString& name)
+{
+    const QString path = QDir(m_folder).filePath(name);
+    if (!widget->grab().save(path)) {
+        fail(QStringLiteral("cannot write %1").arg(path));
+        return false;
+    }
+    m_written << path;
+    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+    std::fflush(stdout);
+    return true;
+}
+
+void KvDemoRun::fail(const QString& reason)
+{
+    qWarning("kvhost --demo: %s", qPrintable(reason));
+    emit finished(1);
+}
+
+void KvDemoRun::succeed()
+{
+    emit finished(0);
+}
