@@ -304,6 +304,11 @@ private slots:
             for (int x = 0; x < 6; ++x)
                 QCOMPARE(fromRgb.pixel(x, y), fromArgb.pixel(x, y));
 
+        // The same image as input and output reads only the input.
+        QImage inPlace = argb;
+        blur->applyFilter(&inPlace, &inPlace, 0);
+        QCOMPARE(inPlace, fromArgb);
+
         const QImage premul = filled(4, 4, 0xFF336699, QImage::Format_ARGB32_Premultiplied);
         QImage out;
         filterAtPosition(list, KvFilterEdgeDetect)->applyFilter(&premul, &out, 0);
