@@ -31,5 +31,6 @@ struct KvComposedResult
 // when blend None has no image to show.
 KvComposedResult composeLayers(KvEditLayer& primary, KvEditLayer& secondary, int activeLayer,
                                const KvBlendSettings& blend, const QSize& shownSize);
-// The same on an editor state, with its result image as the shown one.
+// The same on an editor state, with its result image as the shown one. The
+// update-suppression counter is the caller's to check.
 KvComposedResult composeLayers(KvEditorState& state);
