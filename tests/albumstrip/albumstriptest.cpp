@@ -1,0 +1,359 @@
+// Render Editor and album together: a real album pane in the host's pane
+// manager, real files in a temporary folder, file dialogs answered by the
+// fixture and message boxes closed from the event loop.
+#include "album/albumiconview.h"
+#include "album/rendalbumimageitem.h"
+#include "album/rendalbumpane.h"
+#include "editor/editlayer.h"
+#include "editor/edittexturedlg.h"
+#include "editor/idmenu.h"
+#include "kvcore/kvimagemgr.h"
+#include "kvcore/kvintslider.h"
+#include "kvcore/kvpanemgr.h"
+#include "kvcore/kvrendermgr.h"
+#include "tests/common/kvtestfixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QImage flatImage(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QString writeImage(const KvTestApp& app, const QString& name, int w, int h)
+{
+    const QString file = app.filePath(name);
+    flatImage(w, h, 0xFF406080).save(file);
+    return file;
+}
+
+QAction* findMenuAction(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (QAction* found = findMenuAction(action->menu(), text))
+                return found;
+    }
+    return nullptr;
+}
+
+struct MessageSeen
+{
+    bool shown = false;
+    QString title;
+    QString text;
+};
+
+// Closes the next message box once it is up, recording what it said.
+void closeNextMessage(MessageSeen* seen)
+{
+    QTimer::singleShot(0, [seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen->shown = true;
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        box->accept();
+    });
+}
+
+QPushButton* buttonOf(QMenu* menu)
+{
+    return menu ? qobject_cast<QPushButton*>(menu->parentWidget()) : nullptr;
+}
+
+} // namespace
+
+class KvEditTextureDlgTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KvTestApp> app;
+    QPointer<KvRendAlbumPane> pane;
+
+    KvRendAlbumPane* addPane()
+    {
+        pane = new KvRendAlbumPane;
+        kvApp->getInterface()->getPaneMgr()->addPane(pane);
+        return pane;
+    }
+    void addEntry(const QString& name, int w, int h, QRgb colour = 0xFF808080)
+    {
+        QImage image = flatImage(w, h, colour);
+        QString n = name;
+        QVERIFY(pane->addImage(&image, n) >= 0);
+    }
+    std::unique_ptr<KvEditTextureDlg> openEditor()
+    {
+        return std::make_unique<KvEditTextureDlg>(kvApp->getInterface(), -1);
+    }
+    static QStringList stripTexts(const KvEditTextureDlg& editor)
+    {
+        QStringList texts;
+        for (int i = 0; i < editor.albumView->count(); ++i)
+            texts << editor.albumView->item(i)->text();
+        return texts;
+    }
+
+private slots:
+    void init() { app = std::make_unique<KvTestApp>(); }
+    void cleanup() { app.reset(); }
+
+    void stripShowsTheAlbum()
+    {
+        addPane();
+        addEntry(QStringLiteral("wide"), 200, 100);
+        addEntry(QStringLiteral("tall"), 50, 100);
+        auto editor = openEditor();
+        QVERIFY(editor->albumStrip);
+        QCOMPARE(editor->albumStrip->objectName(), QStringLiteral("KvAlbumWidget"));
+        QCOMPARE(editor->albumStrip->title(), QStringLiteral(" Renders : 2 of 10"));
+        QCOMPARE(stripTexts(*editor), QStringList({"wide", "tall"}));
+        QCOMPARE(editor->albumView->minimumHeight(), 91 + 37);
+        QCOMPARE(editor->albumView->maximumHeight(), 91 + 37);
+        const QSize icon = editor->albumView->item(0)->icon().availableSizes().value(0);
+        QCOMPARE(icon, QSize(91, 45));
+        QCOMPARE(editor->imageMenu0->ids(), QList<int>({0, 1}));
+    }
+
+    // A capture with two editors open updates both strips and drops their
+    // album-based Compare choices; a layer keeps an entry that is removed.
+    void captureUpdatesEveryEditor()
+    {
+        addPane();
+        addEntry(QStringLiteral("first"), 40, 30);
+        addEntry(QStringLiteral("second"), 20, 10);
+        auto one = openEditor();
+        auto two = openEditor();
+        for (KvEditTextureDlg* editor : {one.get(), two.get()}) {
+            editor->imageMenu0Changed(0);
+            editor->compareMenu0Changed(3 + 1); // album entry "second"
+            editor->compareMenu1Changed(2);     // Result
+            QCOMPARE(buttonOf(editor->compareMenu0)->text(), QStringLiteral("second"));
+        }
+
+        kvApp->getRenderMgr()->announceRender(writeImage(*app, QStringLiteral("r.png"), 16, 16));
+        for (KvEditTextureDlg* editor : {one.get(), two.get()}) {
+            QCOMPARE(stripTexts(*editor), QStringList({"first", "second", "Render 1"}));
+            QCOMPARE(editor->albumStrip->title(), QStringLiteral(" Renders : 3 of 10"));
+            QCOMPARE(editor->state.compareChoice0, -1);
+            QCOMPARE(buttonOf(editor->compareMenu0)->text(), QStringLiteral("Select Image"));
+            QCOMPARE(editor->state.compareChoice1, 2);
+            QCOMPARE(editor->imageMenu0->ids(), QList<int>({0, 1, 2}));
+            QCOMPARE(editor->imageMenu1->ids(), QList<int>({0, 1, 2}));
+        }
+
+        one->albumView->setCurrentRow(0);
+        one->rendAlbumRemoveImage();
+        QCOMPARE(pane->getImageCount(), 2);
+        for (KvEditTextureDlg* editor : {one.get(), two.get()}) {
+            QCOMPARE(stripTexts(*editor), QStringList({"second", "Render 1"}));
+            QVERIFY(editor->state.primaryLayer->sourceImage());
+            QCOMPARE(editor->state.primaryLayer->sourceImage()->size(), QSize(40, 30));
+        }
+
+        // Only the album pane's own signal counts: with `one` cut off from
+        // the pane its strip goes stale, and a stranger's signal changes nothing.
+        disconnect(pane, nullptr, one.get(), nullptr);
+        pane->editRemoveImage(0);
+        QObject stranger;
+        connect(&stranger, &QObject::objectNameChanged, one.get(),
+                &KvEditTextureDlg::renderAlbumListChanged);
+        stranger.setObjectName(QStringLiteral("KvRendAlbumPane"));
+        one->renderAlbumListChanged(); // no sender at all
+        QCOMPARE(stripTexts(*one), QStringList({"second", "Render 1"}));
+        QCOMPARE(stripTexts(*two), QStringList({"Render 1"}));
+    }
+
+    // "Save Image As..." on a thumbnail saves that entry, even with a result;
+    // "Copy to Clipboard" in the same menu copies the result.
+    void stripMenuSavesEntryAndCopiesResult()
+    {
+        addPane();
+        addEntry(QStringLiteral("primary"), 40, 30);
+        addEntry(QStringLiteral("other"), 24, 12);
+        auto editor = openEditor();
+        editor->imageMenu0Changed(0);
+        QVERIFY(editor->state.resultImage && !editor->state.resultImage->isNull());
+        QCOMPARE(editor->state.resultImage->size(), QSize(40, 30));
+
+        const QString target = app->filePath(QStringLiteral("saved/out.png"));
+        QDir().mkpath(QFileInfo(target).path());
+        QString offered;
+        QString start;
+        kvApp->getInterface()->setImageDialogHandler(
+            [&](bool, QString& file, const QString& from) {
+                offered = file;
+                start = from;
+                file = target;
+                return true;
+            });
+        app->answerOverwrite(true);
+        const QString saveFolder = kvApp->getImageMgr()->getImageSavePath();
+
+        std::unique_ptr<QMenu> menu(editor->buildAlbumContextMenu(editor->albumView->item(1)));
+        QCOMPARE(editor->state.albumContextIndex, 1);
+        findMenuAction(menu.get(), QStringLiteral("Save Image As..."))->trigger();
+        QCOMPARE(offered, QStringLiteral("RenderEdit Image"));
+        QCOMPARE(start, saveFolder + QStringLiteral("/RenderEdit Image"));
+        QCOMPARE(QImage(target).size(), QSize(24, 12));
+        QCOMPARE(kvApp->getImageMgr()->getImageSavePath(), QFileInfo(target).path());
+
+        QApplication::clipboard()->clear();
+        findMenuAction(menu.get(), QStringLiteral("Copy to Clipboard"))->trigger();
+        QCOMPARE(QApplication::clipboard()->image().size(), QSize(40, 30));
+
+        // Set as Secondary loads the clicked entry into layer 1.
+        findMenuAction(menu.get(), QStringLiteral("Set as Secondary Image"))->trigger();
+        QCOMPARE(editor->state.secondaryLayer->sourceImage()->size(), QSize(24, 12));
+
+        // Outside the menu the result is what Save As writes.
+        editor->state.albumContextIndex = -1;
+        editor->fileSaveAs();
+        QCOMPARE(QImage(target).size(), editor->state.resultImage->size());
+    }
+
+    void stripMenuEntries()
+    {
+        addPane();
+        addEntry(QStringLiteral("a"), 8, 8);
+        auto editor = openEditor();
+        std::unique_ptr<QMenu> empty(editor->buildAlbumContextMenu(nullptr));
+        QCOMPARE(editor->state.albumContextIndex, -1);
+        QStringList texts;
+        for (QAction* action : empty->actions())
+            texts << action->text();
+        QCOMPARE(texts, QStringList({"&Preferences"}));
+        std::unique_ptr<QMenu> full(editor->buildAlbumContextMenu(editor->albumView->item(0)));
+        texts.clear();
+        for (QAction* action : full->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(texts, QStringList({"Set as Primary Image", "Set as Secondary Image", "-",
+                                     "Save Image As...", "Copy to Clipboard", "Remove Image", "-",
+                                     "&Preferences"}));
+    }
+
+    void iconSizeFromStripRefillsAtNewSize()
+    {
+        addPane();
+        addEntry(QStringLiteral("a"), 80, 40);
+        auto editor = openEditor();
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                if (auto* slider = dialog->findChild<KvIntSlider*>())
+                    slider->setValue(24), dialog->accept();
+        });
+        editor->rendAlbumEditPrefsIconSize();
+        QCOMPARE(editor->albumView->minimumHeight(), 24 + 37);
+        QCOMPARE(editor->albumView->item(0)->icon().availableSizes().value(0), QSize(24, 12));
+    }
+
+    // Opening a file adds it to the album under its base name; one over the
+    // size limit adds nothing. The open folder is remembered either way.
+    void fileOpenAddsToAlbum()
+    {
+        addPane();
+        auto editor = openEditor();
+        QDir().mkpath(app->filePath(QStringLiteral("big")));
+        app->answerImageDialog(writeImage(*app, QStringLiteral("big/huge.png"), 2049, 4));
+        editor->fileOpen();
+        QCOMPARE(pane->getImageCount(), 0);
+        QCOMPARE(kvApp->getImageMgr()->getImageOpenPath(), app->filePath(QStringLiteral("big")));
+
+        app->answerImageDialog(writeImage(*app, QStringLiteral("photo.png"), 30, 20));
+        editor->fileOpen();
+        QCOMPARE(stripTexts(*editor), QStringList({"photo"}));
+        QCOMPARE(kvApp->getImageMgr()->getImageOpenPath(), app->path());
+        // The opened image goes to the album only.
+        QVERIFY(!editor->state.primaryLayer->sourceImage()
+                || editor->state.primaryLayer->sourceImage()->isNull());
+
+        editor->imageMenu0Changed(0);
+        editor->saveToAlbum();
+        QCOMPARE(stripTexts(*editor), QStringList({"photo", "EditImage 0"}));
+    }
+
+    void pasteFromClipboard()
+    {
+        addPane();
+        auto editor = openEditor();
+        QApplication::clipboard()->clear();
+        MessageSeen seen;
+        closeNextMessage(&seen);
+        editor->editPasteFromClipboard();
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.title, QStringLiteral("Clipboard"));
+        QCOMPARE(seen.text, QStringLiteral("There is no image available on the Clipboard."));
+        QVERIFY(!editor->state.resultImage || editor->state.resultImage->isNull());
+        QCOMPARE(KvApp::busyCursorDepth(), 0);
+
+        editor->state.resultsZoom = 0.5f;
+        QApplication::clipboard()->setImage(flatImage(37, 23, 0xFF102030));
+        editor->editPasteFromClipboard();
+        QCOMPARE(editor->state.resultsZoom, 1.0f);
+        QVERIFY(editor->zoomLabel->text().contains(QStringLiteral("100%")));
+        QVERIFY(editor->zoomLabel->text().contains(QStringLiteral("37 X 23")));
+        QCOMPARE(KvApp::busyCursorDepth(), 0);
+    }
+
+    // With nothing to save, Save As says so and asks for no file.
+    void saveWithoutAnyImage()
+    {
+        addPane();
+        auto editor = openEditor();
+        bool asked = false;
+        kvApp->getInterface()->setImageDialogHandler([&](bool, QString&, const QString&) {
+            asked = true;
+            return false;
+        });
+        MessageSeen seen;
+        closeNextMessage(&seen);
+        editor->fileSaveAs();
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, QStringLiteral("There is no image to save."));
+        QVERIFY(!asked);
+    }
+
+    void withoutAlbumPaneNothingHappens()
+    {
+        auto editor = openEditor();
+        QVERIFY(!editor->albumStrip);
+        QVERIFY(!editor->albumView);
+        QVERIFY(!editor->findChild<QGroupBox*>(QStringLiteral("KvAlbumWidget")));
+        QVERIFY(!editor->findAlbumPane());
+        QVERIFY(!editor->getAlbumImage(0));
+        app->answerImageDialog(writeImage(*app, QStringLiteral("photo.png"), 30, 20));
+        const QString openFolder = kvApp->getImageMgr()->getImageOpenPath();
+        editor->fileOpen();
+        QCOMPARE(kvApp->getImageMgr()->getImageOpenPath(), openFolder);
+        editor->saveToAlbum();
+        editor->rendAlbumRemoveImage();
+        editor->rendAlbumEditPrefsIconSize(); // no pane: no dialog to block on
+        editor->rendAlbumEditPrefsRendCnt();
+        editor->rendAlbumEditPrefsRendSize();
+        editor->imageMenu0Changed(0);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(KvEditTextureDlgTest)
+#include "albumstriptest.moc"
