@@ -7,42 +7,80 @@
 #include <QImage>
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
-bool measureNeedsHsv(int type)
+template <int Type>
+using LevelTag = std::integral_constant<int, Type>;
+
+// Calls f with the type as a compile-time tag, so that the per-pixel loop
+// carries no switch; every id not listed runs as -1 ("other").
+template <typename F>
+void dispatchLevelType(int type, F f)
+{
+    switch (type) {
+    case LevelRgbAverage: f(LevelTag<LevelRgbAverage>()); break;
+    case LevelRed: f(LevelTag<LevelRed>()); break;
+    case LevelGreen: f(LevelTag<LevelGreen>()); break;
+    case LevelBlue: f(LevelTag<LevelBlue>()); break;
+    case LevelRgbLow: f(LevelTag<LevelRgbLow>()); break;
+    case LevelRgbHigh: f(LevelTag<LevelRgbHigh>()); break;
+    case LevelHue: f(LevelTag<LevelHue>()); break;
+    case LevelSaturation: f(LevelTag<LevelSaturation>()); break;
+    case LevelValue: f(LevelTag<LevelValue>()); break;
+    case LevelLuminance: f(LevelTag<LevelLuminance>()); break;
+    default: f(LevelTag<-1>()); break;
+    }
+}
+
+constexpr bool isHsvType(int type)
 {
     return type == LevelHue || type == LevelSaturation || type == LevelValue;
 }
 
-// m(pixel) in single precision; h, s, v are only read by the HSV types.
-float measureOf(const KvFloatColor& c, int h, int s, int v, int type)
+constexpr bool isChannelType(int type)
+{
+    return type == LevelRed || type == LevelGreen || type == LevelBlue;
+}
+
+// m(pixel) in single precision, from the float colour (RGB types) or from
+// QColor's hue, saturation and value (HSV types); any other id is luminance.
+template <int Type>
+float measureOf(const KvFloatColor& c, int h, int s, int v)
 {
     const float r = c.red();
     const float g = c.green();
     const float b = c.blue();
-    switch (type) {
-    case LevelRgbAverage:
+    if constexpr (Type == LevelRgbAverage)
         return ((r + g) + b) / 3.0f;
-    case LevelRed:
+    else if constexpr (Type == LevelRed)
         return r;
-    case LevelGreen:
+    else if constexpr (Type == LevelGreen)
         return g;
-    case LevelBlue:
+    else if constexpr (Type == LevelBlue)
         return b;
-    case LevelRgbLow:
+    else if constexpr (Type == LevelRgbLow)
         return qMin(qMin(r, g), b);
-    case LevelRgbHigh:
+    else if constexpr (Type == LevelRgbHigh)
         return qMax(qMax(r, g), b);
-    case LevelHue:
+    else if constexpr (Type == LevelHue)
         return float(h) / 359.0f;
-    case LevelSaturation:
+    else if constexpr (Type == LevelSaturation)
         return float(s) / 255.0f;
-    case LevelValue:
+    else if constexpr (Type == LevelValue)
         return float(v) / 255.0f;
-    default:
+    else
         return 0.299f * r + 0.587f * g + 0.114f * b;
-    }
+}
+
+template <int Type>
+float measureOfPixel(QRgb pixel)
+{
+    int h = 0, s = 0, v = 0;
+    if constexpr (isHsvType(Type))
+        rgbToHsv(pixel, h, s, v);
+    return measureOf<Type>(floatColorOf(pixel), h, s, v);
 }
 
 int binOf(float m)
@@ -69,56 +107,99 @@ void remapHistogram(const KvLevelsCurve& curve, const KvHistogramData& source, K
     levels.updateStats();
 }
 
-// One pixel of the levels stage; keeps alpha.
-QRgb levelsPixel(QRgb pixel, int type, const KvLevelsCurve& curve)
+// k = T(m) / m. A zero measure would make k infinite or NaN and blacken
+// the pixel; such a pixel keeps its colour (k taken as 1).
+float levelsFactor(const KvLevelsCurve& curve, float m)
 {
-    KvFloatColor c = floatColorOf(pixel);
-    const float a = c.alpha();
-    int h = 0, s = 0, v = 0;
-    if (measureNeedsHsv(type))
-        rgbToHsv(pixel, h, s, v);
-    const float m = measureOf(c, h, s, v, type);
-    float k = curve.map(m) / m;
-    // A zero measure would make k infinite or NaN and blacken the pixel;
-    // such a pixel keeps its colour.
-    if (!std::isfinite(k))
-        k = 1.0f;
+    const float k = curve.map(m) / m;
+    return std::isfinite(k) ? k : 1.0f;
+}
 
-    int r, g, b;
-    switch (type) {
-    case LevelRed:
-        c.setRed(c.red() * k);
-        break;
-    case LevelGreen:
-        c.setGreen(c.green() * k);
-        break;
-    case LevelBlue:
-        c.setBlue(c.blue() * k);
-        break;
-    case LevelHue: {
-        // The hue goes in unclamped; Qt reduces one above 359.
-        const float fh = float(h) * k;
-        hsvToRgb(truncToInt(fh), s, v, r, g, b);
-        return packArgb(channelToByte(a), r, g, b);
+// The levels stage for the types whose result depends on one HSV
+// component or one channel alone: that component's new value is a table
+// over its possible values, built with the per-pixel formula.
+template <int Type>
+void levelsByTable(QImage& image, const KvLevelsCurve& curve)
+{
+    constexpr int first = Type == LevelHue ? -1 : 0;
+    constexpr int count = Type == LevelHue ? 361 : 256;
+    int table[count];
+    for (int i = 0; i < count; ++i) {
+        const int value = first + i;
+        int h = 0, s = 0, v = 0;
+        if constexpr (Type == LevelHue)
+            h = value;
+        else if constexpr (Type == LevelSaturation)
+            s = value;
+        else
+            v = value;
+        const float byte = byteToFloat(value);
+        const KvFloatColor c(byte, byte, byte, 1.0f);
+        const float k = levelsFactor(curve, measureOf<Type>(c, h, s, v));
+        if constexpr (Type == LevelHue) {
+            // The hue goes in unclamped; Qt reduces one above 359.
+            const float scaled = float(value) * k;
+            table[i] = truncToInt(scaled);
+        } else if constexpr (isHsvType(Type)) {
+            table[i] = scaledChannel(value, k);
+        } else {
+            table[i] = channelToByte(byte * k);
+        }
     }
-    case LevelSaturation:
-        hsvToRgb(h, scaledChannel(s, k), v, r, g, b);
-        return packArgb(channelToByte(a), r, g, b);
-    case LevelValue:
-        hsvToRgb(h, s, scaledChannel(v, k), r, g, b);
-        return packArgb(channelToByte(a), r, g, b);
-    case LevelLuminance: {
-        const float e = k - 1.0f;
-        c.setRed(float(double(c.red()) + double(e) * 0.299));
-        c.setGreen(float(double(c.green()) + double(e) * 0.587));
-        c.setBlue(float(double(c.blue()) + double(e) * 0.114));
-        break;
+
+    const QRgb mask = readMask(image);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            // Bytes that pass through the float colour unchanged come back as
+            // they were (byte / 255 * 255 truncates to the byte), alpha too.
+            const QRgb p = row[x] | mask;
+            const int a = qAlpha(p);
+            if constexpr (isHsvType(Type)) {
+                int h, s, v, r, g, b;
+                rgbToHsv(p, h, s, v);
+                if constexpr (Type == LevelHue)
+                    h = table[h + 1];
+                else if constexpr (Type == LevelSaturation)
+                    s = table[s];
+                else
+                    v = table[v];
+                hsvToRgb(h, s, v, r, g, b);
+                row[x] = packArgb(a, r, g, b);
+            } else if constexpr (Type == LevelRed) {
+                row[x] = packArgb(a, table[qRed(p)], qGreen(p), qBlue(p));
+            } else if constexpr (Type == LevelGreen) {
+                row[x] = packArgb(a, qRed(p), table[qGreen(p)], qBlue(p));
+            } else {
+                row[x] = packArgb(a, qRed(p), qGreen(p), table[qBlue(p)]);
+            }
+        }
     }
-    default:
-        c *= k;
-        break;
+}
+
+// The levels stage for the types whose factor depends on all channels.
+template <int Type>
+void levelsByPixel(QImage& image, const KvLevelsCurve& curve)
+{
+    const QRgb mask = readMask(image);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            KvFloatColor c = floatColorOf(row[x] | mask);
+            const float a = c.alpha();
+            const float k = levelsFactor(curve, measureOf<Type>(c, 0, 0, 0));
+            if constexpr (Type == LevelLuminance) {
+                const float e = k - 1.0f;
+                c.setRed(float(double(c.red()) + double(e) * 0.299));
+                c.setGreen(float(double(c.green()) + double(e) * 0.587));
+                c.setBlue(float(double(c.blue()) + double(e) * 0.114));
+            } else {
+                c *= k;
+            }
+            row[x] = packArgb(channelToByte(a), channelToByte(c.red()), channelToByte(c.green()),
+                              channelToByte(c.blue()));
+        }
     }
-    return packArgb(channelToByte(a), channelToByte(c.red()), channelToByte(c.green()), channelToByte(c.blue()));
 }
 
 } // namespace
@@ -126,19 +207,24 @@ QRgb levelsPixel(QRgb pixel, int type, const KvLevelsCurve& curve)
 void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram)
 {
     histogram.clear();
-    const int type = levelType;
     const QImage src = withPlainWords(image);
     const QRgb mask = readMask(src);
-    for (int y = 0; y < src.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
-            const QRgb p = row[x] | mask;
-            int h = 0, s = 0, v = 0;
-            if (measureNeedsHsv(type))
-                rgbToHsv(p, h, s, v);
-            histogram.addToBin(binOf(measureOf(floatColorOf(p), h, s, v, type)), 1.0f);
+    const int width = src.width();
+    const int height = src.height();
+    // Counted in integers and added once per bin. Adding 1.0f n times gives
+    // n up to 2^24 and then stays there, so the result is the same.
+    int counts[256] = {};
+    dispatchLevelType(levelType, [&](auto tag) {
+        constexpr int type = decltype(tag)::value;
+        for (int y = 0; y < height; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            for (int x = 0; x < width; ++x)
+                ++counts[binOf(measureOfPixel<type>(row[x] | mask))];
         }
-    }
+    });
+    for (int i = 0; i < 256; ++i)
+        if (counts[i] > 0)
+            histogram.addToBin(i, float(qMin(counts[i], 1 << 24)));
     histogram.updateStats();
 }
 
@@ -162,14 +248,14 @@ void levelsAdjust(QImage& image, int levelType, float min, float mid, float max,
     const KvLevelsCurve curve(min, mid, max, source);
     remapHistogram(curve, source, levels);
 
-    const int type = levelType;
     if (!image.isNull() && !hasPlainWords(image))
         image = withPlainWords(image);
-    const QRgb mask = readMask(image);
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            row[x] = levelsPixel(row[x] | mask, type, curve);
-    }
+    dispatchLevelType(levelType, [&](auto tag) {
+        constexpr int type = decltype(tag)::value;
+        if constexpr (isHsvType(type) || isChannelType(type))
+            levelsByTable<type>(image, curve);
+        else
+            levelsByPixel<type>(image, curve);
+    });
     display = levels;
 }

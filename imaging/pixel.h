@@ -112,24 +112,126 @@ inline QImage withPlainWords(const QImage& image)
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
-// QColor's HSV of a packed word (hue -1 for greys).
-inline void rgbToHsv(QRgb pixel, int& h, int& s, int& v)
+// QColor keeps channels as 16-bit values and rounds them back to bytes.
+inline int qcolorRound(double d)
 {
-    QColor q;
-    q.setRgb(pixel);
-    q.getHsv(&h, &s, &v);
+    return d >= 0.0 ? int(d + 0.5) : int(d - double(int(d - 1)) + 0.5) + int(d - 1);
 }
 
-// QColor::setHsv(h, s, v, 255) then getRgb, without the warning Qt prints
-// for values out of range; Qt then holds an invalid colour, which reads
-// black. A hue above 359 is reduced modulo 360 by Qt itself.
+inline int qcolorByte(int wide)
+{
+    return (wide + 128) / 257;
+}
+
+// What QColor's HSV arithmetic computes from bytes alone, worked out once.
+struct KvHsvTables
+{
+    double unit[256];          // byte as QColor's 16-bit channel, 0.0 to 1.0
+    uint8_t saturation[256][256]; // [max][min] of the RGB bytes, max > min
+    uint8_t valueByte[256];    // the value channel back as a byte
+    uint8_t lowByte[256][256]; // [s][v]: v(1 - s) as a byte
+    double sectorPos[360];     // hue / 60 as QColor holds it
+
+    KvHsvTables()
+    {
+        for (int i = 0; i < 256; ++i)
+            unit[i] = double(i * 257) / 65535.0;
+        for (int mx = 0; mx < 256; ++mx) {
+            for (int mn = 0; mn < 256; ++mn) {
+                const double delta = unit[mx] - unit[mn];
+                saturation[mx][mn] = mx > mn ? uint8_t(qcolorByte(qcolorRound((delta / unit[mx]) * 65535.0))) : 0;
+            }
+        }
+        for (int v = 0; v < 256; ++v) {
+            valueByte[v] = uint8_t(qcolorByte(qcolorRound(unit[v] * 65535.0)));
+            for (int s = 0; s < 256; ++s)
+                lowByte[s][v] = uint8_t(qcolorByte(qcolorRound(unit[v] * (1.0 - unit[s]) * 65535.0)));
+        }
+        for (int h = 0; h < 360; ++h)
+            sectorPos[h] = double(h * 100) / 6000.0;
+    }
+};
+
+inline const KvHsvTables& hsvTables()
+{
+    static const KvHsvTables tables;
+    return tables;
+}
+
+// QColor::setRgb(word) then getHsv, with QColor's own arithmetic (hue -1
+// for greys) but without constructing colours per pixel. The test walks
+// every word and compares with QColor.
+inline void rgbToHsv(QRgb pixel, int& h, int& s, int& v)
+{
+    const KvHsvTables& t = hsvTables();
+    const int ri = qRed(pixel);
+    const int gi = qGreen(pixel);
+    const int bi = qBlue(pixel);
+    const int maxi = qMax(qMax(ri, gi), bi);
+    const int mini = qMin(qMin(ri, gi), bi);
+    v = maxi;
+    if (maxi == mini) {
+        h = -1;
+        s = 0;
+        return;
+    }
+    s = t.saturation[maxi][mini];
+    const double r = t.unit[ri];
+    const double g = t.unit[gi];
+    const double b = t.unit[bi];
+    const double delta = t.unit[maxi] - t.unit[mini];
+    double hue;
+    if (ri == maxi)
+        hue = (g - b) / delta;
+    else if (gi == maxi)
+        hue = 2.0 + (b - r) / delta;
+    else
+        hue = 4.0 + (r - g) / delta;
+    hue *= 60.0;
+    if (hue < 0.0)
+        hue += 360.0;
+    h = qcolorRound(hue * 100.0) / 100;
+}
+
+// QColor::setHsv(h, s, v, 255) then getRgb, likewise checked against QColor
+// on every input. Out of range, Qt warns and holds an invalid colour, which
+// reads black: this gives black without the warning. A hue above 359 is
+// reduced modulo 360, as Qt does.
 inline void hsvToRgb(int h, int s, int v, int& r, int& g, int& b)
 {
     if (h < -1 || s < 0 || s > 255 || v < 0 || v > 255) {
         r = g = b = 0;
         return;
     }
-    QColor q;
-    q.setHsv(h, s, v, 255);
-    q.getRgb(&r, &g, &b);
+    const KvHsvTables& t = hsvTables();
+    if (s == 0 || h == -1) {
+        r = g = b = t.valueByte[v];
+        return;
+    }
+    const double hh = t.sectorPos[h % 360];
+    const double ss = t.unit[s];
+    const double vv = t.unit[v];
+    const int sector = int(hh);
+    const double f = hh - sector;
+    const int high = t.valueByte[v];
+    const int low = t.lowByte[s][v];
+    if (sector & 1) {
+        const int down = qcolorByte(qcolorRound(vv * (1.0 - (ss * f)) * 65535.0));
+        if (sector == 1) {
+            r = down; g = high; b = low;
+        } else if (sector == 3) {
+            r = low; g = down; b = high;
+        } else {
+            r = high; g = low; b = down;
+        }
+    } else {
+        const int up = qcolorByte(qcolorRound(vv * (1.0 - (ss * (1.0 - f))) * 65535.0));
+        if (sector == 0) {
+            r = high; g = up; b = low;
+        } else if (sector == 2) {
+            r = low; g = high; b = up;
+        } else {
+            r = up; g = low; b = high;
+        }
+    }
 }

@@ -98,6 +98,8 @@ private slots:
     void byteRoundTrip();
     void greyHasNoHue();
     void hsvOutOfRangeIsBlackWithoutWarning();
+    void rgbToHsvEqualsQColor();
+    void hsvToRgbEqualsQColor();
 
     // Colour, brightness and alpha stages
     void colorAdjust_data();
@@ -237,18 +239,56 @@ void TestImaging::greyHasNoHue()
 
 void TestImaging::hsvOutOfRangeIsBlackWithoutWarning()
 {
-    WarningCounter warnings;
-    int r = 1, g = 1, b = 1;
-    hsvToRgb(-2, 10, 10, r, g, b);
-    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({0, 0, 0}));
-    hsvToRgb(0, 256, 10, r, g, b);
-    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({0, 0, 0}));
-    hsvToRgb(0, 255, INT_MIN, r, g, b);
-    QCOMPARE(QVector<int>({r, g, b}), QVector<int>({0, 0, 0}));
-    // Qt reduces a hue above 359 itself.
-    hsvToRgb(400, 255, 255, r, g, b);
-    QCOMPARE(qRgb(r, g, b), QColor::fromHsv(40, 255, 255).rgb());
-    QCOMPARE(warnings.count(), 0);
+    const QVector<QVector<int>> outOfRange = {{-2, 10, 10}, {0, 256, 10}, {0, -1, 10}, {0, 255, 256}, {0, 255, INT_MIN}};
+    for (const QVector<int>& hsv : outOfRange) {
+        QColor q;
+        {
+            WarningCounter qtWarns;
+            q.setHsv(hsv[0], hsv[1], hsv[2], 255);
+            QCOMPARE(qtWarns.count(), 1);
+        }
+        WarningCounter warnings;
+        int r = 1, g = 1, b = 1;
+        hsvToRgb(hsv[0], hsv[1], hsv[2], r, g, b);
+        QCOMPARE(qRgb(r, g, b), q.rgb());
+        QCOMPARE(qRgb(r, g, b), qRgb(0, 0, 0));
+        QCOMPARE(warnings.count(), 0);
+    }
+}
+
+// The conversions stand in for QColor's inside pixel loops, so they must
+// agree with it on every input they can get.
+void TestImaging::rgbToHsvEqualsQColor()
+{
+    for (quint32 word = 0; word < (1u << 24); ++word) {
+        QColor q;
+        q.setRgb(0xFF000000u | word);
+        int h, s, v, h2, s2, v2;
+        q.getHsv(&h, &s, &v);
+        rgbToHsv(word, h2, s2, v2);
+        if (h != h2 || s != s2 || v != v2)
+            QFAIL(qPrintable(QString("word %1: QColor %2 %3 %4, ours %5 %6 %7")
+                                 .arg(word, 6, 16, QChar('0')).arg(h).arg(s).arg(v).arg(h2).arg(s2).arg(v2)));
+    }
+}
+
+void TestImaging::hsvToRgbEqualsQColor()
+{
+    // Every valid input, and hues above 359 that Qt reduces itself.
+    for (int h = -1; h < 1080; ++h) {
+        const int step = h < 360 ? 1 : 17;
+        for (int s = 0; s < 256; s += step) {
+            for (int v = 0; v < 256; v += step) {
+                QColor q;
+                q.setHsv(h, s, v, 255);
+                int r, g, b;
+                hsvToRgb(h, s, v, r, g, b);
+                if (qRgb(r, g, b) != q.rgb())
+                    QFAIL(qPrintable(QString("hsv %1 %2 %3: QColor %4, ours %5")
+                                         .arg(h).arg(s).arg(v).arg(q.rgb(), 8, 16).arg(qRgb(r, g, b), 8, 16)));
+            }
+        }
+    }
 }
 
 // ------------------------------------------------ colour and brightness

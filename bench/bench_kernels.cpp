@@ -1,0 +1,150 @@
+// Speed of each pixel kernel on a 2048 x 2048 image (the album's default
+// size limit). Compare cases as ratios within one run.
+#include "imaging/blend.h"
+#include "imaging/coloradjust.h"
+#include "imaging/histogramdata.h"
+#include "imaging/levels.h"
+#include "imaging/orientation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include <cstdint>
+
+namespace {
+
+constexpr int kSize = 2048;
+
+// A fixed pseudo-random opaque image, so every run sees the same pixels.
+const QImage& testImage(uint32_t seed)
+{
+    static QImage images[2];
+    QImage& image = images[seed & 1];
+    if (image.isNull()) {
+        image = QImage(kSize, kSize, QImage::Format_ARGB32);
+        uint32_t state = 0x9E3779B9u ^ seed;
+        for (int y = 0; y < kSize; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < kSize; ++x) {
+                state = state * 1664525u + 1013904223u;
+                row[x] = 0xFF000000u | (state >> 8);
+            }
+        }
+    }
+    return image;
+}
+
+void colorRgb(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QImage image = testImage(0).copy();
+        colorAdjust(image, image, 0, 1.2f, 0.9f, 1.1f);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void colorHsv(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QImage image = testImage(0).copy();
+        colorAdjust(image, image, 1, 1.2f, 0.9f, 1.1f);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void brightness(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QImage image = testImage(0).copy();
+        brightAdjust(image, image, 1.5f, 1.2f, 0.25f);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void histogram(benchmark::State& state)
+{
+    const int type = int(state.range(0));
+    KvHistogramData h;
+    for (auto _ : state) {
+        histogramOf(testImage(0), type, h);
+        benchmark::DoNotOptimize(h.maxCount());
+    }
+}
+
+void levels(benchmark::State& state)
+{
+    const int type = int(state.range(0));
+    KvHistogramData source, remapped, display;
+    histogramOf(testImage(0), type, source);
+    for (auto _ : state) {
+        QImage image = testImage(0).copy();
+        levelsAdjust(image, type, 0.1f, 0.4f, 0.9f, source, remapped, display);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void alpha(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QImage image = testImage(0).copy();
+        restoreAlpha(testImage(1), image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void orientation(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QImage image = testImage(0).copy();
+        orient(image, image, 1, 1);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void blend(benchmark::State& state)
+{
+    KvBlendSettings settings;
+    settings.type = int(state.range(0));
+    settings.strength = 0.7f;
+    for (auto _ : state) {
+        QImage out = testImage(0).copy();
+        blendImages(testImage(0), testImage(1), out, settings);
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
+// The Fit preparation: a smooth stretch of a half-size Secondary.
+void fitPreparation(benchmark::State& state)
+{
+    const QImage half = testImage(1).scaled(kSize / 2, kSize / 2);
+    KvBlendSettings settings;
+    settings.alignH = BlendFitHorizontal;
+    settings.alignV = BlendFitVertical;
+    for (auto _ : state) {
+        QImage fitted = fitSecondary(half, kSize, kSize, settings);
+        benchmark::DoNotOptimize(fitted.constBits());
+    }
+}
+
+} // namespace
+
+BENCHMARK(colorRgb)->Unit(benchmark::kMillisecond);
+BENCHMARK(colorHsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(brightness)->Unit(benchmark::kMillisecond);
+BENCHMARK(histogram)->Arg(LevelValue)->Arg(LevelRgbAverage)->Unit(benchmark::kMillisecond);
+BENCHMARK(levels)->Arg(LevelValue)->Arg(LevelRgbAverage)->Arg(LevelLuminance)->Unit(benchmark::kMillisecond);
+BENCHMARK(alpha)->Unit(benchmark::kMillisecond);
+BENCHMARK(orientation)->Unit(benchmark::kMillisecond);
+BENCHMARK(blend)
+    ->Arg(BlendHorizontal)
+    ->Arg(BlendVertical)
+    ->Arg(BlendMultiply)
+    ->Arg(BlendAdd)
+    ->Arg(BlendSubtract)
+    ->Arg(BlendAlpha)
+    ->Arg(BlendOverlay)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(fitPreparation)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
