@@ -1,0 +1,846 @@
+// The Render Editor dialog on the offscreen platform: its start state, the
+// update routines, zoom, the Compare view, the image sources and opening.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFile>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+#include "album/albumdrag.h"
+#include "album/rendalbumimageitem.h"
+#include "album/rendalbumpane.h"
+#include "editor/comparecanvas.h"
+#include "imaging/displayscale.h"
+#include "imaging/pixel.h"
+#include "kvcore/kvpanemgr.h"
+#include "tests/common/kvtestfixture.h"
+#include "tests/editor/editordialogaccess.h"
+
+namespace {
+
+const QRgb kColourA = 0xFF204060u;
+const QRgb kColourB = 0xFFA0C0E0u;
+const QRgb kLight = 0xFFC0C0C0u;
+const QRgb kDark = 0xFF808080u;
+
+QImage solid(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Answers every modal message box while it is open and remembers what it said.
+class MessageCatcher
+{
+public:
+    MessageCatcher()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << box->windowTitle() + QStringLiteral(": ") + box->text();
+                box->accept();
+            }
+        });
+        timer.start(0);
+    }
+    QStringList seen;
+
+private:
+    QTimer timer;
+};
+
+// A host, a shown editor, and a Results view whose contents are 500 x 500.
+struct EditorRig
+{
+    explicit EditorRig(int albumIndex = -1, bool withAlbum = false)
+    {
+        host.mainWindow()->resize(1600, 1200);
+        if (withAlbum) {
+            pane = new KvRendAlbumPane;
+            host.mainWindow()->getPaneMgr()->addPane(pane);
+            QImage first = solid(64, 32, kColourA);
+            QImage second = solid(32, 64, kColourB);
+            QString name0 = QStringLiteral("First");
+            QString name1 = QStringLiteral("Second");
+            pane->addImage(&first, name0);
+            pane->addImage(&second, name1);
+        }
+        editor = std::make_unique<KvEditTextureDlg>(host.mainWindow(), albumIndex);
+        for (const char* name : {"resultsScrollView", "compareScrollView"}) {
+            auto* view = editor->findChild<KvLayerResultView*>(QString::fromLatin1(name));
+            view->setFixedSize(500 + 2 * view->frameWidth(), 500 + 2 * view->frameWidth());
+        }
+        editor->show();
+        QCoreApplication::processEvents();
+    }
+
+    KvLayerResultView* view(const char* name) const
+    {
+        return editor->findChild<KvLayerResultView*>(QString::fromLatin1(name));
+    }
+    QPushButton* button(const char* name) const
+    {
+        return editor->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QString zoomText() { return access().zoomLabel()->text(); }
+    KvEditTextureDlgTest access() { return KvEditTextureDlgTest(*editor); }
+    QRgb comparePixel(int x, int y) { return access().compareDisplay()->image().pixel(x, y); }
+    void chooseCompareType(int id)
+    {
+        access().compareTypeMenu()->actionForId(id)->trigger();
+    }
+    // The Compare menus list Primary, Secondary and Result, then the album.
+    void chooseCompare(int side, int id)
+    {
+        KvIdMenu* menu = access().compareMenu(side);
+        emit menu->aboutToShow();
+        menu->actionForId(id)->trigger();
+    }
+
+    KvTestApp host;
+    KvRendAlbumPane* pane = nullptr;
+    std::unique_ptr<KvEditTextureDlg> editor;
+};
+
+} // namespace
+
+class TestEditorDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { setZoomPixelLimit(0); }
+
+    void slotsKeepTheirDeclarationOrder();
+    void newEditorStartState();
+    void opensModalUnlessCtrlIsHeld();
+
+    void resultLabelFollowsTheComposition();
+    void suppressedRefreshRecomputesButLeavesTheView();
+    void resetAllKeepsTheOtherLayer();
+    void adjustTabChangeRefreshesCompare();
+
+    void smallImageIsAlwaysShownByTheFitRule();
+    void largeImageZoomsOutUntilItFits();
+    void modifierSteps();
+    void zoomLimitsSetTheButtons();
+    void eachPageKeepsItsOwnZoom();
+    void dragPansTheView();
+    void refusedAllocationLowersTheZoomOnce();
+    void refusedAllocationAtTheLowestZoomStops();
+
+    void checkerboardTiles();
+    void compareCanvasWipe();
+    void compareOpacity_data();
+    void compareOpacity();
+    void compareToggle();
+    void compareOneSideEmpty();
+    void compareResultFollowsChanges();
+    void compareFollowsTheSwap();
+    void albumChangeResetsAlbumSelectors();
+
+    void thumbnailAcceptsOnlyAlbumDrags();
+    void dropFromAlbumLoadsTheOtherLayer();
+    void dropFromElsewhereIsIgnored();
+    void unreadableEntryChangesNothing();
+    void albumIndexBecomesThePrimary();
+    void activeImageRadioButtons();
+    void swapTwiceRestoresEverything();
+};
+
+void TestEditorDialog::slotsKeepTheirDeclarationOrder()
+{
+    const QStringList expected = {
+        "fileSaveAs()", "fileOpen()", "saveToAlbum()", "editCopyToClipboard()", "editPasteFromClipboard()",
+        "slotActiveImageChanged(int)", "adjustTabChanged(QWidget*)", "viewTabChanged(QWidget*)",
+        "levelTypeChanged(int)", "levelMinChanged(float)", "levelMaxChanged(float)",
+        "levelMidpointChanged(float)", "slotColorTypeChanged(int)", "slotColorChange1(float)",
+        "slotColorChange2(float)", "slotColorChange3(float)", "slotBrightChange1(float)",
+        "slotBrightChange2(float)", "slotBrightChange3(float)", "slotFlipDirChanged(int)",
+        "slotRotStepChanged(int)", "selFilterChanged(QTreeWidgetItem*)", "filterParmsChanged()",
+        "selFilterApply()", "getActiveFilterByPos(int)", "blendTypeChanged()", "blendTypeChanged(int)",
+        "blendStrengthChanged(float)", "blendMinChanged(float)", "blendMaxChanged(float)", "blend0Changed()",
+        "blend1Changed()", "blend0IconDropped(QWidget*)", "blend1IconDropped(QWidget*)", "blendChannelsSwap()",
+        "blendPropStrengthChanged()", "blendAlignChangedH(int)", "blendAlignChangedV(int)",
+        "rendAlbumDoubleClicked(QListWidgetItem*)", "rendAlbumContextMenuRequest(QListWidgetItem*,QPoint)",
+        "rendAlbumSelectedToLayer(int)", "rendAlbumEditPrefsIconSize()", "rendAlbumEditPrefsRendCnt()",
+        "rendAlbumEditPrefsRendSize()", "rendAlbumRemoveImage()", "resetTabValues()", "resetAll()", "zoomIn()",
+        "zoomOut()", "zoomToFit()", "imageMenu0Build()", "imageMenu1Build()", "imageMenu0Changed(int)",
+        "imageMenu1Changed(int)", "compareMenu0Build()", "compareMenu1Build()", "compareMenu0Changed(int)",
+        "compareMenu1Changed(int)", "compareTypeChanged(int)", "compareSliderChanged(float)",
+        "compareToggleChanged(bool)", "compareToggleClicked()", "compareSourceSwap()", "renderAlbumListChanged()",
+    };
+    const QMetaObject& meta = KvEditTextureDlg::staticMetaObject;
+    QStringList declared;
+    int signalCount = 0;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Public)
+            declared << QString::fromLatin1(method.methodSignature());
+        if (method.methodType() == QMetaMethod::Signal)
+            ++signalCount;
+    }
+    QCOMPARE(expected.size(), 64);
+    QCOMPARE(declared, expected);
+    QCOMPARE(signalCount, 0);
+    QCOMPARE(QByteArray(meta.method(meta.indexOfSlot("getActiveFilterByPos(int)")).typeName()),
+             QByteArray("KvImageFilter*"));
+}
+
+void TestEditorDialog::newEditorStartState()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    QCOMPARE(rig.editor->windowTitle(), QStringLiteral("Render Editor"));
+    QCOMPARE(rig.editor->objectName(), QStringLiteral("KvEditImage"));
+    QCOMPARE(rig.editor->maximumSize(), QSize(1600, 1200));
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(KvEditTextureDlgTest::buttonOf(a.imageMenu(i))->text(), QStringLiteral("(No Image)"));
+    QCOMPARE(a.thumbnail(0)->text(), QStringLiteral("Primary"));
+    QCOMPARE(a.thumbnail(1)->text(), QStringLiteral("Secondary"));
+    auto* primaryRadio = rig.editor->findChild<QRadioButton*>();
+    QVERIFY(primaryRadio && primaryRadio->text() == QStringLiteral("Primary") && primaryRadio->isChecked());
+    QCOMPARE(a.state().activeLayer, 0);
+    QCOMPARE(a.adjustTabs()->currentIndex(), 0);
+    QCOMPARE(a.adjustTabs()->tabText(0), QStringLiteral("Color"));
+    QCOMPARE(a.adjustTabs()->count(), 5);
+    QCOMPARE(a.viewTabs()->tabText(0), QStringLiteral("Results"));
+    QCOMPARE(a.viewTabs()->tabText(1), QStringLiteral("Compare"));
+
+    // Compare: Primary against Secondary, Horizontal Wipe at 50%.
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(0))->text(), QStringLiteral("Primary"));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(), QStringLiteral("Secondary"));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(), QStringLiteral("Horizontal Wipe"));
+    QCOMPARE(a.compareTypeMenu()->ids(), QList<int>({1, 2, 3, 0}));
+    QCOMPARE(a.state().compareType, 1);
+    QCOMPARE(a.compareSlider()->getValue(), 0.5f);
+    QVERIFY(a.compareToggleButton()->isHidden());
+    QCOMPARE(a.state().compareChoice0, 0);
+    QCOMPARE(a.state().compareChoice1, 1);
+    QCOMPARE(a.state().compareImage0, a.primary().adjustedImage());
+    QCOMPARE(a.state().compareImage1, a.secondary().adjustedImage());
+    QCOMPARE(a.compareMenu(0)->text(2), QStringLiteral("Result"));
+
+    // Two empty layers make an empty canvas, shown by the fit rule at zoom 0.
+    QCOMPARE(a.state().compareZoom, 0.0f);
+    QCOMPARE(a.state().resultsZoom, 1.0f);
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 0% (0 X 0)"));
+    QVERIFY(!rig.button("cmdZoomOutBtn")->isEnabled());
+    QVERIFY(rig.button("cmdZoomInBtn")->isEnabled());
+    // Nothing was composed after the label was built.
+    QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("(image size)"));
+    for (const char* name : {"cmdResetAll", "cmdResetCurrent", "cmdZoomFitBtn"})
+        QVERIFY(rig.button(name));
+    for (const char* name : {"tbSaveAs", "tbOpen", "tbRenderToAlbum", "tbCopy", "tbPaste"})
+        QVERIFY(rig.editor->findChild<QToolButton*>(QString::fromLatin1(name)));
+}
+
+void TestEditorDialog::opensModalUnlessCtrlIsHeld()
+{
+    KvTestApp host;
+    host.mainWindow()->resize(1500, 1100);
+    host.setModifiers(Qt::ControlModifier);
+    std::unique_ptr<KvEditTextureDlg> modeless(KvEditTextureDlg::openEditor(-1));
+    QVERIFY(modeless->isVisible());
+    QVERIFY(!modeless->isModal());
+    QCOMPARE(modeless->parentWidget(), static_cast<QWidget*>(host.mainWindow()));
+
+    host.setModifiers(Qt::NoModifier);
+    std::unique_ptr<KvEditTextureDlg> modal(KvEditTextureDlg::openEditor(-1));
+    QVERIFY(modal->isModal());
+    modal->hide();
+
+    // The limit is the main window's size when the editor was opened.
+    QCOMPARE(modeless->maximumSize(), QSize(1500, 1100));
+    host.mainWindow()->resize(1800, 1300);
+    QCOMPARE(modeless->maximumSize(), QSize(1500, 1100));
+}
+
+void TestEditorDialog::resultLabelFollowsTheComposition()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(640, 480, kColourA));
+    QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 640 X 480"));
+    QCOMPARE(a.state().resultImage->size(), QSize(640, 480));
+    QCOMPARE(a.state().resultImage->pixel(5, 5), kColourA);
+
+    // Loading the Secondary while the Primary is active keeps showing the Primary.
+    a.loadLayer(1, solid(200, 100, kColourB));
+    QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 640 X 480"));
+    QVERIFY(a.thumbnail(1)->text().isEmpty());
+    QCOMPARE(a.thumbnail(1)->pixmap(Qt::ReturnByValue).size(), QSize(91, 45));
+}
+
+void TestEditorDialog::suppressedRefreshRecomputesButLeavesTheView()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(640, 480, kColourA));
+    const QImage shownBefore = a.resultsDisplay()->image();
+
+    a.primary().setRotStep(1);
+    ++a.state().suppressUpdates;
+    a.refreshActiveLayer();
+    --a.state().suppressUpdates;
+    QCOMPARE(a.primary().changeCount(), 0);
+    QCOMPARE(a.primary().adjustedImage()->size(), QSize(480, 640));
+    QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 640 X 480"));
+    QCOMPARE(a.state().resultImage->size(), QSize(640, 480));
+    QCOMPARE(a.resultsDisplay()->image(), shownBefore);
+
+    a.refreshActiveLayer();
+    QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 480 X 640"));
+}
+
+void TestEditorDialog::resetAllKeepsTheOtherLayer()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(40, 20, kColourA));
+    a.loadLayer(1, solid(40, 20, kColourB));
+    a.primary().setRotStep(2);
+    a.primary().setFlipDir(1);
+    a.secondary().setFlipDir(2);
+
+    // Reset Current Tab on Orientation, then Reset All, act on the Primary only.
+    a.adjustTabs()->setCurrentIndex(4);
+    a.primary().setColorValues(2.0f, 1.0f, 1.0f);
+    rig.button("cmdResetCurrent")->click();
+    QCOMPARE(a.primary().rotStep(), 0);
+    QCOMPARE(a.primary().flipDir(), 0);
+    QCOMPARE(a.primary().colorValues()[0], 2.0f);
+    rig.button("cmdResetAll")->click();
+    QCOMPARE(a.primary().colorValues()[0], 1.0f);
+    QCOMPARE(a.secondary().flipDir(), 2);
+    QCOMPARE(a.primary().changeCount(), 0);
+}
+
+void TestEditorDialog::adjustTabChangeRefreshesCompare()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(100, 50, kColourA));
+    rig.chooseCompare(0, 2); // Result
+    rig.chooseCompare(1, 2);
+    QCOMPARE(a.compareDisplay()->image().size(), QSize(100, 50));
+
+    // The Results tab is showing, yet a tab change redraws the Compare view.
+    a.primary().setRotStep(1);
+    a.adjustTabs()->setCurrentIndex(1);
+    QCOMPARE(a.viewTabs()->currentIndex(), 0);
+    QCOMPARE(a.compareDisplay()->image().size(), QSize(50, 100));
+}
+
+void TestEditorDialog::smallImageIsAlwaysShownByTheFitRule()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    QCOMPARE(rig.view("resultsScrollView")->contentsRect().size(), QSize(500, 500));
+    a.loadLayer(0, solid(100, 100, kColourA));
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 100% (100 X 100)"));
+
+    rig.button("cmdZoomInBtn")->click();
+    QCOMPARE(a.state().resultsZoom, 1.0f);
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 100% (100 X 100)"));
+    QVERIFY(!rig.button("cmdZoomOutBtn")->isEnabled());
+    QVERIFY(rig.button("cmdZoomInBtn")->isEnabled());
+    QCOMPARE(a.resultsDisplay()->size(), QSize(100, 100));
+}
+
+void TestEditorDialog::largeImageZoomsOutUntilItFits()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(2000, 1000, kColourA));
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 100% (2000 X 1000)"));
+    QVERIFY(rig.view("resultsScrollView")->horizontalScrollBar()->maximum() > 0);
+
+    const struct { float zoom; const char* label; bool zoomOutEnabled; } steps[] = {
+        {0.75f, "Zoom Level : 75% (1500 X 750)", true},
+        {0.5f, "Zoom Level : 50% (1000 X 500)", true},
+        {0.25f, "Zoom Level : 25% (500 X 250)", false},
+    };
+    for (const auto& step : steps) {
+        rig.button("cmdZoomOutBtn")->click();
+        QCOMPARE(a.state().resultsZoom, step.zoom);
+        QCOMPARE(rig.zoomText(), QString::fromLatin1(step.label));
+        QCOMPARE(rig.button("cmdZoomOutBtn")->isEnabled(), step.zoomOutEnabled);
+    }
+    QCOMPARE(a.resultsDisplay()->size(), QSize(500, 250));
+
+    // Zoom To Fit from a larger zoom comes back to the same fitted picture.
+    a.state().resultsZoom = 2.0f;
+    rig.button("cmdZoomFitBtn")->click();
+    QCOMPARE(a.state().resultsZoom, 0.25f);
+    QVERIFY(!a.state().fitRequest);
+}
+
+void TestEditorDialog::modifierSteps()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(2000, 1000, kColourA));
+    rig.host.setModifiers(Qt::ControlModifier);
+    rig.button("cmdZoomInBtn")->click();
+    QCOMPARE(a.state().resultsZoom, 1.0f + 0.01f);
+    const QSize shown = a.resultsDisplay()->size();
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 101% (%1 X %2)").arg(shown.width()).arg(shown.height()));
+    QCOMPARE(a.resultsDisplay()->image().size(), shown);
+
+    rig.host.setModifiers(Qt::AltModifier);
+    rig.button("cmdZoomOutBtn")->click();
+    QCOMPARE(a.state().resultsZoom, 1.0f + 0.01f - 0.1f);
+}
+
+void TestEditorDialog::zoomLimitsSetTheButtons()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    QPushButton* zoomIn = rig.button("cmdZoomInBtn");
+    QPushButton* zoomOut = rig.button("cmdZoomOutBtn");
+
+    a.loadLayer(0, solid(510, 510, kColourA));
+    a.state().resultsZoom = 5.9f;
+    zoomIn->click();
+    QCOMPARE(a.state().resultsZoom, 6.0f);
+    QVERIFY(!zoomIn->isEnabled());
+    zoomOut->click();
+    QCOMPARE(a.state().resultsZoom, 5.75f);
+    QVERIFY(zoomIn->isEnabled());
+
+    // 0.1 is the floor: a picture that still does not fit keeps Zoom In on.
+    a.loadLayer(0, solid(5010, 10, kColourA));
+    a.state().resultsZoom = 0.15f;
+    rig.host.setModifiers(Qt::AltModifier);
+    zoomOut->click();
+    QCOMPARE(a.state().resultsZoom, 0.1f);
+    QVERIFY(!zoomOut->isEnabled());
+    QVERIFY(zoomIn->isEnabled());
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 10% (501 X 1)"));
+    zoomIn->click();
+    QVERIFY(zoomOut->isEnabled());
+}
+
+void TestEditorDialog::eachPageKeepsItsOwnZoom()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(2000, 1000, kColourA));
+    rig.button("cmdZoomOutBtn")->click();
+    QCOMPARE(a.state().resultsZoom, 0.75f);
+
+    a.viewTabs()->setCurrentIndex(1);
+    // The Compare canvas (2000 x 1000, the Secondary empty) took the fit rule.
+    QCOMPARE(a.state().compareZoom, 0.25f);
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 25% (500 X 250)"));
+    QVERIFY(!rig.button("cmdZoomOutBtn")->isEnabled());
+    rig.button("cmdZoomInBtn")->click();
+    QCOMPARE(a.state().compareZoom, 0.5f);
+    QCOMPARE(a.state().resultsZoom, 0.75f);
+
+    a.viewTabs()->setCurrentIndex(0);
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 75% (1500 X 750)"));
+    QVERIFY(rig.button("cmdZoomOutBtn")->isEnabled());
+    a.viewTabs()->setCurrentIndex(1);
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 50% (1000 X 500)"));
+}
+
+void TestEditorDialog::dragPansTheView()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(2000, 1000, kColourA));
+    KvLayerResultView* view = rig.view("resultsScrollView");
+    QWidget* viewport = view->viewport();
+    view->horizontalScrollBar()->setValue(300);
+    view->verticalScrollBar()->setValue(200);
+
+    auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(110, 100), Qt::LeftButton);
+    QCOMPARE(view->contentsX(), 290);
+    QCOMPARE(view->contentsY(), 200);
+    send(QEvent::MouseMove, QPoint(110, 95), Qt::LeftButton);
+    QCOMPARE(view->contentsY(), 205);
+    send(QEvent::MouseButtonRelease, QPoint(110, 95), Qt::NoButton);
+    send(QEvent::MouseMove, QPoint(150, 150), Qt::NoButton);
+    QCOMPARE(view->contentsX(), 290);
+}
+
+void TestEditorDialog::refusedAllocationLowersTheZoomOnce()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(600, 300, kColourA));
+    a.state().resultsZoom = 3.75f;
+    setZoomPixelLimit(qint64(2400) * 1200 - 1); // refuses 4.0, allows 3.5
+    MessageCatcher catcher;
+    rig.button("cmdZoomInBtn")->click();
+    QCOMPARE(catcher.seen, QStringList({"Clipboard: Memory limit reached for image scaling."}));
+    QCOMPARE(a.state().resultsZoom, 3.5f);
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 350% (2100 X 1050)"));
+    QCOMPARE(a.resultsDisplay()->size(), QSize(2100, 1050));
+    QVERIFY(rig.button("cmdZoomInBtn")->isEnabled());
+    QVERIFY(rig.button("cmdZoomOutBtn")->isEnabled());
+}
+
+void TestEditorDialog::refusedAllocationAtTheLowestZoomStops()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    // Too wide for a 50 x 50 view even at the lowest zoom, where the fit
+    // rule would otherwise take over, and high enough to scale to a row.
+    KvLayerResultView* view = rig.view("resultsScrollView");
+    view->setFixedSize(50 + 2 * view->frameWidth(), 50 + 2 * view->frameWidth());
+    QCoreApplication::processEvents();
+    a.loadLayer(0, solid(6000, 100, kColourA));
+    const QImage shownBefore = a.resultsDisplay()->image();
+    a.state().resultsZoom = 0.5f;
+    setZoomPixelLimit(1);
+    MessageCatcher catcher;
+    a.displayResult(*a.state().resultImage, 1.0f);
+    // 0.5 fails, then 0.01 fails and the display gives up there.
+    QCOMPARE(catcher.seen.size(), 2);
+    QCOMPARE(a.state().resultsZoom, 0.01f);
+    QCOMPARE(a.resultsDisplay()->image(), shownBefore);
+    // Further displays at the floor fail quietly.
+    a.displayResult(*a.state().resultImage, 0.01f);
+    QCOMPARE(catcher.seen.size(), 2);
+
+    setZoomPixelLimit(0);
+    a.displayResult(*a.state().resultImage, 0.01f);
+    QCOMPARE(a.resultsDisplay()->image().height(), 1);
+    QVERIFY(a.resultsDisplay()->image().width() > 50);
+}
+
+void TestEditorDialog::checkerboardTiles()
+{
+    QImage canvas(40, 20, QImage::Format_RGB32);
+    paintCheckerboard(canvas);
+    const struct { int x, y; QRgb colour; } tiles[] = {
+        {0, 0, kDark}, {15, 15, kDark}, {32, 0, kDark}, {39, 15, kDark}, {16, 16, kDark}, {31, 19, kDark},
+        {16, 0, kLight}, {0, 16, kLight}, {32, 16, kLight}, {39, 19, kLight},
+    };
+    for (const auto& tile : tiles)
+        QCOMPARE(canvas.pixel(tile.x, tile.y), tile.colour);
+}
+
+void TestEditorDialog::compareCanvasWipe()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(100, 50, kColourA));
+    a.loadLayer(1, solid(50, 100, kColourB));
+    a.viewTabs()->setCurrentIndex(1);
+    QCOMPARE(a.compareDisplay()->image().size(), QSize(100, 100));
+    QCOMPARE(rig.comparePixel(10, 50), kColourA); // Primary, centred vertically
+    QCOMPARE(rig.comparePixel(10, 10), kDark);     // above it, the checkerboard
+    QCOMPARE(rig.comparePixel(49, 74), kColourA);
+    QCOMPARE(rig.comparePixel(60, 10), kColourB); // Secondary, centred horizontally
+    QCOMPARE(rig.comparePixel(80, 50), kDark);
+    QCOMPARE(rig.comparePixel(90, 10), kLight);
+
+    rig.chooseCompareType(2); // Vertical Wipe: below the split the Secondary
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(), QStringLiteral("Vertical Wipe"));
+    QCOMPARE(rig.comparePixel(10, 40), kColourA);
+    QCOMPARE(rig.comparePixel(10, 60), kLight);
+    QCOMPARE(rig.comparePixel(40, 60), kColourB);
+    QCOMPARE(rig.comparePixel(40, 10), kDark);
+}
+
+void TestEditorDialog::compareOpacity_data()
+{
+    QTest::addColumn<float>("split");
+    QTest::addColumn<QRgb>("expected");
+    // Pixel (10, 50) is covered by the Primary only; the Secondary's canvas
+    // shows the light checkerboard there.
+    const auto mean = [](QRgb p, QRgb q, float t) {
+        KvFloatColor c = floatColorOf(p) * (1.0f - t);
+        c += floatColorOf(q) * t;
+        return packFloatColor(c);
+    };
+    QTest::newRow("0%") << 0.0f << kColourA;
+    QTest::newRow("50%") << 0.5f << mean(kColourA, kLight, 0.5f);
+    QTest::newRow("100%") << 1.0f << kLight;
+}
+
+void TestEditorDialog::compareOpacity()
+{
+    QFETCH(float, split);
+    QFETCH(QRgb, expected);
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(100, 50, kColourA));
+    a.loadLayer(1, solid(50, 100, kColourB));
+    rig.chooseCompareType(0);
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(), QStringLiteral("Opacity"));
+    a.compareSlider()->setValue(split);
+    QCOMPARE(rig.comparePixel(10, 50), expected);
+    QCOMPARE(rig.comparePixel(50, 50),
+             split == 0.0f ? kColourA : split == 1.0f ? kColourB : packFloatColor(floatColorOf(kColourA) * 0.5f + floatColorOf(kColourB) * 0.5f));
+}
+
+void TestEditorDialog::compareToggle()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(100, 50, kColourA));
+    a.loadLayer(1, solid(50, 100, kColourB));
+    rig.chooseCompareType(3);
+    QVERIFY(a.compareSlider()->isHidden());
+    QVERIFY(!a.compareToggleButton()->isHidden());
+    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Left Image"));
+    QCOMPARE(rig.comparePixel(10, 50), kColourA);
+    QCOMPARE(rig.comparePixel(50, 10), kLight);
+
+    a.compareToggleButton()->click();
+    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Right Image"));
+    QCOMPARE(rig.comparePixel(10, 50), kLight);
+    QCOMPARE(rig.comparePixel(50, 10), kColourB);
+    a.compareToggleButton()->click();
+    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Left Image"));
+    QCOMPARE(rig.comparePixel(10, 50), kColourA);
+
+    rig.chooseCompareType(1);
+    QVERIFY(!a.compareSlider()->isHidden());
+    QVERIFY(a.compareToggleButton()->isHidden());
+}
+
+void TestEditorDialog::compareOneSideEmpty()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(100, 50, kColourA));
+    // Without an album there is no entry to read: that selector has no image.
+    a.compareMenu(1)->insertItem(QStringLiteral("Missing"), 3);
+    a.compareMenu(1)->actionForId(3)->trigger();
+    QCOMPARE(a.state().compareImage1, static_cast<QImage*>(nullptr));
+    QCOMPARE(a.state().compareChoice1, 3);
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(), QStringLiteral("Missing"));
+    QCOMPARE(a.compareDisplay()->image().size(), QSize(100, 50));
+    QCOMPARE(rig.comparePixel(0, 0), kColourA);
+
+    // The album changing drops that choice; the Primary selector stays.
+    a.resetAlbumCompareSelectors();
+    QCOMPARE(a.state().compareChoice1, -1);
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(), QStringLiteral("Select Image"));
+    QCOMPARE(a.state().compareChoice0, 0);
+}
+
+void TestEditorDialog::compareResultFollowsChanges()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(100, 50, kColourA));
+    a.viewTabs()->setCurrentIndex(1);
+    rig.chooseCompare(0, 2);
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(0))->text(), QStringLiteral("Result"));
+    QCOMPARE(a.state().compareImage0, a.state().resultImage.get());
+    rig.chooseCompare(1, 2);
+    QCOMPARE(a.compareDisplay()->image().size(), QSize(100, 50));
+
+    a.primary().setRotStep(1);
+    a.refreshActiveLayer();
+    QCOMPARE(a.compareDisplay()->image().size(), QSize(50, 100));
+}
+
+void TestEditorDialog::compareFollowsTheSwap()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(100, 50, kColourA));
+    a.loadLayer(1, solid(50, 100, kColourB));
+    a.viewTabs()->setCurrentIndex(1);
+    rig.editor->blendChannelsSwap();
+    // "Primary" is now the 50 x 100 image, on the left of the wipe. (The
+    // refresh after the swap may have run the levels stage on it.)
+    QCOMPARE(a.state().compareImage0, a.primary().adjustedImage());
+    QCOMPARE(a.state().compareImage1, a.secondary().adjustedImage());
+    QCOMPARE(rig.comparePixel(30, 10), a.primary().adjustedImage()->pixel(0, 0));
+    QCOMPARE(rig.comparePixel(60, 50), a.secondary().adjustedImage()->pixel(0, 0));
+    QCOMPARE(rig.comparePixel(60, 10), kLight);
+}
+
+void TestEditorDialog::albumChangeResetsAlbumSelectors()
+{
+    EditorRig rig(-1, true);
+    KvEditTextureDlgTest a = rig.access();
+    rig.chooseCompare(0, 3);
+    rig.chooseCompare(1, 4);
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(0))->text(), QStringLiteral("First"));
+    QVERIFY(a.state().compareOwns0 && a.state().compareOwns1);
+    QCOMPARE(a.state().compareImage1->size(), QSize(32, 64));
+    QImage* firstCopy = a.state().compareImage0;
+    QCOMPARE(firstCopy->size(), QSize(64, 32));
+    QCOMPARE(a.compareDisplay()->image().size(), QSize(64, 64));
+
+    rig.chooseCompare(0, 1); // back to a live image: the album copy is released
+    QVERIFY(!a.state().compareOwns0);
+    a.resetAlbumCompareSelectors();
+    QCOMPARE(a.state().compareChoice0, 1);
+    QCOMPARE(a.state().compareChoice1, -1);
+    QVERIFY(!a.state().compareOwns1);
+}
+
+void TestEditorDialog::thumbnailAcceptsOnlyAlbumDrags()
+{
+    EditorRig rig;
+    KvImageLabel* target = rig.access().thumbnail(1);
+    const struct { const char* what; bool album; } cases[] = {{"album thumbnail", true}, {"file", false}};
+    for (const auto& c : cases) {
+        QMimeData data;
+        if (c.album)
+            data.setData(kvAlbumItemMimeType(), "0");
+        else
+            data.setUrls({QUrl::fromLocalFile(rig.host.filePath(QStringLiteral("outside.png")))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY2(enter.isAccepted() == c.album, c.what);
+    }
+    QSignalSpy dropped(target, &KvImageLabel::iconDropped);
+    QMimeData data;
+    data.setData(kvAlbumItemMimeType(), "0");
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QCOMPARE(dropped.count(), 1);
+    QCOMPARE(dropped.at(0).at(0).value<QWidget*>(), static_cast<QWidget*>(nullptr));
+}
+
+void TestEditorDialog::dropFromAlbumLoadsTheOtherLayer()
+{
+    EditorRig rig(-1, true);
+    KvEditTextureDlgTest a = rig.access();
+    QListWidget* paneView = rig.pane->getIconView();
+    paneView->setCurrentRow(1);
+    rig.editor->blend1IconDropped(paneView->viewport());
+    QCOMPARE(a.secondary().sourceImage()->size(), QSize(32, 64));
+    QCOMPARE(a.state().activeLayer, 0);
+    QVERIFY(a.primary().sourceImage()->isNull());
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.imageMenu(1))->text(), QStringLiteral("Second"));
+    QCOMPARE(a.thumbnail(1)->pixmap(Qt::ReturnByValue).size(), QSize(32, 64));
+    QCOMPARE(a.thumbnail(0)->text(), QStringLiteral("Primary"));
+}
+
+void TestEditorDialog::dropFromElsewhereIsIgnored()
+{
+    EditorRig rig(-1, true);
+    KvEditTextureDlgTest a = rig.access();
+    rig.pane->getIconView()->setCurrentRow(0);
+    QListWidget elsewhere;
+    elsewhere.addItem(QStringLiteral("x"));
+    elsewhere.setCurrentRow(0);
+    rig.editor->blend0IconDropped(elsewhere.viewport());
+    rig.editor->blend0IconDropped(nullptr);
+    QVERIFY(a.primary().sourceImage()->isNull());
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.imageMenu(0))->text(), QStringLiteral("(No Image)"));
+}
+
+void TestEditorDialog::unreadableEntryChangesNothing()
+{
+    EditorRig rig(-1, true);
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(20, 10, kColourA));
+    a.primary().setFlipDir(1);
+    QVERIFY(QFile::remove(rig.pane->getImageItem(1)->getFilePath()));
+    rig.editor->imageMenu0Changed(1);
+    rig.editor->imageMenu1Changed(1);
+    rig.editor->imageMenu1Changed(7); // no such entry
+    QCOMPARE(a.primary().sourceImage()->size(), QSize(20, 10));
+    QCOMPARE(a.primary().flipDir(), 1);
+    QVERIFY(a.secondary().sourceImage()->isNull());
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.imageMenu(0))->text(), QStringLiteral("(No Image)"));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.imageMenu(1))->text(), QStringLiteral("(No Image)"));
+    QCOMPARE(a.thumbnail(1)->text(), QStringLiteral("Secondary"));
+
+    // The readable entry still loads, through the menu, and resets the layer.
+    a.imageMenu(0)->clear();
+    rig.editor->imageMenu0Build();
+    QCOMPARE(a.imageMenu(0)->ids().size(), a.imageMenu(0)->actions().size());
+    rig.editor->imageMenu0Changed(0);
+    QCOMPARE(a.primary().sourceImage()->size(), QSize(64, 32));
+    QCOMPARE(a.primary().flipDir(), 0);
+}
+
+void TestEditorDialog::albumIndexBecomesThePrimary()
+{
+    EditorRig rig(1, true);
+    KvEditTextureDlgTest a = rig.access();
+    QCOMPARE(a.primary().sourceImage()->size(), QSize(32, 64));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.imageMenu(0))->text(), QStringLiteral("Second"));
+    QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 32 X 64"));
+}
+
+void TestEditorDialog::activeImageRadioButtons()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(40, 20, kColourA));
+    a.loadLayer(1, solid(30, 60, kColourB));
+    const QList<QRadioButton*> radios = rig.editor->findChildren<QRadioButton*>();
+    QRadioButton* secondary = nullptr;
+    for (QRadioButton* radio : radios)
+        if (radio->text() == QStringLiteral("Secondary"))
+            secondary = radio;
+    QVERIFY(secondary);
+    secondary->click();
+    QCOMPARE(a.state().activeLayer, 1);
+    QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 30 X 60"));
+    secondary->click(); // already active: nothing happens
+    QCOMPARE(a.state().activeLayer, 1);
+    rig.editor->blend0Changed();
+    QCOMPARE(a.state().activeLayer, 0);
+    QVERIFY(!secondary->isChecked());
+    QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 40 X 20"));
+}
+
+void TestEditorDialog::swapTwiceRestoresEverything()
+{
+    EditorRig rig(-1, true);
+    KvEditTextureDlgTest a = rig.access();
+    rig.editor->imageMenu0Changed(0);
+    KvEditLayer* first = a.state().primaryLayer.get();
+    first->setRotStep(1);
+    a.refreshActiveLayer();
+    QPushButton* button0 = KvEditTextureDlgTest::buttonOf(a.imageMenu(0));
+    QPushButton* button1 = KvEditTextureDlgTest::buttonOf(a.imageMenu(1));
+
+    // One side empty: its thumbnail goes blank and "(No Image)" moves over.
+    rig.editor->blendChannelsSwap();
+    QCOMPARE(a.state().secondaryLayer.get(), first);
+    QCOMPARE(button0->text(), QStringLiteral("(No Image)"));
+    QCOMPARE(button1->text(), QStringLiteral("First"));
+    QVERIFY(a.thumbnail(0)->text().isEmpty());
+    QVERIFY(a.thumbnail(0)->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(a.thumbnail(1)->pixmap(Qt::ReturnByValue).size(), QSize(64, 32));
+    QCOMPARE(a.state().activeLayer, 0);
+
+    rig.editor->blendChannelsSwap();
+    QCOMPARE(a.state().primaryLayer.get(), first);
+    QCOMPARE(first->rotStep(), 1);
+    QCOMPARE(button0->text(), QStringLiteral("First"));
+    QCOMPARE(button1->text(), QStringLiteral("(No Image)"));
+    QCOMPARE(a.thumbnail(0)->pixmap(Qt::ReturnByValue).size(), QSize(64, 32));
+    QVERIFY(a.thumbnail(1)->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 32 X 64"));
+}
+
+QTEST_MAIN(TestEditorDialog)
+#include "test_editordialog.moc"
