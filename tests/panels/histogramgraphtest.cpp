@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(shown.maxCount(), 3.0f);
         KvHistogramGraphWgt graph;
         graph.setHistogram(new KvHistogramData(256, 1.0f), true);
-        graph.clearHistogram();  // freed here, or the leak checker objects
+        graph.clearHistogram();  // freed here
         QVERIFY(!graph.getHistogram());
         QVERIFY(!graph.getOwnsHistogram());
         QVERIFY(graph.getLogScale());
