@@ -22,7 +22,13 @@ int KvRendAlbumImageItem::loadImage(QImage& image) const
 {
     if (!kvApp || !kvApp->getImageMgr())
         return 1;
-    return kvApp->getImageMgr()->loadImage(filePath, image, -1);
+    const int result = kvApp->getImageMgr()->loadImage(filePath, image, -1);
+    // Whoever reads an entry may rely on 32-bit scan lines.
+    if (result == 0 && image.format() != QImage::Format_RGB32
+        && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                              : QImage::Format_RGB32);
+    return result;
 }
 
 QPixmap KvRendAlbumImageItem::makeThumbnail(int w, int h)

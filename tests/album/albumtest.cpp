@@ -3,12 +3,14 @@
 #include "albumtestenv.h"
 
 #include "album/albumdrag.h"
+#include "album/intsliderdlg.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
 #include "album/rendalbumprefsactions.h"
 #include "kvcore/kvactionmgr.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvimagemgr.h"
+#include "kvcore/kvintslider.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvrendermgr.h"
 
@@ -18,6 +20,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -26,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWhatsThis>
 #include <QtTest>
 
 #include <memory>
@@ -295,7 +299,7 @@ private slots:
         QVERIFY(QFileInfo(env->albumFolder()).isDir());
     }
 
-    void imageDataOutOfRangeWarns()
+    void imageDataReadBackAndRange()
     {
         pane = env->makePane();
         addNamed(pane, QStringLiteral("a"), 20, 10);
@@ -307,8 +311,16 @@ private slots:
         QVERIFY(image.isNull());
         QCOMPARE(pane->getImageData(&image, 0), 0);
         QCOMPARE(image.size(), QSize(20, 10));
+
+        // A grey image comes back from its file as 32-bit, like every other.
+        QImage grey(6, 4, QImage::Format_Grayscale8);
+        grey.fill(0x80);
+        QString name = QStringLiteral("grey");
+        QCOMPARE(pane->addImage(&grey, name), 1);
+        QCOMPARE(pane->getImageData(&image, 1), 0);
+        QCOMPARE(image.format(), QImage::Format_RGB32);
         QVERIFY(!pane->getImageItem(-1));
-        QVERIFY(!pane->getImageItem(1));
+        QVERIFY(!pane->getImageItem(2));
     }
 
     // Stored values load as stored (Y follows X); every change saves all five keys.
@@ -532,6 +544,53 @@ private slots:
             QCOMPARE(pane->getMaxDimX(), accept ? value : 2048);
             QCOMPARE(pane->getMaxDimY(), accept ? value : 2048);
         }
+    }
+
+    // The slider dialog on its own: clamped slider, Accept as the default
+    // button, and a What's This button wired to the host's action.
+    void intSliderDialog()
+    {
+        KvIntSliderDlg dialog(nullptr, 0, 30, 1, {});
+        QCOMPARE(dialog.objectName(), QStringLiteral("KvIntSliderDlg"));
+        QVERIFY(dialog.isModal());
+        QVERIFY(dialog.findChild<QGridLayout*>(QStringLiteral("KvIntSliderDlgLayout")));
+        KvIntSlider* slider = dialog.getSlider();
+        QCOMPARE(slider->getValue(), 0);
+        slider->setValue(99);
+        QCOMPARE(slider->getValue(), 30);
+        QVERIFY(slider->isTextEditable());
+
+        QPushButton* accept = nullptr;
+        QPushButton* cancel = nullptr;
+        QPushButton* help = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Accept"))
+                accept = button;
+            else if (button->text() == QStringLiteral("Cancel"))
+                cancel = button;
+            else if (button->text().isEmpty())
+                help = button;
+        }
+        QVERIFY(accept && cancel && help);
+        QVERIFY(accept->isDefault());
+        QVERIFY(!cancel->isDefault());
+        QVERIFY(help->whatsThis().startsWith(QStringLiteral("<b>What's This?:</b>")));
+
+        KvAction* whatsThis =
+            kvApp->getInterface()->getActionMgr()->findAction(QStringLiteral("KvWhatsThisAction"));
+        QVERIFY(whatsThis);
+        const QKeySequence accel =
+            whatsThis->accel().isEmpty() ? whatsThis->getDefaultAccel() : whatsThis->accel();
+        QCOMPARE(help->shortcut(), accel);
+        QSignalSpy triggered(whatsThis, &QAction::triggered);
+        help->click();
+        QCOMPARE(triggered.count(), 1);
+        QWhatsThis::leaveWhatsThisMode();
+
+        cancel->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        accept->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     void actionsWithoutPaneDoNothing()
