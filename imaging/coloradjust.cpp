@@ -51,29 +51,12 @@ void mapPixels(const QImage& src, QImage& dst, Op op)
     }
 }
 
-QRgb colorAdjustHsv(QRgb pixel, float c1, float c2, float c3)
+// The scaled hue: reduced by the hue remainder, then 0 or below becomes 0.
+int scaledHue(int h, float factor)
 {
-    int h, s, v;
-    rgbToHsv(pixel, h, s, v);
-    const float fh = float(h) * c1;
-    const float fs = float(s) * c2;
-    const float fv = float(v) * c3;
-    int h2 = hueRemainder(truncToInt(fh));
-    int s2 = truncToInt(fs);
-    int v2 = truncToInt(fv);
-    if (s2 > 255)
-        s2 = 255;
-    if (v2 > 255)
-        v2 = 255;
-    if (h2 <= 0)
-        h2 = 0;
-    if (s2 <= 0)
-        s2 = 0;
-    if (v2 <= 0)
-        v2 = 0;
-    int r, g, b;
-    hsvToRgb(h2, s2, v2, r, g, b);
-    return packOpaque(clampChannel(r), clampChannel(g), clampChannel(b));
+    const float scaled = float(h) * factor;
+    const int reduced = hueRemainder(truncToInt(scaled));
+    return reduced <= 0 ? 0 : reduced;
 }
 
 // The contrast curve on value v, as the new integer value (not yet
@@ -120,7 +103,20 @@ void colorAdjust(const QImage& src, QImage& dst, int type, float c1, float c2, f
         }
         mapPixels(src, dst, [&](QRgb p) { return packOpaque(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)]); });
     } else if (type == 1) {
-        mapPixels(src, dst, [=](QRgb p) { return colorAdjustHsv(p, c1, c2, c3); });
+        // Hue, saturation and value are each scaled on their own: tables.
+        int hue[361], sat[256], val[256];
+        for (int i = 0; i < 361; ++i)
+            hue[i] = scaledHue(i - 1, c1);
+        for (int i = 0; i < 256; ++i) {
+            sat[i] = scaledChannel(i, c2);
+            val[i] = scaledChannel(i, c3);
+        }
+        mapPixels(src, dst, [&](QRgb p) {
+            int h, s, v, r, g, b;
+            rgbToHsv(p, h, s, v);
+            hsvToRgb(hue[h + 1], sat[s], val[v], r, g, b);
+            return packOpaque(r, g, b);
+        });
     }
 }
 
