@@ -91,8 +91,7 @@ void blendImages(const QImage& primary, const QImage& secondary, QImage& out, co
 {
     const QImage a = withPlainWords(primary);
     const QImage b = withPlainWords(secondary);
-    if (!out.isNull() && !hasPlainWords(out))
-        out = withPlainWords(out);
+    makePlainWords(out);
     // out has the Primary's size; never read past either.
     const int w = qMin(out.width(), a.width());
     const int h = qMin(out.height(), a.height());

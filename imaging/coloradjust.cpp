@@ -9,27 +9,6 @@
 
 namespace {
 
-// Rows both images cover; dst is made writable 32-bit first.
-struct RowSpan
-{
-    int width = 0;
-    int height = 0;
-};
-
-RowSpan commonSpan(const QImage& src, const QImage& dst)
-{
-    RowSpan s;
-    s.width = qMin(src.width(), dst.width());
-    s.height = qMin(src.height(), dst.height());
-    return s;
-}
-
-void makePlain(QImage& image)
-{
-    if (!image.isNull() && !hasPlainWords(image))
-        image = withPlainWords(image);
-}
-
 // Runs op(word) -> word over every pixel of src into dst; dst may be src.
 template <typename Op>
 void mapPixels(const QImage& src, QImage& dst, Op op)
@@ -40,13 +19,14 @@ void mapPixels(const QImage& src, QImage& dst, Op op)
         copy = withPlainWords(src);
         in = &copy;
     }
-    makePlain(dst);
-    const RowSpan span = commonSpan(*in, dst);
+    makePlainWords(dst);
+    const int width = qMin(in->width(), dst.width());
+    const int height = qMin(in->height(), dst.height());
     const QRgb mask = readMask(*in);
-    for (int y = 0; y < span.height; ++y) {
+    for (int y = 0; y < height; ++y) {
         QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
         const QRgb* row = in == &dst ? out : reinterpret_cast<const QRgb*>(in->constScanLine(y));
-        for (int x = 0; x < span.width; ++x)
+        for (int x = 0; x < width; ++x)
             out[x] = op(row[x] | mask);
     }
 }
@@ -154,13 +134,14 @@ void restoreAlpha(const QImage& source, QImage& adjusted)
     };
     static const Table bytes;
     const QImage src = withPlainWords(source);
-    makePlain(adjusted);
-    const RowSpan span = commonSpan(src, adjusted);
+    makePlainWords(adjusted);
+    const int width = qMin(src.width(), adjusted.width());
+    const int height = qMin(src.height(), adjusted.height());
     const QRgb mask = readMask(src);
-    for (int y = 0; y < span.height; ++y) {
+    for (int y = 0; y < height; ++y) {
         const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         QRgb* out = reinterpret_cast<QRgb*>(adjusted.scanLine(y));
-        for (int x = 0; x < span.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb a = in[x] | mask;
             const QRgb p = out[x];
             out[x] = (bytes.v[qAlpha(a)] << 24) | (bytes.v[qRed(p)] << 16) | (bytes.v[qGreen(p)] << 8)

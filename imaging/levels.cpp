@@ -248,8 +248,7 @@ void levelsAdjust(QImage& image, int levelType, float min, float mid, float max,
     const KvLevelsCurve curve(min, mid, max, source);
     remapHistogram(curve, source, levels);
 
-    if (!image.isNull() && !hasPlainWords(image))
-        image = withPlainWords(image);
+    makePlainWords(image);
     dispatchLevelType(levelType, [&](auto tag) {
         constexpr int type = decltype(tag)::value;
         if constexpr (isHsvType(type) || isChannelType(type))

@@ -112,6 +112,13 @@ inline QImage withPlainWords(const QImage& image)
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
+// The same in place, for images a kernel writes.
+inline void makePlainWords(QImage& image)
+{
+    if (!image.isNull() && !hasPlainWords(image))
+        image = withPlainWords(image);
+}
+
 // QColor keeps channels as 16-bit values and rounds them back to bytes.
 inline int qcolorRound(double d)
 {

@@ -110,6 +110,7 @@ private slots:
     void alphaSurvivesStages();
     void restoreAlphaCoversOverlapOnly();
     void rgb32RowsReadOpaque();
+    void premultipliedReadsPlainWords();
 
     // Histograms and levels
     void histogramRecord();
@@ -422,6 +423,19 @@ void TestImaging::rgb32RowsReadOpaque()
     add.strength = 0.0f;
     blendImages(source, source, out, add);
     QCOMPARE(out.pixel(0, 0), QRgb(0xFFFF0000));
+}
+
+// Smooth scaling hands back premultiplied images; kernels must not read
+// those words raw.
+void TestImaging::premultipliedReadsPlainWords()
+{
+    const QImage image = imageOf(1, {0x80FF0000}).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    KvHistogramData histogram;
+    ::histogramOf(image, LevelRed, histogram);
+    QCOMPARE(histogram.bin(255), 1.0f);
+    QImage adjusted = image;
+    ::colorAdjust(adjusted, adjusted, 0, 1.0f, 1.0f, 1.0f);
+    QCOMPARE(adjusted.pixel(0, 0), QRgb(0xFFFF0000));
 }
 
 // ------------------------------------------------------------ histograms
