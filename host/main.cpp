@@ -39,6 +39,7 @@ int main(int argc, char* argv[])
     if (!jobs.start(parser))
         return 2;
 
+    app.getInterface()->restoreLayout();
     app.getInterface()->show();
     return application.exec();
 }

@@ -94,7 +94,13 @@ QMenu* KvActionMgr::findMenu(const QString& path, bool create)
     if (!menu) {
         if (!create)
             return nullptr;
-        menu = m_mainWindow->menuBar()->addMenu(titles.first());
+        menu = new QMenu(titles.first(), m_mainWindow->menuBar());
+        // Help stays the last menu, as users expect.
+        QAction* help = nullptr;
+        for (QAction* action : m_mainWindow->menuBar()->actions())
+            if (action->menu() && plain(action->text()) == plain(tr("&Help")))
+                help = action;
+        m_mainWindow->menuBar()->insertMenu(help, menu);
     }
     for (int i = 1; i < titles.size(); ++i) {
         QMenu* sub = findChildMenu(menu->actions(), titles.at(i));

@@ -64,6 +64,24 @@ void KvAppSettings::setStringValue(const QString& key, const QString& value)
         settings->setValue(key, value);
 }
 
+QVariant KvAppSettings::getValue(const QString& key, const QVariant& defaultValue) const
+{
+    const auto settings = openGroup(m_group);
+    return settings ? settings->value(key, defaultValue) : defaultValue;
+}
+
+void KvAppSettings::setValue(const QString& key, const QVariant& value)
+{
+    if (const auto settings = openGroup(m_group))
+        settings->setValue(key, value);
+}
+
+QStringList KvAppSettings::keys() const
+{
+    const auto settings = openGroup(m_group);
+    return settings ? settings->childKeys() : QStringList();
+}
+
 bool KvAppSettings::contains(const QString& key) const
 {
     const auto settings = openGroup(m_group);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 class KvAppSettings
 {
@@ -18,6 +20,11 @@ public:
     QString getStringValue(const QString& key, const QString& defaultValue = QString(),
                            bool* ok = nullptr) const;
     void setStringValue(const QString& key, const QString& value);
+
+    // Any value QSettings can store; `defaultValue` when absent.
+    QVariant getValue(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    void setValue(const QString& key, const QVariant& value);
+    QStringList keys() const;
 
     bool contains(const QString& key) const;
     void remove(const QString& key);

@@ -2,6 +2,7 @@
 #include "kvcore/kvmainwindow.h"
 
 #include "kvcore/kvactionmgr.h"
+#include "kvcore/kvappsettings.h"
 #include "kvcore/kvpanemgr.h"
 #include "kvcore/kvwhatsthisaction.h"
 
@@ -33,7 +34,32 @@ KvMainWindow::KvMainWindow(QWidget* parent) : QMainWindow(parent)
     createStandardActions();
 }
 
-KvMainWindow::~KvMainWindow() = default;
+KvMainWindow::~KvMainWindow()
+{
+    // Panes are still alive here; they die with the child widgets after.
+    saveLayout();
+}
+
+void KvMainWindow::closeEvent(QCloseEvent* event)
+{
+    saveLayout();
+    QMainWindow::closeEvent(event);
+}
+
+void KvMainWindow::saveLayout()
+{
+    m_paneMgr->saveAllSettings();
+    KvAppSettings settings(QStringLiteral("KvMainWindow"));
+    settings.setValue(QStringLiteral("Geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("State"), saveState());
+}
+
+void KvMainWindow::restoreLayout()
+{
+    const KvAppSettings settings(QStringLiteral("KvMainWindow"));
+    restoreGeometry(settings.getValue(QStringLiteral("Geometry")).toByteArray());
+    restoreState(settings.getValue(QStringLiteral("State")).toByteArray());
+}
 
 void KvMainWindow::createStandardActions()
 {

@@ -42,8 +42,17 @@ public:
     void setImageDialogHandler(ImageDialogHandler handler) { m_imageDialogHandler = std::move(handler); }
     void setOverwriteHandler(OverwriteHandler handler) { m_overwriteHandler = std::move(handler); }
 
+    // Puts the docks and tool bars back where the user left them; call
+    // after the plug-ins' panes exist. The layout is saved when the window
+    // closes or is destroyed.
+    void restoreLayout();
+    void saveLayout();
+
     // "Images (*.png *.jpg ...)" for the formats Qt reads or writes.
     static QString imageFileFilter(bool open);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createStandardActions();

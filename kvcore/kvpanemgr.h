@@ -36,6 +36,10 @@ public:
     bool showPane(const QString& className, bool visible);
     bool isPaneVisible(const QString& className) const;
 
+    // Each pane's saveSettings, kept in the settings file under the group
+    // "KvPane_<class name>"; addPane hands them back through restoreSettings.
+    void saveAllSettings() const;
+
     // A menu filled by the pane's buildOptionsMenu; the caller owns it.
     KvActionMenu* createOptionsMenu(KvPane* pane, QWidget* parent) const;
 
@@ -45,6 +49,8 @@ signals:
     void paneVisibilityChanged(KvPane* pane, bool visible);
 
 private:
+    void showOptionsMenu(KvPane* pane, const QPoint& globalPos);
+
     KvMainWindow* m_mainWindow;
     QList<QPointer<KvPane>> m_panes;
 };

@@ -28,18 +28,19 @@ void drawIcon(QPainter& p, unsigned which)
 {
     p.setPen(QPen(Qt::black, 0));
     switch (which) {
-    case KvStyle::SP_KvWhatsThis: { // a question mark in a blue disc
+    case KvStyle::SP_KvWhatsThis: { // a white question mark in a blue disc
         p.setBrush(QColor(40, 100, 200));
         p.drawEllipse(QRectF(0.05, 0.05, 0.9, 0.9));
-        QFont font;
-        font.setBold(true);
-        font.setPixelSize(1);
-        p.save();
-        p.scale(0.7, 0.7);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(0.0, 0.0, 1.0 / 0.7, 1.0 / 0.7), Qt::AlignCenter, QStringLiteral("?"));
-        p.restore();
+        QPainterPath mark;
+        mark.moveTo(0.33, 0.38);
+        mark.cubicTo(0.33, 0.12, 0.70, 0.14, 0.68, 0.36);
+        mark.cubicTo(0.67, 0.50, 0.50, 0.50, 0.50, 0.64);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 0.12, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(mark);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(0.50, 0.80), 0.07, 0.07);
         break;
     }
     case KvStyle::SP_KvAlbum: // three stacked photographs with a mountain

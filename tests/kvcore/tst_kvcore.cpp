@@ -11,6 +11,7 @@
 #include "kvcore/kvimagemgr.h"
 #include "kvcore/kvpane.h"
 #include "kvcore/kvpanemgr.h"
+#include "kvcore/kvpanesettings.h"
 #include "kvcore/kvrendermgr.h"
 #include "kvcore/kvstyle.h"
 #include "kvcore/kvtclassfactory.h"
@@ -33,6 +34,19 @@ class KvSamplePane : public KvPane
 
 public:
     KvSamplePane() : KvPane(QStringLiteral("Sample Pane")) {}
+};
+
+// Keeps one number between sessions and offers the What's This action.
+class KvSettingsPane : public KvPane
+{
+    Q_OBJECT
+
+public:
+    KvSettingsPane() : KvPane(QStringLiteral("Settings Pane")) { setObjectName(QStringLiteral("SettingsPane")); }
+    void restoreSettings(const KvPaneSettings& settings) override { number = settings.value("Number", -1).toInt(); }
+    void saveSettings(KvPaneSettings& settings) override { settings.setValue("Number", number); }
+    void buildOptionsMenu(KvActionMenu* menu) override { menu->insertAction("KvWhatsThisAction", -1); }
+    int number = 0;
 };
 
 class KvSampleAction : public KvAction
@@ -117,6 +131,7 @@ private slots:
     void imageDialogAndOverwrite();
     void actionMenuInsertsByClassName();
     void factoriesCreateByType();
+    void panesKeepSettingsAndLayout();
 };
 
 // ---- settings -------------------------------------------------------------
@@ -572,6 +587,32 @@ void TestKvCore::factoriesCreateByType()
     QCOMPARE(pane->parentWidget()->windowTitle(), QStringLiteral("Sample Pane"));
     QVERIFY(panes->dockOf(pane));
     QVERIFY(!panes->findPane("KvRendAlbumPane"));
+}
+
+void TestKvCore::panesKeepSettingsAndLayout()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("session.ini");
+    {
+        KvApp app(file, dir.path());
+        auto* pane = new KvSettingsPane;
+        app.getInterface()->getPaneMgr()->addPane(pane);
+        QCOMPARE(pane->number, -1); // nothing stored yet
+        pane->number = 5;
+        app.getInterface()->getPaneMgr()->showPane("KvSettingsPane", false);
+
+        std::unique_ptr<KvActionMenu> menu(app.getInterface()->getPaneMgr()->createOptionsMenu(pane, nullptr));
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().first()->objectName(), QStringLiteral("KvWhatsThisAction"));
+    } // the session ends: settings and layout are saved
+    KvApp app(file, dir.path());
+    auto* pane = new KvSettingsPane;
+    KvPaneMgr* panes = app.getInterface()->getPaneMgr();
+    panes->addPane(pane);
+    QCOMPARE(pane->number, 5);
+    QVERIFY(panes->isPaneVisible("KvSettingsPane"));
+    app.getInterface()->restoreLayout();
+    QVERIFY(!panes->isPaneVisible("KvSettingsPane")); // hidden as the user left it
 }
 
 QTEST_MAIN(TestKvCore)
