@@ -11,6 +11,7 @@
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -154,9 +155,12 @@ void KvEditTextureDlg::rendAlbumContextMenuRequest(QListWidgetItem* imageItem, Q
 {
     // The chosen command runs inside exec, while the context index still
     // names the clicked entry.
-    QMenu* menu = buildAlbumContextMenu(imageItem);
+    QPointer<KvEditTextureDlg> self(this);
+    QPointer<QMenu> menu = buildAlbumContextMenu(imageItem);
     menu->exec(QCursor::pos());
-    delete menu;
+    if (!self)
+        return; // the command closed the editor
+    delete menu.data();
     state.albumContextIndex = -1;
 }
 
