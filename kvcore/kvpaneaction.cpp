@@ -36,8 +36,18 @@ void KvPaneAction::init()
     KvAction::init();
     setCheckable(true);
     KvPane* pane = findPane();
-    if (!pane)
+    if (!pane) {
+        // The pane may come later (from another plug-in): take it up then.
+        KvMainWindow* window = kvApp ? kvApp->getInterface() : nullptr;
+        if (window && window->getPaneMgr() && !m_waiting) {
+            m_waiting = true;
+            connect(window->getPaneMgr(), &KvPaneMgr::paneAdded, this, [this] {
+                if (!m_following && findPane())
+                    init();
+            });
+        }
         return;
+    }
     if (!pane->getLabel().isEmpty())
         setText(pane->getLabel());
     KvPaneMgr* panes = kvApp->getInterface()->getPaneMgr();

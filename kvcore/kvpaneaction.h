@@ -29,4 +29,5 @@ private:
 
     QString m_paneClassName;
     bool m_following = false;
+    bool m_waiting = false;
 };

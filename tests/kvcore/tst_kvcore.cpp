@@ -10,6 +10,7 @@
 #include "kvcore/kvguid.h"
 #include "kvcore/kvimagemgr.h"
 #include "kvcore/kvpane.h"
+#include "kvcore/kvpaneaction.h"
 #include "kvcore/kvpanemgr.h"
 #include "kvcore/kvpanesettings.h"
 #include "kvcore/kvrendermgr.h"
@@ -47,6 +48,14 @@ public:
     void saveSettings(KvPaneSettings& settings) override { settings.setValue("Number", number); }
     void buildOptionsMenu(KvActionMenu* menu) override { menu->insertAction("KvWhatsThisAction", -1); }
     int number = 0;
+};
+
+class KvSettingsPaneAction : public KvPaneAction
+{
+    Q_OBJECT
+
+public:
+    KvSettingsPaneAction() : KvPaneAction(QStringLiteral("KvSettingsPane")) {}
 };
 
 class KvSampleAction : public KvAction
@@ -132,6 +141,7 @@ private slots:
     void actionMenuInsertsByClassName();
     void factoriesCreateByType();
     void panesKeepSettingsAndLayout();
+    void paneActionBeforeItsPane();
 };
 
 // ---- settings -------------------------------------------------------------
@@ -613,6 +623,22 @@ void TestKvCore::panesKeepSettingsAndLayout()
     QVERIFY(panes->isPaneVisible("KvSettingsPane"));
     app.getInterface()->restoreLayout();
     QVERIFY(!panes->isPaneVisible("KvSettingsPane")); // hidden as the user left it
+}
+
+void TestKvCore::paneActionBeforeItsPane()
+{
+    KvTestApp app;
+    auto* action = new KvSettingsPaneAction;
+    app.mainWindow()->getActionMgr()->addAction(action);
+    QVERIFY(action->isCheckable());
+    QVERIFY(!action->isChecked());
+    QVERIFY(app.mainWindow()->getActionMgr()->findMenu(tr("&Window"))->actions().contains(action));
+
+    app.mainWindow()->getPaneMgr()->addPane(new KvSettingsPane);
+    QCOMPARE(action->text(), QStringLiteral("Settings Pane"));
+    QVERIFY(action->isChecked());
+    action->trigger();
+    QVERIFY(!app.mainWindow()->getPaneMgr()->isPaneVisible("KvSettingsPane"));
 }
 
 QTEST_MAIN(TestKvCore)
