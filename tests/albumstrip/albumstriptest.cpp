@@ -258,9 +258,12 @@ private slots:
         addEntry(QStringLiteral("a"), 80, 40);
         auto editor = openEditor();
         QTimer::singleShot(0, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                if (auto* slider = dialog->findChild<KvIntSlider*>())
-                    slider->setValue(24), dialog->accept();
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (auto* slider = dialog->findChild<KvIntSlider*>())
+                slider->setValue(24);
+            dialog->accept();
         });
         editor->rendAlbumEditPrefsIconSize();
         QCOMPARE(editor->albumView->minimumHeight(), 24 + 37);
