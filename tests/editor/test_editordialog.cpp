@@ -143,6 +143,7 @@ private slots:
     void refusedAllocationLowersTheZoomOnce();
     void refusedAllocationAtTheLowestZoomStops();
 
+    void displayWidgetPaintsTheExposedPart();
     void checkerboardTiles();
     void compareCanvasWipe();
     void compareOpacity_data();
@@ -158,6 +159,7 @@ private slots:
     void dropFromElsewhereIsIgnored();
     void unreadableEntryChangesNothing();
     void albumIndexBecomesThePrimary();
+    void albumStripChoosesSources();
     void activeImageRadioButtons();
     void swapTwiceRestoresEverything();
 };
@@ -531,6 +533,21 @@ void TestEditorDialog::refusedAllocationAtTheLowestZoomStops()
     QVERIFY(a.resultsDisplay()->image().width() > 50);
 }
 
+void TestEditorDialog::displayWidgetPaintsTheExposedPart()
+{
+    QImage image = solid(60, 20, kColourA);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 45; x < 60; ++x)
+            image.setPixel(x, y, kColourB);
+    KvImageWgt display(nullptr, QStringLiteral("display"));
+    display.setImage(image);
+    display.resize(image.size());
+    const QImage part = display.grab(QRect(40, 5, 10, 10)).toImage();
+    QCOMPARE(part.size(), QSize(10, 10));
+    QCOMPARE(part.pixel(4, 0), kColourA);
+    QCOMPARE(part.pixel(5, 9), kColourB);
+}
+
 void TestEditorDialog::checkerboardTiles()
 {
     QImage canvas(40, 20, QImage::Format_RGB32);
@@ -786,6 +803,30 @@ void TestEditorDialog::albumIndexBecomesThePrimary()
     QCOMPARE(a.primary().sourceImage()->size(), QSize(32, 64));
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.imageMenu(0))->text(), QStringLiteral("Second"));
     QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 32 X 64"));
+}
+
+void TestEditorDialog::albumStripChoosesSources()
+{
+    EditorRig rig(-1, true);
+    KvEditTextureDlgTest a = rig.access();
+    auto* strip = rig.editor->findChild<QListWidget*>();
+    QVERIFY(strip && strip->count() == 2);
+    // The image menus list the album in order, ids from 0.
+    QCOMPARE(a.imageMenu(1)->ids(), QList<int>({0, 1}));
+    QCOMPARE(a.imageMenu(1)->text(1), QStringLiteral("Second"));
+
+    rig.editor->blend1Changed();
+    rig.editor->rendAlbumDoubleClicked(strip->item(0));
+    QCOMPARE(a.secondary().sourceImage()->size(), QSize(64, 32));
+    QVERIFY(a.primary().sourceImage()->isNull());
+    rig.editor->rendAlbumDoubleClicked(nullptr);
+
+    // Any layer id but 1 means the Primary.
+    strip->setCurrentRow(1);
+    rig.editor->rendAlbumSelectedToLayer(5);
+    QCOMPARE(a.primary().sourceImage()->size(), QSize(32, 64));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.imageMenu(0))->text(), QStringLiteral("Second"));
+    QCOMPARE(a.state().activeLayer, 1);
 }
 
 void TestEditorDialog::activeImageRadioButtons()
