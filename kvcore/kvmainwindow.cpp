@@ -46,9 +46,18 @@ void KvMainWindow::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+void KvMainWindow::showEvent(QShowEvent* event)
+{
+    m_shown = true;
+    QMainWindow::showEvent(event);
+}
+
 void KvMainWindow::saveLayout()
 {
     m_paneMgr->saveAllSettings();
+    // A window never shown has no layout of the user's to keep.
+    if (!m_shown)
+        return;
     KvAppSettings settings(QStringLiteral("KvMainWindow"));
     settings.setValue(QStringLiteral("Geometry"), saveGeometry());
     settings.setValue(QStringLiteral("State"), saveState());

@@ -43,8 +43,8 @@ public:
     void setOverwriteHandler(OverwriteHandler handler) { m_overwriteHandler = std::move(handler); }
 
     // Puts the docks and tool bars back where the user left them; call
-    // after the plug-ins' panes exist. The layout is saved when the window
-    // closes or is destroyed.
+    // after the plug-ins' panes exist. The layout of a window that was shown
+    // is saved when it closes or is destroyed.
     void restoreLayout();
     void saveLayout();
 
@@ -53,6 +53,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createStandardActions();
@@ -61,4 +62,5 @@ private:
     KvActionMgr* m_actionMgr = nullptr;
     ImageDialogHandler m_imageDialogHandler;
     OverwriteHandler m_overwriteHandler;
+    bool m_shown = false;
 };

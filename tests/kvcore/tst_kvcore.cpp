@@ -609,6 +609,7 @@ void TestKvCore::panesKeepSettingsAndLayout()
         app.getInterface()->getPaneMgr()->addPane(pane);
         QCOMPARE(pane->number, -1); // nothing stored yet
         pane->number = 5;
+        app.getInterface()->show();
         app.getInterface()->getPaneMgr()->showPane("KvSettingsPane", false);
 
         std::unique_ptr<KvActionMenu> menu(app.getInterface()->getPaneMgr()->createOptionsMenu(pane, nullptr));
