@@ -11,9 +11,6 @@ void KvHistogramData::resize(int binCount, float fill)
     m_bins.assign(size_t(m_binCount), fill);
     m_minCount = fill;
     m_maxCount = fill;
-    m_lowPos = 0.0f;
-    m_highPos = 1.0f;
-    m_midPos = 0.5f;
 }
 
 void KvHistogramData::clear()

@@ -8,7 +8,8 @@ class KvHistogramData
 public:
     explicit KvHistogramData(int binCount = 256, float fill = 0.0f) { resize(binCount, fill); }
 
-    // n bins holding f; minCount and maxCount f, positions reset.
+    // n bins holding f; minCount and maxCount f. The positions stay until
+    // the next updateStats().
     void resize(int binCount, float fill);
     // All bins 0.0 and the empty statistics; nothing when there are no bins.
     void clear();
