@@ -103,22 +103,25 @@ void KvEditTextureDlg::refreshCompare(float oldZoom)
 {
     if (!compareDisplay || !compareScrollView)
         return;
-    const float split = comparePercentSlider ? comparePercentSlider->getValue() : 0.5f;
-    const QPointF centre = viewCentre(compareScrollView, compareDisplay);
+    // With nothing chosen the view keeps its last picture, and its size.
     if (!state.compareImage0 && !state.compareImage1)
         return;
+    const float split = comparePercentSlider ? comparePercentSlider->getValue() : 0.5f;
+    const QPointF centre = viewCentre(compareScrollView, compareDisplay);
     const QImage canvas = composeCompareCanvas(state.compareImage0, state.compareImage1, state.compareType,
                                                state.compareToggle, split);
     QImage shown;
     float zoom = state.compareZoom;
-    const ScaleOutcome outcome = scaleForView(canvas, compareScrollView, zoom, shown);
+    const ScaleOutcome outcome = scaleForView(canvas, compareScrollView, zoom, shown, compareGaveUpAtFloor);
     state.compareZoom = zoom;
     if (outcome == ScaleOutcome::Retry) {
         refreshCompare(oldZoom);
         return;
     }
-    if (outcome == ScaleOutcome::GaveUp)
+    if (outcome == ScaleOutcome::GaveUp) {
+        keepPicture(compareScrollView, compareDisplay, centre);
         return;
+    }
     showInView(compareScrollView, compareDisplay, shown, centre, state.compareZoom, oldZoom);
 }
 

@@ -157,12 +157,14 @@ private:
     // rule, or the zoom rule with the memory-limit fallback.
     enum class ScaleOutcome { Shown, Retry, GaveUp };
     ScaleOutcome scaleForView(const QImage& image, KvLayerResultView* view, float& zoom,
-                              QImage& displayed);
+                              QImage& displayed, bool& gaveUpAtFloor);
     // The view's centre in contents coordinates; then the contents take
     // the viewport's size.
     static QPointF viewCentre(KvLayerResultView* view, const QWidget* display);
     void showInView(KvLayerResultView* view, KvImageWgt* display, const QImage& shown,
                     const QPointF& centre, float zoom, float oldZoom);
+    // After a display that gave up: the contents fit the old picture again.
+    static void keepPicture(KvLayerResultView* view, const KvImageWgt* display, const QPointF& centre);
     void setZoomButtons(float zoom);
     bool isComparePageShowing() const;
     void stepZoom(bool in);
@@ -196,9 +198,11 @@ private:
     // Layers, result image, blend settings, Compare choices, zooms and the
     // update-suppression counter.
     KvEditorState state;
-    // Set once a failed scaling at the lowest zoom was reported, so the
-    // display stops retrying there.
-    bool scaleFailedAtFloor = false;
+    // Set, per view, once a failed scaling at the lowest zoom was
+    // reported: the display stops retrying there and stays quiet until a
+    // display of that view succeeds.
+    bool resultsGaveUpAtFloor = false;
+    bool compareGaveUpAtFloor = false;
 
     // --- Shell widgets ---
     KvExtendedTabWidget* adjustTabs = nullptr;

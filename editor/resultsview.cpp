@@ -135,7 +135,8 @@ static void setButtonEnabled(QPushButton* button, bool enabled)
 }
 
 KvEditTextureDlg::ScaleOutcome KvEditTextureDlg::scaleForView(const QImage& image, KvLayerResultView* view,
-                                                              float& zoom, QImage& displayed)
+                                                              float& zoom, QImage& displayed,
+                                                              bool& gaveUpAtFloor)
 {
     setZoomButtons(zoom);
     const QSize box = view->contentsRect().size();
@@ -150,12 +151,12 @@ KvEditTextureDlg::ScaleOutcome KvEditTextureDlg::scaleForView(const QImage& imag
         state.fitRequest = false;
         setButtonEnabled(zoomOutButton, false);
         setButtonEnabled(zoomInButton, true);
-        scaleFailedAtFloor = false;
+        gaveUpAtFloor = false;
         return ScaleOutcome::Shown;
     }
     displayed = zoomScale(image, zoom);
     if (!zoomAllocationRefused(image, zoom, displayed)) {
-        scaleFailedAtFloor = false;
+        gaveUpAtFloor = false;
         return ScaleOutcome::Shown;
     }
     // The memory limit: say so, step the zoom down and let the caller retry.
@@ -163,14 +164,14 @@ KvEditTextureDlg::ScaleOutcome KvEditTextureDlg::scaleForView(const QImage& imag
     // there, and reports that only once until a display succeeds again.
     const float floorZoom = 0.01f;
     const bool atFloor = !(zoom > floorZoom);
-    if (!(atFloor && scaleFailedAtFloor)) {
+    if (!(atFloor && gaveUpAtFloor)) {
         QMessageBox::information(kvApp ? kvApp->getDialogParent() : this, QStringLiteral("Clipboard"),
                                  QStringLiteral("Memory limit reached for image scaling."), QMessageBox::Ok);
     }
     setButtonEnabled(zoomOutButton, true);
     setButtonEnabled(zoomInButton, false);
     if (atFloor) {
-        scaleFailedAtFloor = true;
+        gaveUpAtFloor = true;
         return ScaleOutcome::GaveUp;
     }
     zoom -= 0.5f;
@@ -199,6 +200,12 @@ void KvEditTextureDlg::showInView(KvLayerResultView* view, KvImageWgt* display, 
     display->update();
 }
 
+void KvEditTextureDlg::keepPicture(KvLayerResultView* view, const KvImageWgt* display, const QPointF& centre)
+{
+    view->resizeContents(display->image().width(), display->image().height());
+    view->center(truncToInt(centre.x()), truncToInt(centre.y()));
+}
+
 void KvEditTextureDlg::displayResult(const QImage& image, float oldZoom)
 {
     if (!resultsScrollView || !resultsDisplay)
@@ -213,14 +220,16 @@ void KvEditTextureDlg::displayResult(const QImage& image, float oldZoom)
     const QPointF centre = viewCentre(resultsScrollView, resultsDisplay);
     QImage shown;
     float zoom = state.resultsZoom;
-    const ScaleOutcome outcome = scaleForView(source, resultsScrollView, zoom, shown);
+    const ScaleOutcome outcome = scaleForView(source, resultsScrollView, zoom, shown, resultsGaveUpAtFloor);
     state.resultsZoom = zoom;
     if (outcome == ScaleOutcome::Retry) {
         displayResult(source, oldZoom);
         return;
     }
-    if (outcome == ScaleOutcome::GaveUp)
+    if (outcome == ScaleOutcome::GaveUp) {
+        keepPicture(resultsScrollView, resultsDisplay, centre);
         return;
+    }
     showInView(resultsScrollView, resultsDisplay, shown, centre, state.resultsZoom, oldZoom);
 }
 

@@ -523,6 +523,7 @@ void TestEditorDialog::refusedAllocationAtTheLowestZoomStops()
     QCOMPARE(catcher.seen.size(), 2);
     QCOMPARE(a.state().resultsZoom, 0.01f);
     QCOMPARE(a.resultsDisplay()->image(), shownBefore);
+    QCOMPARE(a.resultsDisplay()->size(), shownBefore.size());
     // Further displays at the floor fail quietly.
     a.displayResult(*a.state().resultImage, 0.01f);
     QCOMPARE(catcher.seen.size(), 2);
