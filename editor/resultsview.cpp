@@ -49,6 +49,12 @@ struct ResultsTool
     bool spacerAfter;
 };
 
+void setButtonEnabled(QPushButton* button, bool enabled)
+{
+    if (button)
+        button->setEnabled(enabled);
+}
+
 } // namespace
 
 int KvEditTextureDlg::customMetric(const QWidget* widget, int offset)
@@ -122,16 +128,8 @@ QWidget* KvEditTextureDlg::buildResultsView(QWidget* parent)
 
 void KvEditTextureDlg::setZoomButtons(float zoom)
 {
-    if (zoomInButton)
-        zoomInButton->setEnabled(zoom < kMaxZoom);
-    if (zoomOutButton)
-        zoomOutButton->setEnabled(zoom > kMinZoom);
-}
-
-static void setButtonEnabled(QPushButton* button, bool enabled)
-{
-    if (button)
-        button->setEnabled(enabled);
+    setButtonEnabled(zoomInButton, zoom < kMaxZoom);
+    setButtonEnabled(zoomOutButton, zoom > kMinZoom);
 }
 
 KvEditTextureDlg::ScaleOutcome KvEditTextureDlg::scaleForView(const QImage& image, KvLayerResultView* view,
