@@ -53,7 +53,8 @@ void KvDemoRun::start()
     if (!albumPane())
         return fail(QStringLiteral("the Render Album plug-in is not loaded (no %1)").arg(QLatin1String(kAlbumPaneClass)));
     KvMainWindow* window = kvApp->getInterface();
-    window->resize(1400, 960);
+    // Low at first, so that the album's screenshot is not mostly empty.
+    window->resize(1000, 420);
     window->show();
     connect(m_commands, &KvRenderCommands::renderSaved, this, [this] { ++m_rendered; });
     connect(m_commands, &KvRenderCommands::rendersDone, this, &KvDemoRun::rendersDone, Qt::QueuedConnection);
@@ -73,6 +74,9 @@ void KvDemoRun::rendersDone()
     settle();
     if (!saveScreenshot(albumPane(), QStringLiteral("album-pane.png")))
         return;
+    // The editor may grow up to the main window's size.
+    kvApp->getInterface()->resize(1400, 960);
+    settle();
     if (!editInRenderEditor())
         return;
     succeed();
@@ -96,10 +100,10 @@ bool KvDemoRun::editInRenderEditor()
     }
     m_editor->resize(m_editor->maximumSize().boundedTo({1360, 920}));
     settle();
-    const bool done = saveResult(m_editor) && showViewPage(m_editor, QStringLiteral("Results"))
-                      && saveScreenshot(m_editor, QStringLiteral("editor-results.png"))
-                      && showViewPage(m_editor, QStringLiteral("Compare"))
-                      && saveScreenshot(m_editor, QStringLiteral("editor-compare.png"));
+    const bool done = saveResult(m_editor) && showViewPage(m_editor, QStringLiteral("Compare"))
+                      && saveScreenshot(m_editor, QStringLiteral("editor-compare.png"))
+                      && showViewPage(m_editor, QStringLiteral("Results"))
+                      && saveScreenshot(m_editor, QStringLiteral("editor-results.png"));
     m_editor->close();
     return done;
 }

@@ -63,11 +63,17 @@ bool hasDisplay()
 
 void KvStartupJobs::prepareEnvironment(int argc, char** argv)
 {
-    bool demo = false;
-    for (int i = 1; i < argc && !demo; ++i)
-        demo = std::strcmp(argv[i], "--demo") == 0 || std::strncmp(argv[i], "--demo=", 7) == 0;
+    // The demo, and the options that only print, need no display.
+    bool headless = false;
+    for (int i = 1; i < argc && !headless; ++i) {
+        const char* arg = argv[i];
+        headless = std::strcmp(arg, "--demo") == 0 || std::strncmp(arg, "--demo=", 7) == 0
+                   || std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0
+                   || std::strcmp(arg, "--help-all") == 0 || std::strcmp(arg, "--version") == 0
+                   || std::strcmp(arg, "-v") == 0;
+    }
     // An explicit platform choice stands.
-    if (demo && !hasDisplay() && !std::getenv("QT_QPA_PLATFORM"))
+    if (headless && !hasDisplay() && !std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 

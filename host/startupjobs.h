@@ -17,8 +17,8 @@ class KvStartupJobs : public QObject
 {
     Q_OBJECT
 public:
-    // Before the QApplication is made: a demo without a display runs on the
-    // offscreen platform.
+    // Before the QApplication is made: without a display, a demo (and
+    // --help or --version) runs on the offscreen platform.
     static void prepareEnvironment(int argc, char** argv);
     // Adds --render, --script, --demo and --renders-dir.
     static void addOptions(QCommandLineParser& parser);
