@@ -1,10 +1,12 @@
 // kvhost: the host application. Makes the application object and its main
 // window, loads the plug-ins of a folder and shows the window.
+#include "host/kvhosttheme.h"
 #include "host/kvpluginloader.h"
 #include "host/startupjobs.h"
 
 #include "kvcore/kvapp.h"
 #include "kvcore/kvmainwindow.h"
+#include "kvcore/kvstyle.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -33,6 +35,7 @@ int main(int argc, char* argv[])
     parser.process(application);
 
     KvApp app(KvStartupJobs::settingsFile(parser, settingsFile));
+    kvInstallHostTheme(app.getStyle());
     KvPluginLoader loader(&app);
     loader.loadFolder(parser.value(pluginDir));
     KvStartupJobs jobs(&app);

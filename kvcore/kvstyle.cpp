@@ -10,8 +10,6 @@
 namespace {
 
 const int iconSizes[] = {16, 22, 32};
-// Drawn icons that are not standard icons.
-const unsigned editorIcon = 0xFFFFFFFFu;
 
 void drawPage(QPainter& p, const QRectF& r, const QColor& fill)
 {
@@ -81,20 +79,6 @@ void drawIcon(QPainter& p, unsigned which)
         p.drawRect(QRectF(0.32, 0.03, 0.3, 0.15));
         drawPage(p, QRectF(0.4, 0.35, 0.55, 0.6), Qt::white);
         break;
-    case editorIcon: // a painter's palette with four colour wells
-        p.setBrush(QColor(210, 170, 110));
-        p.drawEllipse(QRectF(0.05, 0.12, 0.9, 0.76));
-        p.setBrush(QColor(220, 40, 40));
-        p.drawEllipse(QRectF(0.2, 0.25, 0.16, 0.16));
-        p.setBrush(QColor(40, 160, 40));
-        p.drawEllipse(QRectF(0.42, 0.2, 0.16, 0.16));
-        p.setBrush(QColor(40, 80, 220));
-        p.drawEllipse(QRectF(0.64, 0.25, 0.16, 0.16));
-        p.setBrush(QColor(240, 220, 40));
-        p.drawEllipse(QRectF(0.2, 0.5, 0.16, 0.16));
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(0.55, 0.55, 0.2, 0.18));
-        break;
     default:
         break;
     }
@@ -122,8 +106,6 @@ KvStyle::KvStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))
 {
     setObjectName(QStringLiteral("KvStyle"));
     m_actionIcons.insert(QStringLiteral("KvWhatsThisAction"), makeIcon(SP_KvWhatsThis));
-    m_actionIcons.insert(QStringLiteral("KvEditTextureAction"), makeIcon(editorIcon));
-    m_actionIcons.insert(QStringLiteral("KvRendAlbumAction"), makeIcon(SP_KvAlbum));
 }
 
 bool KvStyle::isCustomIcon(unsigned pixmap)

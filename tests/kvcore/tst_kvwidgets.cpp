@@ -372,9 +372,10 @@ void TestKvWidgets::styleMetricsAndIcons()
     QVERIFY(same(label.style()->standardIcon(QStyle::StandardPixmap(QStyle::SP_CustomBase + 160)), icons.at(3)));
 
     KvStyle* kvStyle = app.app()->getStyle();
-    QVERIFY(!kvStyle->getActionIcon("KvEditTextureAction").isNull());
-    QVERIFY(!kvStyle->getActionIcon("KvWhatsThisAction").isNull());
+    QVERIFY(same(kvStyle->getActionIcon("KvWhatsThisAction"), icons.at(0)));
     QVERIFY(kvStyle->getActionIcon("NoSuchAction").isNull());
+    kvStyle->setActionIcon("NoSuchAction", icons.at(1));
+    QVERIFY(same(kvStyle->getActionIcon("NoSuchAction"), icons.at(1)));
 }
 
 void TestKvWidgets::basicDialogButtons()
