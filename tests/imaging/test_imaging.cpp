@@ -111,6 +111,7 @@ private slots:
     void restoreAlphaCoversOverlapOnly();
     void rgb32RowsReadOpaque();
     void premultipliedReadsPlainWords();
+    void emptyImagesGiveEmptyResults();
 
     // Histograms and levels
     void histogramRecord();
@@ -436,6 +437,36 @@ void TestImaging::premultipliedReadsPlainWords()
     QImage adjusted = image;
     ::colorAdjust(adjusted, adjusted, 0, 1.0f, 1.0f, 1.0f);
     QCOMPARE(adjusted.pixel(0, 0), QRgb(0xFFFF0000));
+}
+
+void TestImaging::emptyImagesGiveEmptyResults()
+{
+    WarningCounter warnings;
+    const QImage none;
+    QImage image;
+    ::colorAdjust(none, image, 1, 2.0f, 2.0f, 2.0f);
+    ::brightAdjust(none, image, 2.0f, 2.0f, 1.0f);
+    restoreAlpha(none, image);
+    KvHistogramData source, levels, display;
+    ::levelsAdjust(image, LevelHue, 0.0f, 0.5f, 1.0f, source, levels, display);
+    QVERIFY(image.isNull());
+    ::orient(none, image, 1, 1);
+    QVERIFY(image.isNull());
+    QVERIFY(::zoomScale(none, 2.0f).isNull());
+    KvBlendSettings fit;
+    fit.type = BlendAdd;
+    fit.alignH = BlendFitHorizontal;
+    QVERIFY(::fitSecondary(none, 4, 4, fit).isNull());
+    // A blend with an empty Secondary shows the Primary; with an empty
+    // Primary there is nothing to write.
+    const QImage primary = imageOf(1, {0x80102030});
+    QImage out = primary.copy();
+    blendImages(primary, none, out, fit);
+    QCOMPARE(out.pixel(0, 0), QRgb(0xFF102030));
+    QImage nothing;
+    blendImages(none, primary, nothing, fit);
+    QVERIFY(nothing.isNull());
+    QCOMPARE(warnings.count(), 0);
 }
 
 // ------------------------------------------------------------ histograms
