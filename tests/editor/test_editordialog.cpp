@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QPointer>
 #include <QUrl>
 #include <QtTest>
 
@@ -24,6 +26,7 @@
 #include "album/rendalbumpane.h"
 #include "editor/comparecanvas.h"
 #include "imaging/displayscale.h"
+#include "imaging/filters/imagefilter.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvpanemgr.h"
 #include "tests/common/kvtestfixture.h"
@@ -128,6 +131,7 @@ private slots:
     void slotsKeepTheirDeclarationOrder();
     void newEditorStartState();
     void opensModalUnlessCtrlIsHeld();
+    void destroysItsFiltersAndCopies();
 
     void resultLabelFollowsTheComposition();
     void suppressedRefreshRecomputesButLeavesTheView();
@@ -270,6 +274,21 @@ void TestEditorDialog::opensModalUnlessCtrlIsHeld()
     QCOMPARE(modeless->maximumSize(), QSize(1500, 1100));
     host.mainWindow()->resize(1800, 1300);
     QCOMPARE(modeless->maximumSize(), QSize(1500, 1100));
+}
+
+void TestEditorDialog::destroysItsFiltersAndCopies()
+{
+    auto rig = std::make_unique<EditorRig>(0, true);
+    rig->chooseCompare(0, 3); // an owned album copy
+    auto* filters = rig->editor->findChild<QTreeWidget*>();
+    QVERIFY(filters);
+    filters->setCurrentItem(filters->topLevelItem(2)); // Sharpen, with its options panel
+    QPointer<KvImageFilter> primaryBlur = rig->editor->getActiveFilterByPos(0);
+    QPointer<KvImageFilter> sharpen = rig->access().primary().filter();
+    QVERIFY(primaryBlur && sharpen);
+    rig->editor.reset();
+    QVERIFY(!primaryBlur);
+    QVERIFY(!sharpen);
 }
 
 void TestEditorDialog::resultLabelFollowsTheComposition()
