@@ -101,18 +101,20 @@ QString KvApp::getTempPath() const
         m_tempPath = usual;
         return m_tempPath;
     }
-    qWarning("KvApp: %s is not a private folder of this user; using a fresh one",
-             qUtf8Printable(usual));
-    m_tempPath = makePrivateTempFolder();
+    if (pathExists(usual))
+        qWarning("KvApp: %s is not a private folder of this user; using a fresh one", qUtf8Printable(usual));
+    m_tempPath = makePrivateTempFolder(m_tempBase);
+    if (m_tempPath.isEmpty() && m_tempBase != QDir::tempPath())
+        m_tempPath = makePrivateTempFolder(QDir::tempPath());
     return m_tempPath;
 }
 
-QString KvApp::makePrivateTempFolder() const
+QString KvApp::makePrivateTempFolder(const QString& base) const
 {
-    QByteArray pattern = QFile::encodeName(m_tempBase + QStringLiteral("/kvhost-") +
-                                           QString::number(::geteuid()) + QStringLiteral("-XXXXXX"));
+    QByteArray pattern = QFile::encodeName(base + QStringLiteral("/kvhost-") + QString::number(::geteuid()) +
+                                           QStringLiteral("-XXXXXX"));
     if (!::mkdtemp(pattern.data())) {
-        qWarning("KvApp: no private temporary folder could be made under %s", qUtf8Printable(m_tempBase));
+        qWarning("KvApp: no private temporary folder could be made under %s", qUtf8Printable(base));
         return QString();
     }
     return QFile::decodeName(pattern);

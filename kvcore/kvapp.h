@@ -39,7 +39,8 @@ public:
     // A per-user folder only its owner can open (mode 0700), made on first
     // use. A folder at the usual place that is not the user's own, is a
     // symbolic link or lets others in is never used: a fresh private folder
-    // is made beside it instead. Empty only when no folder could be made.
+    // is made beside it instead (or, when the base folder is unusable, in
+    // the system temporary folder). Empty only when no folder could be made.
     QString getTempPath() const;
     QString getSettingsPath() const { return m_settingsPath; }
 
@@ -61,7 +62,7 @@ public:
     static QString defaultSettingsPath();
 
 private:
-    QString makePrivateTempFolder() const;
+    QString makePrivateTempFolder(const QString& base) const;
 
     QString m_settingsPath;
     QString m_tempBase;

@@ -124,6 +124,7 @@ private slots:
     void rememberedFolders();
 
     void tempFolderIsPrivate();
+    void tempFolderFallsBack();
     void tempFolderRefusesUnsafe_data();
     void tempFolderRefusesUnsafe();
 
@@ -332,6 +333,22 @@ void TestKvCore::tempFolderIsPrivate()
     QVERIFY(QDir(path).removeRecursively());
     QCOMPARE(app.app()->getTempPath(), path);
     QVERIFY(QFileInfo(path).isDir());
+
+}
+
+void TestKvCore::tempFolderFallsBack()
+{
+    // A base that cannot hold folders: the system's temporary folder serves.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    KvApp app(dir.filePath("settings.ini"), blocker.fileName());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no private temporary folder could be made"));
+    const QString fallback = app.getTempPath();
+    QVERIFY(fallback.startsWith(QDir::tempPath() + "/kvhost-"));
+    QCOMPARE(int(modeOf(fallback) & 0777), 0700);
+    QVERIFY(QDir().rmdir(fallback));
 }
 
 void TestKvCore::tempFolderRefusesUnsafe_data()
