@@ -5,6 +5,7 @@
 // meta-objects; this test links none of the plug-in's code.
 #include "host/kvpluginloader.h"
 #include "host/rendercommands.h"
+#include "host/rendersizedialog.h"
 #include "tests/common/kvtestfixture.h"
 
 #include "kvcore/kvaction.h"
@@ -22,9 +23,11 @@
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScriptEngine>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -120,6 +123,7 @@ private slots:
     void scriptsCallThePanesSlots();
     void announcedRenderReachesAlbumAndEditorStrip();
     void renderCommandLandsInTheAlbum();
+    void renderCommandAsksForTheSize();
     void renderImageFileAndWatchedFolderLandInTheAlbum();
 };
 
@@ -374,6 +378,44 @@ void TestPlugin::renderCommandLandsInTheAlbum()
     QVERIFY(done.wait(60000));
     QCOMPARE(saved.size(), 2);
     QCOMPARE(host.albumView()->count(), 2);
+}
+
+void TestPlugin::renderCommandAsksForTheSize()
+{
+    LoadedHost host;
+    QVERIFY(host.loaded());
+    KvRenderCommands commands(host.app().mainWindow(), host.app().filePath("renders"));
+    commands.addToMenu();
+    QSignalSpy saved(&commands, &KvRenderCommands::renderSaved);
+    QSignalSpy done(&commands, &KvRenderCommands::rendersDone);
+
+    // Cancelling the size dialog renders nothing.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<KvRenderSizeDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    commands.renderAction()->trigger();
+    QVERIFY(!commands.isBusy());
+
+    QSize offered;
+    QTimer::singleShot(0, [&offered] {
+        auto* dialog = qobject_cast<KvRenderSizeDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        offered = dialog->renderSize();
+        dialog->findChild<QSpinBox*>("renderWidth")->setValue(32);
+        dialog->findChild<QSpinBox*>("renderHeight")->setValue(24);
+        dialog->accept();
+    });
+    commands.renderAction()->trigger();
+    QCOMPARE(offered, QSize(640, 480));
+    auto* progress = host.app().mainWindow()->findChild<QProgressDialog*>();
+    QVERIFY(progress && progress->isVisible());
+    QVERIFY(done.wait(60000));
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(QImage(saved.first().first().toString()).size(), QSize(32, 24));
+    QCOMPARE(itemTexts(host.albumView()), QStringList{"Render 1"});
+    QVERIFY(!progress->isVisible());
 }
 
 void TestPlugin::renderImageFileAndWatchedFolderLandInTheAlbum()

@@ -88,7 +88,8 @@ void TestPluginUnload::buildsInOrderAndDestroysInReverse()
         for (KvClassFactory* factory : definition()->getClassFactories())
             names << factory->className();
         QCOMPARE(names, kClasses);
-        // Nothing else of the plug-in's code is visible from outside.
+        // Beside the two functions only the slider class is visible outside.
+        QVERIFY(library.resolve("_ZN15KvREFloatSlider16staticMetaObjectE"));
         QVERIFY(!library.resolve("_ZN15KvRendAlbumPane7refreshEv"));
 
         traced.clear();
