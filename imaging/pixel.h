@@ -120,9 +120,11 @@ inline void makePlainWords(QImage& image)
 }
 
 // QColor keeps channels as 16-bit values and rounds them back to bytes.
+// Its rounding is d + 0.5 truncated for the values met here, which are
+// never negative.
 inline int qcolorRound(double d)
 {
-    return d >= 0.0 ? int(d + 0.5) : int(d - double(int(d - 1)) + 0.5) + int(d - 1);
+    return truncToInt(d + 0.5);
 }
 
 inline int qcolorByte(int wide)
@@ -218,7 +220,7 @@ inline void hsvToRgb(int h, int s, int v, int& r, int& g, int& b)
     const double hh = t.sectorPos[h % 360];
     const double ss = t.unit[s];
     const double vv = t.unit[v];
-    const int sector = int(hh);
+    const int sector = truncToInt(hh);
     const double f = hh - sector;
     const int high = t.valueByte[v];
     const int low = t.lowByte[s][v];
