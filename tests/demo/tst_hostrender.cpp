@@ -1,12 +1,17 @@
 // The host's render commands without the plug-in: the test scene, its worker
 // thread and the folder watcher.
 #include "host/folderwatcher.h"
+#include "host/rendercommands.h"
 #include "host/rendersizedialog.h"
 #include "host/scenerenderjob.h"
+#include "host/scripthost.h"
 #include "host/testscene.h"
+#include "kvcore/kvrendermgr.h"
+#include "tests/common/kvtestfixture.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QScriptEngine>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -46,6 +51,8 @@ private slots:
     void watcherWaitsUntilAFileIsComplete();
     void watcherAnnouncesARewrittenFileAgain();
     void sizeDialogDefaultsTo640By480();
+    void renderThatCannotBeSavedIsAFailedRender();
+    void scriptFileErrorsNameFileAndLine();
 };
 
 void TestHostRender::sceneIsAFunctionOfSizeAndSeed()
@@ -205,6 +212,46 @@ void TestHostRender::sizeDialogDefaultsTo640By480()
     QVERIFY(width);
     width->setValue(0);
     QCOMPARE(dialog.renderSize(), QSize(1, 480)); // never an empty render
+}
+
+void TestHostRender::renderThatCannotBeSavedIsAFailedRender()
+{
+    KvTestApp app;
+    // The renders "folder" is a file: nothing can be saved there.
+    const QString blocked = app.filePath("blocked");
+    writeFile(blocked, "a file");
+    KvRenderCommands commands(app.mainWindow(), blocked);
+    commands.setInteractive(false);
+    QSignalSpy saved(&commands, &KvRenderCommands::renderSaved);
+    QSignalSpy done(&commands, &KvRenderCommands::rendersDone);
+    QSignalSpy finished(kvApp->getRenderMgr(), &KvRenderMgr::renderFinished);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be saved"));
+    commands.queueRenders(2, QSize(8, 6));
+    QVERIFY(done.wait(60000));
+    QVERIFY(saved.isEmpty());
+    // One failure, and the rest of the queue dropped.
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QVERIFY(kvApp->getRenderMgr()->getLastSavedRenderPath().isEmpty());
+    QVERIFY(!commands.isBusy());
+}
+
+void TestHostRender::scriptFileErrorsNameFileAndLine()
+{
+    QTemporaryDir dir;
+    QScriptEngine engine;
+    QString error;
+    QVERIFY(!KvScriptHost::runFile(&engine, dir.filePath("none.js"), &error));
+    QVERIFY(error.contains("none.js: cannot be read"));
+
+    writeFile(dir.filePath("bad.js"), "var a = 1;\nmissing();\n");
+    QVERIFY(!KvScriptHost::runFile(&engine, dir.filePath("bad.js"), &error));
+    QCOMPARE(error.section(' ', 0, 0), dir.filePath("bad.js") + ":2:");
+    QVERIFY(error.contains("ReferenceError"));
+
+    writeFile(dir.filePath("good.js"), "var answer = 6 * 7;");
+    QVERIFY(KvScriptHost::runFile(&engine, dir.filePath("good.js"), &error));
+    QCOMPARE(engine.evaluate("answer").toInt32(), 42);
 }
 
 QTEST_MAIN(TestHostRender)
