@@ -731,10 +731,17 @@ void TestEditorDialog::albumChangeResetsAlbumSelectors()
 
     rig.chooseCompare(0, 1); // back to a live image: the album copy is released
     QVERIFY(!a.state().compareOwns0);
-    a.resetAlbumCompareSelectors();
+
+    // A change of the album drops the album choice and keeps the live one.
+    QImage third = solid(8, 8, kColourA);
+    QString name = QStringLiteral("Third");
+    rig.pane->addImage(&third, name);
     QCOMPARE(a.state().compareChoice0, 1);
     QCOMPARE(a.state().compareChoice1, -1);
     QVERIFY(!a.state().compareOwns1);
+    QCOMPARE(a.state().compareImage1, static_cast<QImage*>(nullptr));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(), QStringLiteral("Select Image"));
+    QCOMPARE(a.imageMenu(0)->ids(), QList<int>({0, 1, 2}));
 }
 
 void TestEditorDialog::thumbnailAcceptsOnlyAlbumDrags()
