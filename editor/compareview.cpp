@@ -2,6 +2,7 @@
 // mixed; the selectors hold live images (layers, result) or album copies.
 #include "editor/edittexturedlg.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QPushButton>
 
@@ -33,11 +34,6 @@ const char* const kPercentHelp = QT_TRANSLATE_NOOP(
     "the opacity percent");
 const char* const kToggleHelp = QT_TRANSLATE_NOOP(
     "KvEditTextureDlg", "<b>Toggle:</b><br>Click to toggle between viewing the first or second image.");
-
-QPushButton* buttonOf(const QMenu* menu)
-{
-    return menu ? qobject_cast<QPushButton*>(menu->parentWidget()) : nullptr;
-}
 
 } // namespace
 
@@ -78,7 +74,7 @@ QWidget* KvEditTextureDlg::buildCompareView(QWidget* parent)
     compareTypeMenu->insertItem(QStringLiteral("Opacity"), KvCompareOpacity);
     connect(compareTypeMenu, &KvIdMenu::activated, this, &KvEditTextureDlg::compareTypeChanged);
     state.compareType = KvCompareHorizontalWipe;
-    buttonOf(compareTypeMenu)->setText(compareTypeMenu->text(KvCompareHorizontalWipe));
+    KvIdMenu::ownerButton(compareTypeMenu)->setText(compareTypeMenu->text(KvCompareHorizontalWipe));
 
     compareMenu1 = makeMenuButton(tr("Select Image"), 2);
     connect(compareMenu1, &QMenu::aboutToShow, this, &KvEditTextureDlg::compareMenu1Build);
@@ -151,7 +147,7 @@ void KvEditTextureDlg::compareMenu1Build()
 void KvEditTextureDlg::setCompareChoice(int side, int menuId)
 {
     KvIdMenu* menu = side == 0 ? compareMenu0 : compareMenu1;
-    if (QPushButton* button = buttonOf(menu))
+    if (QAbstractButton* button = KvIdMenu::ownerButton(menu))
         button->setText(menu->text(menuId));
     // Drop an owned album copy first, so choosing the same entry reads it anew.
     state.setCompareImage(side, nullptr, false);
@@ -190,7 +186,7 @@ void KvEditTextureDlg::compareMenu1Changed(int menuId)
 void KvEditTextureDlg::compareTypeChanged(int menuId)
 {
     const auto* menu = qobject_cast<const KvIdMenu*>(sender());
-    if (QPushButton* button = buttonOf(menu))
+    if (QAbstractButton* button = KvIdMenu::ownerButton(menu))
         button->setText(menu->text(menuId));
     state.compareType = menuId;
     const bool toggle = menuId == KvCompareToggle;
@@ -245,7 +241,7 @@ void KvEditTextureDlg::resetAlbumCompareSelectors()
             continue;
         choice = -1;
         state.setCompareImage(side, nullptr, false);
-        if (QPushButton* button = buttonOf(side == 0 ? compareMenu0 : compareMenu1))
+        if (QAbstractButton* button = KvIdMenu::ownerButton(side == 0 ? compareMenu0 : compareMenu1))
             button->setText(tr("Select Image"));
     }
     refreshCompare(state.compareZoom);

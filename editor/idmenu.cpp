@@ -1,6 +1,7 @@
 // Integer-id menu: each item's id is kept in its action's data.
 #include "editor/idmenu.h"
 
+#include <QAbstractButton>
 #include <QAction>
 
 namespace {
@@ -52,6 +53,11 @@ QList<int> KvIdMenu::ids() const
             result.append(value.toInt());
     }
     return result;
+}
+
+QAbstractButton* KvIdMenu::ownerButton(const KvIdMenu* menu)
+{
+    return menu ? qobject_cast<QAbstractButton*>(menu->parentWidget()) : nullptr;
 }
 
 void KvIdMenu::emitActivated(QAction* action)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMenu>
 
+class QAbstractButton;
 class QAction;
 
 class KvIdMenu : public QMenu
@@ -23,6 +24,8 @@ public:
     QString text(int id) const;
     // Ids of the items, in menu order (separators left out).
     QList<int> ids() const;
+    // The button that carries `menu` (its parent); null for no menu or button.
+    static QAbstractButton* ownerButton(const KvIdMenu* menu);
 
 signals:
     void activated(int id);

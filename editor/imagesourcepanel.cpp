@@ -2,6 +2,7 @@
 // radio buttons, and every way an album entry becomes a source.
 #include "editor/edittexturedlg.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,11 +46,6 @@ const char* const kSourceMenuHelp = QT_TRANSLATE_NOOP(
     "KvEditTextureDlg", "<b>Image Source Menu:</b><br>Use the menu to select an image to use for this source.");
 const char* const kSwapHelp = QT_TRANSLATE_NOOP(
     "KvEditTextureDlg", "<b>Swap:</b><br>Swaps the Primary and Secondary image sources.");
-
-QPushButton* buttonOf(const QMenu* menu)
-{
-    return menu ? qobject_cast<QPushButton*>(menu->parentWidget()) : nullptr;
-}
 
 // Drag sources are the views themselves or their viewports.
 bool isViewOrViewport(const QListWidget* view, const QWidget* widget)
@@ -169,7 +165,7 @@ bool KvEditTextureDlg::loadAlbumEntryIntoLayer(int id, int layerIndex)
 void KvEditTextureDlg::chooseAlbumEntry(int layerIndex, int id)
 {
     KvIdMenu* menu = layerIndex == 1 ? imageMenu1 : imageMenu0;
-    QPushButton* button = buttonOf(menu);
+    QAbstractButton* button = KvIdMenu::ownerButton(menu);
     const QString previous = button ? button->text() : QString();
     if (button)
         button->setText(menu->text(id));
@@ -301,8 +297,8 @@ void KvEditTextureDlg::blendChannelsSwap()
     state.swapLayers();
     setThumbnail(thumbnail0, *state.primaryLayer->sourceImage());
     setThumbnail(thumbnail1, *state.secondaryLayer->sourceImage());
-    QPushButton* button0 = buttonOf(imageMenu0);
-    QPushButton* button1 = buttonOf(imageMenu1);
+    QAbstractButton* button0 = KvIdMenu::ownerButton(imageMenu0);
+    QAbstractButton* button1 = KvIdMenu::ownerButton(imageMenu1);
     if (button0 && button1) {
         const QString text0 = button0->text();
         button0->setText(button1->text());
