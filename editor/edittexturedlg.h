@@ -182,6 +182,7 @@ private:
     QWidget* buildImageSourcePanel(QWidget* parent);
     void setThumbnail(QLabel* label, const QImage& image);
     void fillAlbumMenu(KvIdMenu* menu, int firstId);
+    void rebuildImageMenu(KvIdMenu* menu);
     // Reads album entry `id` into the layer; false when it cannot be read.
     bool loadAlbumEntryIntoLayer(int id, int layerIndex);
     void chooseAlbumEntry(int layerIndex, int id);

@@ -184,20 +184,22 @@ void KvEditTextureDlg::imageMenu1Changed(int id)
     chooseAlbumEntry(1, id);
 }
 
+void KvEditTextureDlg::rebuildImageMenu(KvIdMenu* menu)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    fillAlbumMenu(menu, 0);
+}
+
 void KvEditTextureDlg::imageMenu0Build()
 {
-    if (!imageMenu0)
-        return;
-    imageMenu0->clear();
-    fillAlbumMenu(imageMenu0, 0);
+    rebuildImageMenu(imageMenu0);
 }
 
 void KvEditTextureDlg::imageMenu1Build()
 {
-    if (!imageMenu1)
-        return;
-    imageMenu1->clear();
-    fillAlbumMenu(imageMenu1, 0);
+    rebuildImageMenu(imageMenu1);
 }
 
 int KvEditTextureDlg::droppedAlbumIndex(QWidget* dropSource)
