@@ -1,3 +1,4 @@
+// KvDemoRun: the headless demo, driven through the plug-in's meta-objects.
 #include "host/demorun.h"
 
 #include "host/rendercommands.h"

@@ -1,3 +1,5 @@
+// KvFolderWatcher: change notices plus a regular look, a size that holds
+// between two looks and a full decode before a file is announced.
 #include "host/folderwatcher.h"
 
 #include <QDir>
@@ -43,9 +45,10 @@ QStringList KvFolderWatcher::imageFiles() const
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    // Links are left out: one could lead anywhere outside the folder.
     QStringList paths;
     const QDir dir(m_folder);
-    for (const QString& name : dir.entryList(patterns, QDir::Files, QDir::Name))
+    for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::NoSymLinks, QDir::Name))
         paths << dir.absoluteFilePath(name);
     return paths;
 }
@@ -58,6 +61,10 @@ bool KvFolderWatcher::isComplete(const QString& path, Pending& pending, qint64 s
         return false;
     // A file that has stopped growing may still be cut short; only a full
     // decode tells. A failed one is tried again once its size changes.
+    // Checked again here: the file may have been replaced by a link since
+    // the folder was listed.
+    if (QFileInfo(path).isSymLink())
+        return false;
     QImageReader reader(path);
     if (reader.read().isNull()) {
         pending.failedSize = size;

@@ -1,7 +1,8 @@
 // KvFolderWatcher: announces each new image file that appears in a folder,
 // once it is fully written: its size has stayed the same between two checks
 // and it decodes. Files already there when watching starts are left alone; a
-// file written over again later is announced again.
+// file written over again later is announced again. Symbolic links are never
+// announced, so nothing outside the folder is reached through it.
 #pragma once
 
 #include <QFileSystemWatcher>

@@ -1,3 +1,5 @@
+// KvRenderCommands: the Render menu's commands, the render queue and its
+// progress dialog.
 #include "host/rendercommands.h"
 
 #include "host/folderwatcher.h"

@@ -1,3 +1,4 @@
+// KvRenderSizeDialog: width and height of a test scene render.
 #include "host/rendersizedialog.h"
 
 #include <QDialogButtonBox>

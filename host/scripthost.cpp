@@ -1,3 +1,4 @@
+// KvScriptHost: the scripts' "host" object, and running a script file.
 #include "host/scripthost.h"
 
 #include "host/rendercommands.h"

@@ -1,3 +1,4 @@
+// KvStartupJobs: command-line options and the jobs they start.
 #include "host/startupjobs.h"
 
 #include "host/demorun.h"

@@ -1,3 +1,4 @@
+// KvEditTextureAction: its texts, filing and the editor it opens.
 #include "plugin/edittextureaction.h"
 
 #include "editor/edittexturedlg.h"

@@ -50,6 +50,7 @@ private slots:
     void watcherIgnoresFilesAlreadyThere();
     void watcherWaitsUntilAFileIsComplete();
     void watcherAnnouncesARewrittenFileAgain();
+    void watcherLeavesLinksAndNonImagesAlone();
     void sizeDialogDefaultsTo640By480();
     void renderThatCannotBeSavedIsAFailedRender();
     void scriptFileErrorsNameFileAndLine();
@@ -202,6 +203,39 @@ void TestHostRender::watcherAnnouncesARewrittenFileAgain()
     writeFile(path, pngBytes(QSize(40, 40), 0xFF000000)); // other bytes, other size
     QVERIFY(ready.wait(10000));
     QCOMPARE(ready.size(), 2);
+}
+
+void TestHostRender::watcherLeavesLinksAndNonImagesAlone()
+{
+    QTemporaryDir outside;
+    const QString secret = outside.filePath("secret.png");
+    writeFile(secret, pngBytes(QSize(8, 8), 0xFF112233));
+    QTemporaryDir dir;
+    KvFolderWatcher watcher;
+    QVERIFY(watcher.watch(dir.path()));
+    QSignalSpy ready(&watcher, &KvFolderWatcher::imageReady);
+
+    // A link out of the folder, a link to a real image in it, text under an
+    // image name and a folder with an image name: none is announced.
+    QVERIFY(QFile::link(secret, dir.filePath("escape.png")));
+    writeFile(dir.filePath("real.png"), pngBytes(QSize(6, 6), 0xFF445566));
+    QVERIFY(QFile::link(dir.filePath("real.png"), dir.filePath("alias.png")));
+    writeFile(dir.filePath("notes.png"), "plain text, not a picture");
+    QVERIFY(QDir(dir.path()).mkdir("folder.png"));
+    for (int look = 0; look < 3; ++look)
+        watcher.checkFolder();
+    QCOMPARE(ready.size(), 1);
+    QCOMPARE(ready.first().first().toString(), QFileInfo(dir.filePath("real.png")).absoluteFilePath());
+
+    // A file that turns into a link before it settles is not announced either.
+    const QString swapped = dir.filePath("swapped.png");
+    writeFile(swapped, pngBytes(QSize(5, 5), 0xFF778899));
+    watcher.checkFolder();
+    QVERIFY(QFile::remove(swapped));
+    QVERIFY(QFile::link(secret, swapped));
+    watcher.checkFolder();
+    watcher.checkFolder();
+    QCOMPARE(ready.size(), 1);
 }
 
 void TestHostRender::sizeDialogDefaultsTo640By480()
