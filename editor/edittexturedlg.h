@@ -166,6 +166,8 @@ private:
     // After a display that gave up: the contents fit the old picture again.
     static void keepPicture(KvLayerResultView* view, const KvImageWgt* display, const QPointF& centre);
     void setZoomButtons(float zoom);
+    // Whether a display in `view` sets the zoom label and buttons.
+    bool zoomControlsFollow(const KvLayerResultView* view) const;
     bool isComparePageShowing() const;
     void stepZoom(bool in);
 

@@ -132,11 +132,27 @@ void KvEditTextureDlg::setZoomButtons(float zoom)
     setButtonEnabled(zoomOutButton, zoom > kMinZoom);
 }
 
+bool KvEditTextureDlg::zoomControlsFollow(const KvLayerResultView* view) const
+{
+    // The page in the background is redrawn too (on a resize, a change of
+    // adjustment tab); it leaves the controls to the page showing, unless
+    // that page has no picture yet, as in a new editor.
+    if (!viewTabs)
+        return true;
+    const bool compareShowing = isComparePageShowing();
+    if ((view == compareScrollView) == compareShowing)
+        return true;
+    const KvImageWgt* showing = compareShowing ? compareDisplay : resultsDisplay;
+    return !showing || showing->image().isNull();
+}
+
 KvEditTextureDlg::ScaleOutcome KvEditTextureDlg::scaleForView(const QImage& image, KvLayerResultView* view,
                                                               float& zoom, QImage& displayed,
                                                               bool& gaveUpAtFloor)
 {
-    setZoomButtons(zoom);
+    const bool controls = zoomControlsFollow(view);
+    if (controls)
+        setZoomButtons(zoom);
     const QSize box = view->contentsRect().size();
     const int w = image.width();
     const int h = image.height();
@@ -147,8 +163,10 @@ KvEditTextureDlg::ScaleOutcome KvEditTextureDlg::scaleForView(const QImage& imag
         displayed = fitted.image;
         zoom = w > 0 ? float(fitted.image.width()) / float(w) : 0.0f;
         state.fitRequest = false;
-        setButtonEnabled(zoomOutButton, false);
-        setButtonEnabled(zoomInButton, true);
+        if (controls) {
+            setButtonEnabled(zoomOutButton, false);
+            setButtonEnabled(zoomInButton, true);
+        }
         gaveUpAtFloor = false;
         return ScaleOutcome::Shown;
     }
@@ -166,8 +184,10 @@ KvEditTextureDlg::ScaleOutcome KvEditTextureDlg::scaleForView(const QImage& imag
         QMessageBox::information(kvApp ? kvApp->getDialogParent() : this, QStringLiteral("Clipboard"),
                                  QStringLiteral("Memory limit reached for image scaling."), QMessageBox::Ok);
     }
-    setButtonEnabled(zoomOutButton, true);
-    setButtonEnabled(zoomInButton, false);
+    if (controls) {
+        setButtonEnabled(zoomOutButton, true);
+        setButtonEnabled(zoomInButton, false);
+    }
     if (atFloor) {
         gaveUpAtFloor = true;
         return ScaleOutcome::GaveUp;
@@ -190,7 +210,8 @@ void KvEditTextureDlg::showInView(KvLayerResultView* view, KvImageWgt* display, 
                                   const QPointF& centre, float zoom, float oldZoom)
 {
     view->resizeContents(shown.width(), shown.height());
-    setZoomLabel(zoom, shown.width(), shown.height());
+    if (zoomControlsFollow(view))
+        setZoomLabel(zoom, shown.width(), shown.height());
     const float ratio = oldZoom != 0.0f ? zoom / oldZoom : 0.0f;
     view->center(truncToInt(float(centre.x()) * ratio), truncToInt(float(centre.y()) * ratio));
     display->setImage(shown);

@@ -163,6 +163,7 @@ private slots:
     void dropFromElsewhereIsIgnored();
     void unreadableEntryChangesNothing();
     void albumIndexBecomesThePrimary();
+    void openedOnAnEntryTheLabelDescribesTheResults();
     void albumStripChoosesSources();
     void activeImageRadioButtons();
     void swapTwiceRestoresEverything();
@@ -830,6 +831,50 @@ void TestEditorDialog::albumIndexBecomesThePrimary()
     QCOMPARE(a.primary().sourceImage()->size(), QSize(32, 64));
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.imageMenu(0))->text(), QStringLiteral("Second"));
     QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 32 X 64"));
+}
+
+void TestEditorDialog::openedOnAnEntryTheLabelDescribesTheResults()
+{
+    // Built before it is shown, the editor first displays in views of no
+    // real size; the Compare page in the background must not leave its
+    // zoom on the label once the editor shows the Results.
+    KvTestApp host;
+    host.mainWindow()->resize(1600, 1200);
+    auto* pane = new KvRendAlbumPane;
+    host.mainWindow()->getPaneMgr()->addPane(pane);
+    for (QSize size : {QSize(640, 480), QSize(2000, 1500)}) {
+        QImage render = solid(size.width(), size.height(), kColourA);
+        QString name = QStringLiteral("Render");
+        pane->addImage(&render, name);
+    }
+    for (int index : {0, 1}) {
+        KvEditTextureDlg editor(host.mainWindow(), index);
+        KvEditTextureDlgTest a(editor);
+        editor.show();
+        QCoreApplication::processEvents();
+        const auto resultsLabel = [&] {
+            const QSize shown = a.resultsDisplay()->size();
+            return QStringLiteral("Zoom Level : %1% (%2 X %3)")
+                .arg(truncToInt(a.state().resultsZoom * 100.0f))
+                .arg(shown.width())
+                .arg(shown.height());
+        };
+        QCOMPARE(a.resultsDisplay()->image().size(), a.state().resultImage->size());
+        QCOMPARE(a.zoomLabel()->text(), resultsLabel());
+        // A change of adjustment tab redraws the Compare page as well.
+        a.adjustTabs()->setCurrentIndex(1);
+        QCOMPARE(a.zoomLabel()->text(), resultsLabel());
+        a.viewTabs()->setCurrentIndex(1);
+        const QSize compared = a.compareDisplay()->size();
+        QCOMPARE(a.zoomLabel()->text(), QStringLiteral("Zoom Level : %1% (%2 X %3)")
+                                            .arg(truncToInt(a.state().compareZoom * 100.0f))
+                                            .arg(compared.width())
+                                            .arg(compared.height()));
+        editor.resize(editor.size() - QSize(10, 10));
+        QCoreApplication::processEvents();
+        QVERIFY(a.zoomLabel()->text().endsWith(
+            QStringLiteral("(%1 X %2)").arg(a.compareDisplay()->width()).arg(a.compareDisplay()->height())));
+    }
 }
 
 void TestEditorDialog::albumStripChoosesSources()
