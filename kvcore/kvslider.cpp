@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -22,6 +23,7 @@ KvSlider::KvSlider(QWidget* parent, const QString& label) : QWidget(parent), m_l
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMouseTracking(true); // for the hover cursor
 }
 
 KvSlider::~KvSlider() = default;
@@ -251,6 +253,14 @@ void KvSlider::paintEvent(QPaintEvent*)
         }
         p.setPen(pal.color(QPalette::Mid));
         p.drawRect(bar.adjusted(0, 0, -1, -1));
+        // Keyboard users need to see which slider the arrow keys move.
+        if (hasFocus() && !m_editor) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = bar.adjusted(-1, -1, 1, 1);
+            focus.backgroundColor = pal.color(QPalette::Window);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+        }
     }
 
     const QRect text = calcTextRect();
@@ -287,8 +297,10 @@ void KvSlider::mousePressEvent(QMouseEvent* event)
 
 void KvSlider::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed)
+    if (!m_pressed) {
+        updateHoverCursor(event->pos());
         return;
+    }
     const int dx = event->pos().x() - m_pressPos.x();
     if (dx == 0 && !m_dragged)
         return;
@@ -304,6 +316,17 @@ void KvSlider::mouseReleaseEvent(QMouseEvent* event)
     // A click without a drag jumps to the position clicked.
     if (!m_dragged && calcSliderRect().contains(event->pos()))
         changeValue(valueAtX(event->pos().x()));
+}
+
+void KvSlider::updateHoverCursor(const QPoint& pos)
+{
+    // Same precedence as a press: the editable text first, then the bar.
+    if (m_textEditable && m_textVisible && calcTextRect().contains(pos))
+        setCursor(Qt::IBeamCursor);
+    else if (calcSliderRect().contains(pos))
+        setCursor(Qt::SizeHorCursor);
+    else
+        unsetCursor();
 }
 
 void KvSlider::keyPressEvent(QKeyEvent* event)

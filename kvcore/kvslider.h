@@ -91,6 +91,7 @@ protected:
 
 private:
     double valueAtX(int x) const;
+    void updateHoverCursor(const QPoint& pos);
     void startEditing();
     void finishEditing(bool commit);
 

@@ -338,6 +338,13 @@ void TestKvWidgets::sliderSubclassGeometry()
     QVERIFY(!bar.contains(QPoint(base.left() + 5, base.center().y())));
     QVERIFY(QColor(shot.pixel(base.left() + 65, base.center().y())).rgb() != QColor(highlight).rgb());
 
+    // The hover cursor tells what a press would do there.
+    for (const auto& [pos, shape] : {std::pair{bar.center(), Qt::SizeHorCursor}, std::pair{text.center(), Qt::IBeamCursor}}) {
+        QMouseEvent hover(QEvent::MouseMove, pos, slider.mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&slider, &hover);
+        QCOMPARE(slider.cursor().shape(), shape);
+    }
+
     // The mouse follows it too: a click on the moved bar sets the value...
     QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(bar.left(), bar.center().y()));
     QCOMPARE(slider.getValue(), 0.0f);
