@@ -53,6 +53,13 @@ void KvDemoRun::start()
         return fail(QStringLiteral("cannot make the folder %1").arg(m_folder));
     if (!albumPane())
         return fail(QStringLiteral("the Render Album plug-in is not loaded (no %1)").arg(QLatin1String(kAlbumPaneClass)));
+    // The offscreen platform has no desktop theme and falls back to a 12 pt
+    // font; the screenshots show the windows as a desktop does, at 9 pt.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QFont font = QApplication::font();
+        font.setPointSize(9);
+        QApplication::setFont(font);
+    }
     KvMainWindow* window = kvApp->getInterface();
     // Low at first, so that the album's screenshot is not mostly empty.
     window->resize(1000, 420);
