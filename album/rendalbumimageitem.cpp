@@ -7,21 +7,54 @@
 #include <QFile>
 #include <QImage>
 
+#include <sys/stat.h>
+
 KvRendAlbumImageItem::KvRendAlbumImageItem(const QString& filePath, const QString& name)
-    : name(name), filePath(filePath)
+    : name(name), filePath(filePath), stamp(stampOf(filePath))
 {
 }
 
 KvRendAlbumImageItem::~KvRendAlbumImageItem()
 {
-    if (!filePath.isNull() && QFile::exists(filePath))
+    if (!filePath.isNull() && QFile::exists(filePath) && fileIsOurs())
         QFile::remove(filePath);
+}
+
+bool KvRendAlbumImageItem::FileStamp::operator==(const FileStamp& other) const
+{
+    return valid == other.valid && device == other.device && inode == other.inode
+           && size == other.size && modifiedNs == other.modifiedNs;
+}
+
+KvRendAlbumImageItem::FileStamp KvRendAlbumImageItem::stampOf(const QString& path)
+{
+    FileStamp result;
+    struct stat info = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return result;
+    result.valid = true;
+    result.device = quint64(info.st_dev);
+    result.inode = quint64(info.st_ino);
+    result.size = qint64(info.st_size);
+    result.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
+    return result;
+}
+
+bool KvRendAlbumImageItem::fileIsOurs() const
+{
+    // An entry made before its file existed has nothing to compare with.
+    return !stamp.valid || stampOf(filePath) == stamp;
 }
 
 int KvRendAlbumImageItem::loadImage(QImage& image) const
 {
     if (!kvApp || !kvApp->getImageMgr())
         return 1;
+    if (!fileIsOurs()) {
+        qWarning("KvRendAlbumImageItem: %s is gone or no longer this entry's file",
+                 qUtf8Printable(filePath));
+        return 1;
+    }
     const int result = kvApp->getImageMgr()->loadImage(filePath, image, -1);
     // Whoever reads an entry may rely on 32-bit scan lines.
     if (result == 0 && image.format() != QImage::Format_RGB32

@@ -30,7 +30,23 @@ public:
     static QPixmap thumbnailOf(const QImage& image, int w, int h);
 
 private:
+    // What the file looked like when the entry was made: a file that another
+    // process put at the same path after ours vanished is not ours to read
+    // or delete.
+    struct FileStamp
+    {
+        bool valid = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        bool operator==(const FileStamp& other) const;
+    };
+    static FileStamp stampOf(const QString& path);
+    bool fileIsOurs() const;
+
     QString name;
     QString filePath;
     QPixmap thumbnail;
+    FileStamp stamp;
 };

@@ -395,6 +395,54 @@ private slots:
         delete other.data();
     }
 
+    // Files this pane did not create (another host process's, or left by an
+    // earlier run) are never overwritten, read as entries or removed: the
+    // pane's own files take a suffix instead.
+    void foreignFilesUntouched()
+    {
+        QDir().mkpath(env->albumFolder());
+        const QStringList foreign = {QStringLiteral("Render 1.jpg"), QStringLiteral("EditImage 0.jpg"),
+                                     QStringLiteral("EditImage 0_2.jpg")};
+        for (const QString& name : foreign) {
+            QFile file(env->albumFolder() + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not ours");
+        }
+        env->storeSetting(QStringLiteral("MaxImages"), 1);
+        pane = env->makePane();
+        QImage image = flatImage(4, 4);
+        QString name;
+        QCOMPARE(pane->addImage(&image, name), 0);
+        QCOMPARE(QFileInfo(pane->getImageItem(0)->getFilePath()).fileName(),
+                 QStringLiteral("EditImage 0_3.jpg"));
+        render(env->writeImage(QStringLiteral("r.png"), 6, 6)); // trims EditImage 0
+        QCOMPARE(entryNames(pane), QStringList({"Render 2"}));
+        QCOMPARE(QFileInfo(pane->getImageItem(0)->getFilePath()).fileName(),
+                 QStringLiteral("Render 2.jpg"));
+        pane->editRemoveImage(0);
+        QCOMPARE(addNamed(pane, QStringLiteral("Render 1")), 0);
+        QCOMPARE(QFileInfo(pane->getImageItem(0)->getFilePath()).fileName(),
+                 QStringLiteral("Render 1_2.jpg"));
+        // Our file vanished and another process took its name: not ours to
+        // read, nor to delete.
+        const QString taken = pane->getImageItem(0)->getFilePath();
+        QVERIFY(QFile::remove(taken));
+        QVERIFY(flatImage(5, 3, 0xFF0000FF).save(taken, "JPG"));
+        QImage read;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no longer this entry's file")));
+        QVERIFY(pane->getImageData(&read, 0) != 0);
+        delete pane.data();
+        QVERIFY(QFile::exists(taken));
+        QVERIFY(QFile::remove(taken));
+
+        QCOMPARE(env->albumFiles(), QStringList({"EditImage 0.jpg", "EditImage 0_2.jpg", "Render 1.jpg"}));
+        for (const QString& name : foreign) {
+            QFile file(env->albumFolder() + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("not ours"));
+        }
+    }
+
     void paneTexts()
     {
         pane = env->makePane();

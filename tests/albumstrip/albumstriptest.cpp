@@ -336,6 +336,85 @@ private slots:
         QVERIFY(!asked);
     }
 
+    // An entry whose file vanished from disk: loading it changes nothing, and
+    // with no result to fall back on Save As says there is nothing to save.
+    void vanishedEntryFile()
+    {
+        addPane();
+        addEntry(QStringLiteral("gone"), 20, 10);
+        auto editor = openEditor();
+        QFile::remove(pane->getImageItem(0)->getFilePath());
+        QPushButton* button = buttonOf(editor->imageMenu0);
+        const QString before = button->text();
+        editor->rendAlbumDoubleClicked(editor->albumView->item(0));
+        QVERIFY(!editor->state.primaryLayer->sourceImage()
+                || editor->state.primaryLayer->sourceImage()->isNull());
+        QCOMPARE(button->text(), before);
+        QVERIFY(!editor->getAlbumImage(0));
+
+        bool asked = false;
+        kvApp->getInterface()->setImageDialogHandler([&](bool, QString&, const QString&) {
+            asked = true;
+            return false;
+        });
+        MessageSeen seen;
+        closeNextMessage(&seen);
+        std::unique_ptr<QMenu> menu(editor->buildAlbumContextMenu(editor->albumView->item(0)));
+        findMenuAction(menu.get(), QStringLiteral("Save Image As..."))->trigger();
+        QCOMPARE(seen.text, QStringLiteral("There is no image to save."));
+        QVERIFY(!asked);
+    }
+
+    // The pane goes first (as when the host window closes, or the plug-in
+    // unloads) while editors with strips are still open: every album command
+    // then does nothing, and nothing reaches the dead pane or its view.
+    void paneDestroyedWhileEditorsOpen()
+    {
+        addPane();
+        addEntry(QStringLiteral("a"), 20, 10);
+        addEntry(QStringLiteral("b"), 30, 15);
+        auto editor = openEditor();
+        editor->imageMenu0Changed(1);
+        editor->compareMenu0Changed(3);
+        delete pane.data();
+
+        editor->albumView->setCurrentRow(0);
+        editor->rendAlbumDoubleClicked(editor->albumView->item(0));
+        editor->rendAlbumSelectedToLayer(1);
+        editor->blend1IconDropped(editor->albumView->viewport());
+        editor->compareMenu1Changed(4);
+        editor->rendAlbumRemoveImage();
+        editor->rendAlbumEditPrefsIconSize();
+        editor->rendAlbumEditPrefsRendCnt();
+        editor->rendAlbumEditPrefsRendSize();
+        editor->saveToAlbum();
+        editor->imageMenu0Build();
+        editor->resize(editor->size() + QSize(20, 20));
+        QVERIFY(!QApplication::activeModalWidget());
+        // The layers keep what they had; the second layer got nothing.
+        QCOMPARE(editor->state.primaryLayer->sourceImage()->size(), QSize(30, 15));
+        QVERIFY(!editor->state.secondaryLayer->sourceImage()
+                || editor->state.secondaryLayer->sourceImage()->isNull());
+
+        // The strip's Save As falls back to the result when the entry is gone.
+        const QString target = app->filePath(QStringLiteral("result.png"));
+        app->answerImageDialog(target);
+        app->answerOverwrite(true);
+        {
+            std::unique_ptr<QMenu> menu(editor->buildAlbumContextMenu(editor->albumView->item(1)));
+            findMenuAction(menu.get(), QStringLiteral("Save Image As..."))->trigger();
+        }
+        QCOMPARE(QImage(target).size(), QSize(30, 15));
+
+        // An editor owned by the host window dies with it, after the pane.
+        editor.reset();
+        addPane();
+        addEntry(QStringLiteral("c"), 8, 8);
+        KvEditTextureDlg* owned = KvEditTextureDlg::openEditor(0);
+        QVERIFY(owned->albumView);
+        app.reset();
+    }
+
     void withoutAlbumPaneNothingHappens()
     {
         auto editor = openEditor();
