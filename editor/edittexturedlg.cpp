@@ -73,8 +73,9 @@ KvEditTextureDlg* KvEditTextureDlg::openEditor(int albumIndex)
 {
     QWidget* parent = kvApp ? kvApp->getInterface() : nullptr;
     auto* editor = new KvEditTextureDlg(parent, albumIndex);
-    if (!parent)
-        editor->setAttribute(Qt::WA_DeleteOnClose);
+    // Nothing uses a closed editor again; its images go with it rather than
+    // piling up under the main window for the rest of the session.
+    editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->setModal(!(KvApp::modifierKeyState() & Qt::ControlModifier));
     editor->show();
     return editor;

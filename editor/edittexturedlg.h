@@ -46,7 +46,8 @@ public:
     ~KvEditTextureDlg() override;
 
     // Opens a new editor on the host main window: modeless when Ctrl is
-    // held at that moment, modal otherwise. The parent owns the dialog.
+    // held at that moment, modal otherwise. The parent owns the dialog
+    // until it is closed, which deletes it.
     static KvEditTextureDlg* openEditor(int albumIndex);
 
     // The declaration order of these slots is the meta-object's order,

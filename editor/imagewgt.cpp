@@ -13,7 +13,8 @@ KvImageWgt::KvImageWgt(QWidget* parent, const QString& name, Qt::WindowFlags fla
 
 void KvImageWgt::setImage(const QImage& image)
 {
-    displayImage = image.copy();
+    // Shared, not deep-copied: a zoomed picture can be hundreds of megabytes.
+    displayImage = image;
 }
 
 void KvImageWgt::paintEvent(QPaintEvent* event)

@@ -231,7 +231,9 @@ void KvEditTextureDlg::displayResult(const QImage& image, float oldZoom)
         return;
     if (image.isNull())
         return;
-    QImage source = image.copy();
+    // Shared with the caller's image until either changes; switching the
+    // alpha buffer off detaches it.
+    QImage source = image;
     if (source.hasAlphaChannel())
         source.reinterpretAsFormat(QImage::Format_RGB32);
     *state.resultImage = source;

@@ -275,6 +275,15 @@ void TestEditorDialog::opensModalUnlessCtrlIsHeld()
     QCOMPARE(modeless->maximumSize(), QSize(1500, 1100));
     host.mainWindow()->resize(1800, 1300);
     QCOMPARE(modeless->maximumSize(), QSize(1500, 1100));
+
+    // Closing an editor deletes it, the modal one too.
+    for (KvEditTextureDlg* editor : {modeless.release(), modal.release()}) {
+        QPointer<KvEditTextureDlg> watched(editor);
+        editor->show();
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!watched);
+    }
 }
 
 void TestEditorDialog::destroysItsFiltersAndCopies()
