@@ -108,10 +108,10 @@ bool KvDemoRun::editInRenderEditor()
     }
     m_editor->resize(m_editor->maximumSize().boundedTo({1360, 920}));
     settle();
-    const bool done = saveResult(m_editor) && showViewPage(m_editor, QStringLiteral("Compare"))
-                      && saveScreenshot(m_editor, QStringLiteral("editor-compare.png"))
-                      && showViewPage(m_editor, QStringLiteral("Results"))
-                      && saveScreenshot(m_editor, QStringLiteral("editor-results.png"));
+    const bool done = saveResult(m_editor) && showViewPage(m_editor, QStringLiteral("Results"))
+                      && saveScreenshot(m_editor, QStringLiteral("editor-results.png"))
+                      && showViewPage(m_editor, QStringLiteral("Compare"))
+                      && saveScreenshot(m_editor, QStringLiteral("editor-compare.png"));
     m_editor->close();
     return done;
 }
