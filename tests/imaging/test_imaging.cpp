@@ -358,6 +358,8 @@ void TestImaging::brightAdjust_data()
     QTest::newRow("contrast 0 from middle") << 0xFF808080u << 0.0f << 1.0f << 1.0f << 0xFFFFFFFFu;
     QTest::newRow("brightness 0 is black") << 0xFFC08040u << 1.0f << 0.0f << 1.0f << 0xFF000000u;
     QTest::newRow("brightness x2 clamps") << 0xFF804020u << 1.0f << 2.0f << 1.0f << 0xFFFF8040u;
+    // 1 x 1.5 truncates to 1 before the offsets 17.88, 10.53 and 22.59 are added.
+    QTest::newRow("brightness truncates before the offset") << 0xFF010101u << 1.0f << 1.5f << 1.2f << 0xFF120B17u;
     QTest::newRow("gamma 3 on black") << 0xFF000000u << 1.0f << 1.0f << 3.0f << 0xFFB269E1u;
     QTest::newRow("brightness 0, gamma 3") << 0xFFFFFFFFu << 1.0f << 0.0f << 3.0f << 0xFFB269E1u;
     QTest::newRow("gamma 0 on white") << 0xFFFFFFFFu << 1.0f << 1.0f << 0.0f << 0xFFA5CA8Eu;
@@ -660,6 +662,9 @@ void TestImaging::levelsAdjust_data()
                                            << 0.5f << 2.0f << Words({black, white, 0xFFFF5555});
     QTest::newRow("luminance adds weighted offset") << Words({black, white, 0xFF808080}) << int(LevelLuminance)
                                                     << 0.0f << 0.25f << 1.0f << Words({black, white, 0xFF99B189});
+    // Red lands on 190.0 exactly only with e x 0.299 formed in double.
+    QTest::newRow("luminance sums in double") << Words({black, white, 0xFF8B6963}) << int(LevelLuminance) << 0.0f
+                                              << 0.1f << 0.8f << Words({black, white, 0xFFBECD76});
     QTest::newRow("empty image") << Words() << int(LevelValue) << 0.0f << 0.5f << 1.0f << Words();
 }
 
@@ -705,6 +710,17 @@ void TestImaging::levelsHistograms()
     QCOMPARE(levels.highPos(), 1.0f);
     QVERIFY(display == levels);
     QVERIFY(source.bin(128) == 5.0f);
+
+    // Bin 51 sits at 51 x float(1 / 255) = 0.200000018, just above a
+    // maximum of 0.2, so it reads bin 255 (empty) rather than H's bin 200
+    // (51 / 255.0f would be 0.2 exactly).
+    KvHistogramData twoBins;
+    twoBins.setBin(0, 3.0f);
+    twoBins.setBin(200, 7.0f);
+    twoBins.updateStats();
+    ::levelsAdjust(none, LevelValue, 0.0f, 0.1f, 0.2f, twoBins, levels, display);
+    QCOMPARE(levels.bin(51), 0.0f);
+    QCOMPARE(levels.bin(0), 3.0f);
 }
 
 // At the defaults, with black and white present, every type but
@@ -920,6 +936,12 @@ void TestImaging::blendPixels_data()
                                            << blendOf(BlendSubtract, 0.5f) << Words({0xFF480000, k});
     QTest::newRow("Add") << 1 << Words({0xFF804020}) << Words({0xFF20C0FF}) << blendOf(BlendAdd, 0.25f)
                          << Words({0xFF686057});
+    // Each term rounded on its own: a + (b - a) s would give 0xFF020304.
+    QTest::newRow("Add at 0.01, a(1 - s) + b s") << 1 << Words({0xFF010303}) << Words({0xFFC967CB})
+                                                 << blendOf(BlendAdd, 0.01f) << Words({0xFF030405});
+    // a + a(b s): a(1 + b s) would give 0xFFFA3367.
+    QTest::newRow("Multiply at 0.01, a + a(b s)") << 1 << Words({0xFFFA3366}) << Words({0xFF66FAFA})
+                                                  << blendOf(BlendMultiply, 0.01f) << Words({0xFFFB3367});
     QTest::newRow("Overlay equals Add") << 1 << Words({0xFF804020}) << Words({0xFF20C0FF})
                                         << blendOf(BlendOverlay, 0.25f) << Words({0xFF686057});
     QTest::newRow("Alpha, opaque Secondary equals Add") << 1 << Words({0xFF804020}) << Words({0xFF20C0FF})
