@@ -66,6 +66,9 @@ private:
     QTimer timer;
 };
 
+// Busy cursors still set when the last rig went; every test checks it.
+int busyDepthAtEnd = 0;
+
 // A host, a shown editor, and a Results view whose contents are 500 x 500.
 struct EditorRig
 {
@@ -89,6 +92,11 @@ struct EditorRig
         }
         editor->show();
         QCoreApplication::processEvents();
+    }
+    ~EditorRig()
+    {
+        editor.reset();
+        busyDepthAtEnd = KvApp::busyCursorDepth();
     }
 
     KvLayerResultView* view(const char* name) const
@@ -126,7 +134,14 @@ class TestEditorDialog : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { setZoomPixelLimit(0); }
+    void cleanup()
+    {
+        setZoomPixelLimit(0);
+        // Every busy cursor the editor set was cleared, early returns included.
+        const int depth = busyDepthAtEnd;
+        busyDepthAtEnd = 0;
+        QCOMPARE(depth, 0);
+    }
 
     void slotsKeepTheirDeclarationOrder();
     void newEditorStartState();
