@@ -17,15 +17,21 @@ public:
 
     QString getLabel() const { return m_label; }
 
+    // The virtuals are declared in the host's slot order, slots among them.
+public slots:
+    virtual void refresh();
+
+public:
     virtual void restoreSettings(const KvPaneSettings& settings);
+
+public slots:
+    // Fills the pane's options menu; the base adds nothing.
+    virtual void buildOptionsMenu(KvActionMenu* menu);
+
+public:
     // Raised by a pane whenever its options menu changes.
     virtual int getOptionsMenuVersion() const;
     virtual void saveSettings(KvPaneSettings& settings);
-
-public slots:
-    virtual void refresh();
-    // Fills the pane's options menu; the base adds nothing.
-    virtual void buildOptionsMenu(KvActionMenu* menu);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -43,13 +43,13 @@ public:
     // One step (the sensitivity) up or down.
     virtual void step(bool up);
 
-    bool isTextVisible() const { return m_textVisible; }
-    bool isTextEditable() const { return m_textEditable; }
-    bool isClamped() const { return m_clamped; }
-    bool isNoChange() const { return m_noChange; }
-    float getPosition() const;
-    bool getShowLabel() const { return m_showLabel; }
-    QString getLabel() const { return m_label; }
+    virtual bool isTextVisible() const { return m_textVisible; }
+    virtual bool isTextEditable() const { return m_textEditable; }
+    virtual bool isClamped() const { return m_clamped; }
+    virtual bool isNoChange() const { return m_noChange; }
+    virtual float getPosition() const;
+    virtual bool getShowLabel() const { return m_showLabel; }
+    virtual QString getLabel() const { return m_label; }
     // The text shown for the current value ("" in the no-change state).
     QString getText() const;
     bool isEditing() const { return m_editor != nullptr; }
