@@ -1,6 +1,7 @@
 // Render Album: naming, limits, files, settings, pane texts and commands,
 // preference dialogs and actions, on real files in a temporary folder.
 #include "albumtestenv.h"
+#include "menuhelpers.h"
 
 #include "album/albumdrag.h"
 #include "album/intsliderdlg.h"
@@ -56,37 +57,6 @@ int addNamed(KvRendAlbumPane* pane, const QString& name, int w = 8, int h = 8)
     QImage image = flatImage(w, h);
     QString n = name;
     return pane->addImage(&image, n);
-}
-
-// Texts of a menu's entries, separators as "-", submenus followed by their
-// entries in brackets.
-QStringList menuTexts(const QMenu* menu)
-{
-    QStringList texts;
-    for (QAction* action : menu->actions()) {
-        if (action->isSeparator()) {
-            texts << QStringLiteral("-");
-        } else if (action->menu()) {
-            texts << action->text() + QStringLiteral(" [")
-                         + menuTexts(action->menu()).join(QStringLiteral(", "))
-                         + QStringLiteral("]");
-        } else {
-            texts << action->text();
-        }
-    }
-    return texts;
-}
-
-QAction* findMenuAction(const QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-        if (action->menu())
-            if (QAction* found = findMenuAction(action->menu(), text))
-                return found;
-    }
-    return nullptr;
 }
 
 } // namespace

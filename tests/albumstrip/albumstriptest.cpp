@@ -11,6 +11,7 @@
 #include "kvcore/kvintslider.h"
 #include "kvcore/kvpanemgr.h"
 #include "kvcore/kvrendermgr.h"
+#include "tests/album/menuhelpers.h"
 #include "tests/common/kvtestfixture.h"
 
 #include <QApplication>
@@ -40,18 +41,6 @@ QString writeImage(const KvTestApp& app, const QString& name, int w, int h)
     const QString file = app.filePath(name);
     flatImage(w, h, 0xFF406080).save(file);
     return file;
-}
-
-QAction* findMenuAction(const QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-        if (action->menu())
-            if (QAction* found = findMenuAction(action->menu(), text))
-                return found;
-    }
-    return nullptr;
 }
 
 struct MessageSeen
@@ -237,19 +226,15 @@ private slots:
         addPane();
         addEntry(QStringLiteral("a"), 8, 8);
         auto editor = openEditor();
+        const QString prefs = QStringLiteral(
+            "&Preferences [Icon Size..., Number of Renders..., Maximum Render Size...]");
         std::unique_ptr<QMenu> empty(editor->buildAlbumContextMenu(nullptr));
         QCOMPARE(editor->state.albumContextIndex, -1);
-        QStringList texts;
-        for (QAction* action : empty->actions())
-            texts << action->text();
-        QCOMPARE(texts, QStringList({"&Preferences"}));
+        QCOMPARE(menuTexts(empty.get()), QStringList({prefs}));
         std::unique_ptr<QMenu> full(editor->buildAlbumContextMenu(editor->albumView->item(0)));
-        texts.clear();
-        for (QAction* action : full->actions())
-            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(texts, QStringList({"Set as Primary Image", "Set as Secondary Image", "-",
-                                     "Save Image As...", "Copy to Clipboard", "Remove Image", "-",
-                                     "&Preferences"}));
+        QCOMPARE(menuTexts(full.get()),
+                 QStringList({"Set as Primary Image", "Set as Secondary Image", "-",
+                              "Save Image As...", "Copy to Clipboard", "Remove Image", "-", prefs}));
     }
 
     void iconSizeFromStripRefillsAtNewSize()
