@@ -33,14 +33,7 @@ KvActionMgr::KvActionMgr(KvMainWindow* mainWindow) : QObject(mainWindow), m_main
 
 KvAction* KvActionMgr::createAction(KvClassFactory* factory)
 {
-    if (!factory)
-        return nullptr;
-    QObject* object = factory->createInstance();
-    auto* action = qobject_cast<KvAction*>(object);
-    if (!action) {
-        delete object;
-        return nullptr;
-    }
+    KvAction* action = factory ? factory->createInstanceAs<KvAction>() : nullptr;
     addAction(action);
     return action;
 }

@@ -5,10 +5,10 @@
 
 #include "kvcore/kvguid.h"
 
+#include <QObject>
 #include <QString>
 
 class QMetaObject;
-class QObject;
 class QScriptContext;
 class QScriptEngine;
 class QScriptValue;
@@ -33,6 +33,18 @@ public:
     // Makes the class known to `engine`; the base only remembers that it
     // was registered there.
     virtual void registerClass(QScriptEngine* engine);
+
+    // createInstance() as a T; null, with the object deleted, when the
+    // factory makes something else.
+    template <class T>
+    T* createInstanceAs()
+    {
+        QObject* object = createInstance();
+        T* typed = qobject_cast<T*>(object);
+        if (!typed)
+            delete object;
+        return typed;
+    }
 
     const QMetaObject* metaObject() const { return m_metaObject; }
     QString className() const;

@@ -27,14 +27,7 @@ KvPaneMgr::KvPaneMgr(KvMainWindow* mainWindow) : QObject(mainWindow), m_mainWind
 
 KvPane* KvPaneMgr::createPane(KvClassFactory* factory)
 {
-    if (!factory)
-        return nullptr;
-    QObject* object = factory->createInstance();
-    auto* pane = qobject_cast<KvPane*>(object);
-    if (!pane) {
-        delete object;
-        return nullptr;
-    }
+    KvPane* pane = factory ? factory->createInstanceAs<KvPane>() : nullptr;
     addPane(pane);
     return pane;
 }
