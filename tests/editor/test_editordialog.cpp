@@ -172,6 +172,7 @@ private slots:
     void compareResultFollowsChanges();
     void compareFollowsTheSwap();
     void albumChangeResetsAlbumSelectors();
+    void albumGoesWhileTheEditorUsesIt();
 
     void thumbnailAcceptsOnlyAlbumDrags();
     void dropFromAlbumLoadsTheOtherLayer();
@@ -767,6 +768,38 @@ void TestEditorDialog::albumChangeResetsAlbumSelectors()
     QCOMPARE(a.state().compareImage1, static_cast<QImage*>(nullptr));
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(), QStringLiteral("Select Image"));
     QCOMPARE(a.imageMenu(0)->ids(), QList<int>({0, 1, 2}));
+}
+
+void TestEditorDialog::albumGoesWhileTheEditorUsesIt()
+{
+    EditorRig rig(0, true);
+    KvEditTextureDlgTest a = rig.access();
+    a.viewTabs()->setCurrentIndex(1);
+    rig.chooseCompare(1, 4); // a copy of the second entry
+
+    // The entry shown in Compare is removed: its copy goes, the other side stays.
+    rig.pane->editRemoveImage(1);
+    QCOMPARE(a.state().compareChoice1, -1);
+    QCOMPARE(a.state().compareImage1, static_cast<QImage*>(nullptr));
+    QCOMPARE(a.compareDisplay()->image().size(), QSize(64, 32));
+
+    // The pane itself goes: every way to choose an entry does nothing.
+    delete rig.pane;
+    rig.pane = nullptr;
+    auto* strip = rig.editor->findChild<QListWidget*>();
+    QVERIFY(strip && strip->count() == 1);
+    strip->setCurrentRow(0);
+    rig.editor->blend1Changed();
+    rig.editor->imageMenu1Changed(0);
+    rig.editor->blend1IconDropped(strip->viewport());
+    rig.editor->rendAlbumDoubleClicked(strip->item(0));
+    rig.chooseCompare(0, 3);
+    QVERIFY(a.secondary().sourceImage()->isNull());
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.imageMenu(1))->text(), QStringLiteral("(No Image)"));
+    QCOMPARE(a.state().compareImage0, static_cast<QImage*>(nullptr));
+    QCOMPARE(a.primary().sourceImage()->size(), QSize(64, 32));
+    rig.editor->resize(rig.editor->size() + QSize(20, 20));
+    QCoreApplication::processEvents();
 }
 
 void TestEditorDialog::thumbnailAcceptsOnlyAlbumDrags()
