@@ -11,9 +11,33 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace {
+
+// A menu button of a fixed width whose text may be longer than the room
+// beside the menu arrow: it shows the start of the text with an ellipsis
+// instead of a cut on both sides. text() keeps the whole choice.
+class ElidedMenuButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        if (menu())
+            room.setRight(room.right() - style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this));
+        option.text = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        QStylePainter painter(this);
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
 
 struct MenuItem
 {
@@ -26,7 +50,7 @@ struct MenuItem
 QPushButton* makeMenuButton(QWidget* parent, const QString& whatsThis, std::initializer_list<MenuItem> items,
                             KvIdMenu*& menu)
 {
-    auto* button = new QPushButton(parent);
+    auto* button = new ElidedMenuButton(parent);
     button->setAutoDefault(false);
     button->setWhatsThis(whatsThis);
     menu = new KvIdMenu(button);

@@ -72,7 +72,6 @@ QWidget* KvEditTextureDlg::buildLevelsTab(QWidget* parent)
     auto* graphColumn = new QVBoxLayout();
     graphColumn->setContentsMargins(0, 0, 0, 0);
     graphColumn->setSpacing(0);
-    graphColumn->setAlignment(Qt::AlignCenter);
     histogramGraph = new KvHistogramGraphWgt(box, "");
     histogramGraph->setFixedHeight(80);
     histogramGraph->setFixedWidth(258);  // 256 columns inside the one-pixel frame
@@ -85,7 +84,8 @@ QWidget* KvEditTextureDlg::buildLevelsTab(QWidget* parent)
     // after the first levels change (a new layer's empty record shows "No Image").
     histogramGraph->setHistogram(activeEditLayer()->displayHistogram(), false);
     graphColumn->addWidget(histogramGraph);
-    grid->addLayout(graphColumn, 1, 1);
+    // The alignment goes with addLayout, which would otherwise reset it.
+    grid->addLayout(graphColumn, 1, 1, Qt::AlignCenter);
 
     const KvEditLayer* layer = activeEditLayer();
     struct Row { const char* text; float value; KvFloatSlider*& slider; void (KvEditTextureDlg::*slot)(float); };

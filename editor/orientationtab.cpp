@@ -9,15 +9,26 @@
 #include <QButtonGroup>
 #include <QSpacerItem>
 
+#include <initializer_list>
+
 namespace {
 
-KvRadioGroupBox* makeChoiceColumn(const QString& title, const QString& whatsThis, QWidget* parent)
+// One column of radio buttons whose ids are their positions in `texts`;
+// id 0 is selected.
+KvRadioGroupBox* makeChoiceColumn(const QString& title, const QString& whatsThis,
+                                  std::initializer_list<const char*> texts, QWidget* parent)
 {
     auto* box = new KvRadioGroupBox(title, Qt::Vertical, parent);
     box->boxLayout()->setContentsMargins(5, 5, 5, 5);
     box->boxLayout()->setSpacing(5);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     box->setWhatsThis(whatsThis);
+    int id = 0;
+    for (const char* text : texts)
+        box->addButton(QString::fromLatin1(text), id++, QString());
+    // The shorter column keeps its buttons at the top, level with the other's.
+    box->boxLayout()->addStretch();
+    box->selectId(0);
     return box;
 }
 
@@ -36,26 +47,19 @@ QWidget* KvEditTextureDlg::buildOrientationTab(QWidget* parent)
     row->setAlignment(Qt::AlignTop);
     layout->addLayout(row);
 
-    KvRadioGroupBox* flipBox = makeChoiceColumn(
-        QStringLiteral("Flip"), tr("<b>Flip:</b><br>Flip the active image horizontally or vertically"), page);
-    flipBox->addButton(QStringLiteral("None"), 0, QString());
-    flipBox->addButton(QStringLiteral("Horizontal"), 1, QString());
-    flipBox->addButton(QStringLiteral("Vertical"), 2, QString());
+    KvRadioGroupBox* flipBox =
+        makeChoiceColumn(QStringLiteral("Flip"), tr("<b>Flip:</b><br>Flip the active image horizontally or vertically"),
+                         {"None", "Horizontal", "Vertical"}, page);
     flipGroup = flipBox->group();
     connect(flipGroup, &QButtonGroup::idClicked, this, &KvEditTextureDlg::slotFlipDirChanged);
-    flipBox->selectId(0);
     slotFlipDirChanged(0);
     row->addWidget(flipBox);
 
-    KvRadioGroupBox* rotateBox = makeChoiceColumn(
-        QStringLiteral("Rotate"), tr("<b>Rotate:</b><br>Rotate the active image."), page);
-    rotateBox->addButton(QStringLiteral("None"), 0, QString());
-    rotateBox->addButton(QStringLiteral("90 degrees"), 1, QString());
-    rotateBox->addButton(QStringLiteral("180 degrees"), 2, QString());
-    rotateBox->addButton(QStringLiteral("270 degrees"), 3, QString());
+    KvRadioGroupBox* rotateBox =
+        makeChoiceColumn(QStringLiteral("Rotate"), tr("<b>Rotate:</b><br>Rotate the active image."),
+                         {"None", "90 degrees", "180 degrees", "270 degrees"}, page);
     rotateGroup = rotateBox->group();
     connect(rotateGroup, &QButtonGroup::idClicked, this, &KvEditTextureDlg::slotRotStepChanged);
-    rotateBox->selectId(0);
     slotRotStepChanged(0);
     row->addWidget(rotateBox);
 

@@ -6,6 +6,8 @@
 #include "editor/filterlistview.h"
 #include "editor/histogramgraphwgt.h"
 #include "editor/idmenu.h"
+#include "editor/imagewgt.h"
+#include "editor/layerresultview.h"
 #include "imaging/filters/imagefilterconvolveranged.h"
 #include "imaging/filters/imagefiltercolorgray.h"
 #include "imaging/histogramdata.h"
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTimer>
@@ -62,11 +65,31 @@ QImage filtered(KvImageFilter* filter, const QImage& source)
     return layer.applyAdjustments()->copy();
 }
 
-const QImage sentinel = [] {
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.fill(0xFFFF00FFu);
-    return image;
-}();
+// Counts the rebuilds of the result on a shown editor: each rebuild shows
+// the result anew, and showing it first gives the display widget the size
+// of the view's viewport, then the size of the picture.
+class ResultRebuildCounter : public QObject
+{
+public:
+    ResultRebuildCounter(QWidget* display, QWidget* viewport) : display(display), viewport(viewport)
+    {
+        display->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == display && event->type() == QEvent::Resize
+            && static_cast<QResizeEvent*>(event)->size() == viewport->size())
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* display;
+    QWidget* viewport;
+};
 
 }  // namespace
 
@@ -93,9 +116,20 @@ private:
     static void choose(KvIdMenu* menu, int id) { menu->actionForId(id)->trigger(); }
     void chooseFilter(int pos) { dlg->filterListView->setSelected(dlg->itemAtPosition(pos), true); }
     KvFloatSlider* optionsSlider() const { return dlg->optionsWidget ? dlg->optionsWidget->findChild<KvFloatSlider*>() : nullptr; }
-    // The result is rebuilt when the sentinel put there is replaced.
-    void markResult() { *dlg->state.resultImage = sentinel; }
-    bool resultRebuilt() const { return dlg->state.resultImage->size() != sentinel.size(); }
+    // Shows the editor with both images loaded, so that rebuilds can be
+    // counted; the square picture never takes the viewport's wide shape.
+    std::unique_ptr<ResultRebuildCounter> showAndCountRebuilds()
+    {
+        dlg->resize(900, 700);
+        dlg->show();
+        if (!QTest::qWaitForWindowExposed(dlg.get()))
+            return nullptr;
+        loadBoth();
+        QWidget* viewport = dlg->resultsScrollView->viewport();
+        if (viewport->width() == viewport->height() || dlg->resultsDisplay->size() == viewport->size())
+            return nullptr;
+        return std::make_unique<ResultRebuildCounter>(dlg->resultsDisplay, viewport);
+    }
 
 private slots:
     void init()
@@ -217,6 +251,48 @@ private slots:
         QCOMPARE(dlg->state.suppressUpdates, 0);
     }
 
+    void levelsFollowActiveLayer()
+    {
+        loadBoth();
+        dlg->levelMinSlider->setValue(0.2f);
+        dlg->levelMidSlider->setValue(0.6f);
+        dlg->levelMaxSlider->setValue(0.9f);
+        // The sliders written for the other layer write only that layer's own
+        // values back into it, never the ones they showed before.
+        makeActive(1);
+        QCOMPARE(secondary()->levelMin(), 0.0f);
+        QCOMPARE(secondary()->levelMidpoint(), 0.5f);
+        QCOMPARE(secondary()->levelMax(), 1.0f);
+        QCOMPARE(dlg->levelMinSlider->getValue(), 0.0f);
+        QCOMPARE(dlg->levelMidSlider->getValue(), 0.5f);
+        QCOMPARE(dlg->levelMaxSlider->getValue(), 1.0f);
+        QCOMPARE(dlg->histogramGraph->getHistogram(), secondary()->displayHistogram());
+        makeActive(0);
+        QCOMPARE(primary()->levelMin(), 0.2f);
+        QCOMPARE(primary()->levelMidpoint(), 0.6f);
+        QCOMPARE(primary()->levelMax(), 0.9f);
+        QCOMPARE(dlg->levelMaxSlider->getValue(), 0.9f);
+        QCOMPARE(dlg->histogramGraph->getHistogram(), primary()->displayHistogram());
+        QCOMPARE(dlg->state.suppressUpdates, 0);
+
+        // A type the menu does not offer (hue) leaves the button without text.
+        QVERIFY(QMetaObject::invokeMethod(dlg.get(), "levelTypeChanged", Q_ARG(int, 6)));
+        QCOMPARE(primary()->levelType(), 6);
+        QCOMPARE(dlg->levelTypeButton->text(), QString());
+    }
+
+    void graphCentredUnderTypeButton()
+    {
+        dlg->adjustTabs->setCurrentIndex(3);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        const QRect button = dlg->levelTypeButton->geometry();
+        const QRect graph = dlg->histogramGraph->geometry();
+        QCOMPARE(graph.size(), QSize(258, 80));
+        QVERIFY(button.width() > graph.width() + 2);
+        QVERIFY(qAbs(graph.center().x() - button.center().x()) <= 1);
+    }
+
     void resetLevelsTabRecomputesValueHistogram()
     {
         const QImage image = fixtureImage();
@@ -278,14 +354,14 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, text);
         QFETCH(bool, startEndShown);
-        loadBoth();
+        const auto rebuilds = showAndCountRebuilds();
+        QVERIFY(rebuilds);
         KvIdMenu* chosen = menu == "type" ? dlg->blendTypeMenu : menu == "h" ? dlg->blendAlignHMenu : dlg->blendAlignVMenu;
-        markResult();
         choose(chosen, id);
         QCOMPARE(buttonText(chosen), text);
         QCOMPARE(menu == "type" ? dlg->state.blend.type : menu == "h" ? dlg->state.blend.alignH : dlg->state.blend.alignV, id);
         QCOMPARE(!dlg->startEndWidget->isHidden(), startEndShown);
-        QVERIFY(resultRebuilt());
+        QCOMPARE(rebuilds->count, 1);
         QCOMPARE(dlg->state.suppressUpdates, 0);
         // The other settings stay.
         if (menu != "v")
@@ -314,17 +390,17 @@ private slots:
         QFETCH(float, value);
         QFETCH(float, start);
         QFETCH(float, end);
-        loadBoth();
+        const auto rebuilds = showAndCountRebuilds();
+        QVERIFY(rebuilds);
         KvFloatSlider* moved = moveStart ? dlg->blendStartSlider : dlg->blendEndSlider;
         KvFloatSlider* other = moveStart ? dlg->blendEndSlider : dlg->blendStartSlider;
         const float otherBefore = other->getValue();
-        markResult();
         moved->setValue(value);
         QCOMPARE(dlg->state.blend.start, start);
         QCOMPARE(dlg->state.blend.end, end);
         QCOMPARE(moved->getValue(), moveStart ? start : end);  // the moved slider is set back
         QCOMPARE(other->getValue(), otherBefore);
-        QVERIFY(resultRebuilt());
+        QCOMPARE(rebuilds->count, 1);  // the slider set back rebuilds nothing of its own
         QCOMPARE(dlg->state.suppressUpdates, 0);
     }
 
