@@ -39,6 +39,15 @@ QPixmap stripThumbnail(const QPixmap& thumbnail, int side)
     return QPixmap::fromImage(image);
 }
 
+// Position of `entry` in the album, -1 when it is gone.
+int entryIndex(const KvRendAlbumPane* pane, const KvRendAlbumImageItem* entry)
+{
+    for (int i = 0; entry && i < pane->getImageCount(); ++i)
+        if (pane->getImageItem(i) == entry)
+            return i;
+    return -1;
+}
+
 } // namespace
 
 KvRendAlbumPane* KvEditTextureDlg::findAlbumPane() const
@@ -129,6 +138,7 @@ QMenu* KvEditTextureDlg::buildAlbumContextMenu(QListWidgetItem* item)
     if (item && albumView) {
         albumView->setCurrentItem(item);
         state.albumContextIndex = albumView->row(item);
+        followContextEntry(menu);
         menu->addAction(QStringLiteral("Set as Primary Image"), this,
                         [this] { rendAlbumSelectedToLayer(0); });
         menu->addAction(QStringLiteral("Set as Secondary Image"), this,
@@ -149,6 +159,22 @@ QMenu* KvEditTextureDlg::buildAlbumContextMenu(QListWidgetItem* item)
     prefs->addAction(QStringLiteral("Maximum Render Size..."), this,
                      &KvEditTextureDlg::rendAlbumEditPrefsRendSize);
     return menu;
+}
+
+void KvEditTextureDlg::followContextEntry(QMenu* menu)
+{
+    // A render may land while the menu is open and shift the entries: the
+    // menu's commands follow the clicked entry, or lose it once it is gone.
+    // Connected after the strip's own refill, so this runs after it.
+    KvRendAlbumPane* pane = findAlbumPane();
+    if (!pane)
+        return;
+    const QPointer<KvRendAlbumImageItem> entry = pane->getImageItem(state.albumContextIndex);
+    connect(pane, &KvRendAlbumPane::renderImageListChanged, menu, [this, pane, entry] {
+        state.albumContextIndex = entryIndex(pane, entry);
+        if (albumView)
+            albumView->setCurrentRow(state.albumContextIndex);
+    });
 }
 
 void KvEditTextureDlg::rendAlbumContextMenuRequest(QListWidgetItem* imageItem, QPoint /*pos*/)

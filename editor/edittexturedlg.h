@@ -312,6 +312,9 @@ private:
     // The strip's context menu for `item` (null: empty space); with an item
     // it sets the album context index, which the caller resets after the run.
     class QMenu* buildAlbumContextMenu(QListWidgetItem* item);
+    // While `menu` lives, album changes move the context index (and the
+    // strip's current item) along with the clicked entry.
+    void followContextEntry(class QMenu* menu);
     QGroupBox* albumStrip = nullptr;
     KvAlbumIconView* albumView = nullptr;
     // --- end Album strip and image input/output ---

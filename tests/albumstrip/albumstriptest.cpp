@@ -221,6 +221,36 @@ private slots:
         QCOMPARE(QImage(target).size(), editor->state.resultImage->size());
     }
 
+    // Renders landing while the strip's menu is open shift the entries: the
+    // menu's commands still act on the clicked entry, and on none once it
+    // has been trimmed away.
+    void stripMenuFollowsItsEntry()
+    {
+        addPane();
+        addEntry(QStringLiteral("a"), 10, 10);
+        addEntry(QStringLiteral("b"), 20, 10);
+        addEntry(QStringLiteral("c"), 30, 10);
+        auto editor = openEditor();
+        const QString target = app->filePath(QStringLiteral("saved.png"));
+        app->answerImageDialog(target);
+        app->answerOverwrite(true);
+        std::unique_ptr<QMenu> menu(editor->buildAlbumContextMenu(editor->albumView->item(1)));
+        for (int i = 0; i < 8; ++i)
+            addEntry(QStringLiteral("new %1").arg(i), 8, 8); // trims "a": "b" moves to 0
+        QCOMPARE(editor->state.albumContextIndex, 0);
+        QCOMPARE(editor->albumView->currentRow(), 0);
+        findMenuAction(menu.get(), QStringLiteral("Save Image As..."))->trigger();
+        QCOMPARE(QImage(target).size(), QSize(20, 10));
+        findMenuAction(menu.get(), QStringLiteral("Set as Secondary Image"))->trigger();
+        QCOMPARE(editor->state.secondaryLayer->sourceImage()->size(), QSize(20, 10));
+
+        addEntry(QStringLiteral("last"), 8, 8); // trims "b"
+        QCOMPARE(editor->state.albumContextIndex, -1);
+        QCOMPARE(editor->albumView->currentItem(), nullptr);
+        findMenuAction(menu.get(), QStringLiteral("Remove Image"))->trigger();
+        QCOMPARE(pane->getImageCount(), 10);
+    }
+
     void stripMenuEntries()
     {
         addPane();
