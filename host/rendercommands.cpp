@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -67,6 +68,16 @@ void KvRenderCommands::addToMenu()
     menu->insertActions(first, {m_renderAction, m_renderFileAction, m_watchFolderAction});
     if (first)
         menu->insertSeparator(first);
+
+    // The main window's empty middle tells a newcomer where renders come from.
+    auto* central = qobject_cast<QLabel*>(m_window->centralWidget());
+    if (central && central->text().isEmpty()) {
+        central->setText(tr("Render > Render (F9) draws a test scene.\n"
+                            "Render > Watch Folder... takes the renders of any other renderer.\n"
+                            "Each finished render lands in the Render Album."));
+        central->setWordWrap(true); // never wider than the room the docks leave
+        central->setEnabled(false); // drawn in the quiet colour of a hint
+    }
 }
 
 bool KvRenderCommands::isBusy() const

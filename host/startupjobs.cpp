@@ -60,6 +60,18 @@ bool hasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform says this of every window it sizes; to a user
+// reading the demo's output it only looks like a fault.
+void dropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 } // namespace
 
 void KvStartupJobs::prepareEnvironment(int argc, char** argv)
@@ -74,8 +86,10 @@ void KvStartupJobs::prepareEnvironment(int argc, char** argv)
                    || std::strcmp(arg, "-v") == 0;
     }
     // An explicit platform choice stands.
-    if (headless && !hasDisplay() && !std::getenv("QT_QPA_PLATFORM"))
+    if (headless && !hasDisplay() && !std::getenv("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        previousHandler = qInstallMessageHandler(dropOffscreenNoise);
+    }
 }
 
 void KvStartupJobs::addOptions(QCommandLineParser& parser)
