@@ -196,7 +196,7 @@ void KvEditTextureDlg::showChosenItemOnButton(int id)
     ++state.suppressUpdates;
     // Only a menu's own choice names its button; a direct call changes no text.
     if (auto* menu = qobject_cast<KvIdMenu*>(sender())) {
-        if (auto* button = qobject_cast<QAbstractButton*>(menu->parentWidget()))
+        if (QAbstractButton* button = KvIdMenu::ownerButton(menu))
             button->setText(menu->text(id));
     }
     --state.suppressUpdates;
@@ -241,30 +241,29 @@ void KvEditTextureDlg::blendStrengthChanged(float blendStrength)
     refreshActiveLayer();
 }
 
+void KvEditTextureDlg::setBackCrossedEdge(float& edge, float other)
+{
+    ++state.suppressUpdates;
+    edge = other;
+    if (auto* slider = qobject_cast<KvFloatSlider*>(sender()))
+        slider->setValue(other);
+    --state.suppressUpdates;
+}
+
 void KvEditTextureDlg::blendMinChanged(float blendStrength)
 {
     state.blend.start = blendStrength;
     // Start never passes End: the slider that moved goes back.
-    if (blendStrength > state.blend.end) {
-        ++state.suppressUpdates;
-        state.blend.start = state.blend.end;
-        if (auto* slider = qobject_cast<KvFloatSlider*>(sender()))
-            slider->setValue(state.blend.end);
-        --state.suppressUpdates;
-    }
+    if (blendStrength > state.blend.end)
+        setBackCrossedEdge(state.blend.start, state.blend.end);
     refreshActiveLayer();
 }
 
 void KvEditTextureDlg::blendMaxChanged(float blendStrength)
 {
     state.blend.end = blendStrength;
-    if (state.blend.start > blendStrength) {
-        ++state.suppressUpdates;
-        state.blend.end = state.blend.start;
-        if (auto* slider = qobject_cast<KvFloatSlider*>(sender()))
-            slider->setValue(state.blend.start);
-        --state.suppressUpdates;
-    }
+    if (state.blend.start > blendStrength)
+        setBackCrossedEdge(state.blend.end, state.blend.start);
     refreshActiveLayer();
 }
 

@@ -290,6 +290,9 @@ private:
     // The current value of the object whose signal runs the slot: a float
     // slider's value, or any object's Qt property "value".
     bool readSenderValue(double& value) const;
+    // Start or End, having crossed the other, takes the other's value; the
+    // slider that sent it is set back without a rebuild of its own.
+    void setBackCrossedEdge(float& edge, float other);
     // --- end Blend panel ---
 
     // --- Filters tab ---

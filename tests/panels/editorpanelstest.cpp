@@ -538,12 +538,20 @@ private slots:
 
     void grayModeChangeRecomputes()
     {
-        loadBoth();
+        const auto rebuilds = showAndCountRebuilds();
+        QVERIFY(rebuilds);
         chooseFilter(5);
         auto* gray = static_cast<KvImageFilterColorGray*>(dlg->filterList0[5].get());
         QSignalSpy spy(gray, &KvImageFilter::parmsChanged);
-        gray->radioChanged(KvImageFilterColorGray::Hue);
+        QAbstractButton* hue = nullptr;
+        for (QRadioButton* button : dlg->optionsWidget->findChildren<QRadioButton*>())
+            if (button->text() == QStringLiteral("Hue"))
+                hue = button;
+        QVERIFY(hue);
+        rebuilds->count = 0;
+        hue->click();
         QCOMPARE(spy.count(), 1);
+        QCOMPARE(rebuilds->count, 1);
         QCOMPARE(gray->getGrayMode(), int(KvImageFilterColorGray::Hue));
         const QImage expected = filtered(gray, *primary()->sourceImage());
         QVERIFY(samePixels(*primary()->adjustedImage(), expected));

@@ -96,10 +96,11 @@ private slots:
     void showsNoImageWithoutDrawableHistogram()
     {
         KvHistogramData belowOne(256, 0.5f);
+        KvHistogramData noBins(0, 5.0f);
         KvHistogramGraphWgt graph;
         graph.setFixedSize(258, 80);
         graph.setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        for (KvHistogramData* shown : {static_cast<KvHistogramData*>(nullptr), &belowOne}) {
+        for (KvHistogramData* shown : {static_cast<KvHistogramData*>(nullptr), &belowOne, &noBins}) {
             graph.setHistogram(shown, false);
             const QImage image = graph.grab().toImage();
             int bottomBlack = 0;
