@@ -43,7 +43,9 @@ void KvAction::styleChange()
 {
     if (!kvApp || !kvApp->getStyle())
         return;
-    const QIcon icon = kvApp->getStyle()->getActionIcon(objectName());
+    // An action without an object name goes by its class name.
+    const QString name = objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+    const QIcon icon = kvApp->getStyle()->getActionIcon(name);
     if (!icon.isNull())
         setIcon(icon);
 }

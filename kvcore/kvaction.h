@@ -27,7 +27,7 @@ public:
 
 public slots:
     // Called once when the host adds the action: takes the style's icon for
-    // the object name (when the action has none) and the help texts.
+    // the object name (the class name when it has none) and the help texts.
     virtual void init();
     // The application style changed: fetch the icon again.
     virtual void styleChange();

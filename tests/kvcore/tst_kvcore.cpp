@@ -646,8 +646,13 @@ void TestKvCore::panesKeepSettingsAndLayout()
 void TestKvCore::paneActionBeforeItsPane()
 {
     KvTestApp app;
+    // It has no object name: the style's icon for its class name serves.
+    QPixmap mark(16, 16);
+    mark.fill(Qt::magenta);
+    app.app()->getStyle()->setActionIcon("KvSettingsPaneAction", QIcon(mark));
     auto* action = new KvSettingsPaneAction;
     app.mainWindow()->getActionMgr()->addAction(action);
+    QCOMPARE(action->icon().pixmap(16, 16).toImage().pixel(8, 8), QColor(Qt::magenta).rgb());
     QVERIFY(action->isCheckable());
     QVERIFY(!action->isChecked());
     QVERIFY(app.mainWindow()->getActionMgr()->findMenu(tr("&Window"))->actions().contains(action));
