@@ -185,6 +185,38 @@ private slots:
         QCOMPARE(pane->addRenderFile(file), -1);
     }
 
+    // A render the album cannot read leaves the album and its folder as they
+    // were; the counter still advances.
+    void unreadableRenders_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("not an image") << "text";
+        QTest::newRow("empty file") << "empty";
+    }
+    void unreadableRenders()
+    {
+        QFETCH(QString, kind);
+        QString file = env->path(QStringLiteral("render.png"));
+        if (kind == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkpath(file));
+        } else if (kind != QStringLiteral("missing")) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            if (kind == QStringLiteral("text"))
+                out.write("no pixels here");
+        }
+        pane = env->makePane();
+        QSignalSpy changed(pane.data(), &KvRendAlbumPane::renderImageListChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read")));
+        render(file);
+        QCOMPARE(pane->getImageCount(), 0);
+        QCOMPARE(pane->getRenderCount(), 1);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(QDir(env->albumFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     // A double-click opens a Render Editor on the host window with the entry
     // as its Primary image: modal, or modeless while Ctrl is held.
     void doubleClickOpensEditor_data()
