@@ -18,8 +18,10 @@
 
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -180,6 +182,29 @@ private slots:
         QVERIFY(!dlg->optionsWidget);
     }
 
+    void pagesCarryTheirObjectNames()
+    {
+        // Host scripts and style sheets find the panels by these names.
+        const char* const pages[] = {"KvColorWidget", "KvBrightnessWidget", "KvEffectsWidget", "KvLevelsWidget",
+                                     "KvOrientationWidget"};
+        for (int index = 0; index < 5; ++index)
+            QCOMPARE(dlg->adjustTabs->widget(index)->objectName(), QString::fromLatin1(pages[index]));
+        QVERIFY(dlg->findChild<QGroupBox*>(QStringLiteral("KvLevelsWidgetGB")));
+        auto* blend = dlg->findChild<QWidget*>(QStringLiteral("KvBlendWidget"));
+        QVERIFY(blend);
+        auto* blendBox = blend->findChild<QGroupBox*>(QStringLiteral("KvBlendWidgetGB"));
+        QVERIFY(blendBox);
+        QCOMPARE(blendBox->title(), QStringLiteral("Blend Options"));
+        QCOMPARE(blendBox->height(), 180);
+        QCOMPARE(dlg->blendTypeMenu->ids(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        QCOMPARE(dlg->blendAlignVMenu->ids(), (QList<int>{32, 128, 64, 224}));
+        QCOMPARE(dlg->blendAlignHMenu->ids(), (QList<int>{1, 4, 2, 31}));
+        QCOMPARE(dlg->colorTypeGroup->id(dlg->colorTypeGroup->buttons().at(1)), 1);
+        QCOMPARE(dlg->rotateGroup->buttons().size(), 4);
+        QCOMPARE(dlg->rotateGroup->id(dlg->rotateGroup->buttons().at(3)), 3);
+        QCOMPARE(dlg->rotateGroup->buttons().at(3)->text(), QStringLiteral("270 degrees"));
+    }
+
     void colorTypeChangeResetsFactors()
     {
         dlg->colorSlider1->setValue(1.5f);
@@ -201,6 +226,32 @@ private slots:
         QCOMPARE(active()->colorValues(), KvVec3(1.0f, 1.2f, 1.0f));
         QCOMPARE(dlg->colorSlider2->getValue(), 1.2f);
         QCOMPARE(dlg->state.suppressUpdates, 0);
+    }
+
+    void typedColorValueIsClamped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<float>("stored");
+        QTest::newRow("above 300%") << "400" << 3.0f;
+        QTest::newRow("below 0%") << "-10" << 0.0f;
+        QTest::newRow("within") << "250" << 2.5f;
+    }
+
+    void typedColorValueIsClamped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(float, stored);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        KvFloatSlider* red = dlg->colorSlider1;
+        QTest::mouseClick(red, Qt::LeftButton, Qt::NoModifier, QPoint(red->width() - 8, red->height() / 2));
+        auto* editor = red->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(red->getValue(), stored);
+        QCOMPARE(active()->colorValues(), KvVec3(stored, 1.0f, 1.0f));
     }
 
     void layersKeepTheirOwnColorType()
