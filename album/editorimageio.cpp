@@ -49,14 +49,17 @@ void KvEditTextureDlg::fileOpen()
     QString file;
     if (!window->doImageDialog(true, file, this, mgr->getImageOpenPath()))
         return;
+    // Without an album the image has nowhere to go, and a file the album
+    // would refuse for its size is not decoded at all.
     KvRendAlbumPane* pane = findAlbumPane();
-    // A file the album would refuse for its size is not decoded at all.
-    if (pane && pane->exceedsMaxDimension(file)) {
+    if (!pane)
+        return;
+    if (pane->exceedsMaxDimension(file)) {
         mgr->setImageOpenPath(KvFileIO::getFilePath(file));
         return;
     }
     QImage image;
-    if (mgr->loadImage(file, image, -1) != 0 || !pane)
+    if (mgr->loadImage(file, image, -1) != 0)
         return;
     QString name = KvFileIO::getBaseFileName(file);
     pane->addImage(&image, name);
