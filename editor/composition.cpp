@@ -30,7 +30,8 @@ KvComposedResult composeActive(KvEditLayer& layer, const QSize& shownSize)
         result.labelSize = shownSize;
         return result;
     }
-    result.image = withAlphaBufferOff(adjusted).copy();
+    // Shared, not copied: QImage copies on the first write to either side.
+    result.image = withAlphaBufferOff(adjusted);
     result.labelSize = result.image.size();
     return result;
 }

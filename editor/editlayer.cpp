@@ -181,7 +181,8 @@ QImage* KvEditLayer::applyAdjustments()
         brightAdjust(adjusted, adjusted, m_brightValues[0], m_brightValues[1], offset);
     }
     if (m_filter) {
-        const QImage input = adjusted.copy();
+        // A shared copy: the filter's first write to adjusted detaches it.
+        const QImage input = adjusted;
         m_filter->applyFilter(&input, &adjusted, 0);
     }
     // Always: it also rebuilds the histograms the Levels graph shows.

@@ -2,6 +2,7 @@
 #include "imaging/coloradjust.h"
 
 #include "imaging/pixel.h"
+#include "imaging/repeatcache.h"
 
 #include <QImage>
 
@@ -10,6 +11,7 @@
 namespace {
 
 // Runs op(word) -> word over every pixel of src into dst; dst may be src.
+// op depends on the word alone, so a repeated word reuses the last result.
 template <typename Op>
 void mapPixels(const QImage& src, QImage& dst, Op op)
 {
@@ -23,11 +25,12 @@ void mapPixels(const QImage& src, QImage& dst, Op op)
     const int width = qMin(in->width(), dst.width());
     const int height = qMin(in->height(), dst.height());
     const QRgb mask = readMask(*in);
+    KvRepeatCache<Op> cached(op);
     for (int y = 0; y < height; ++y) {
         QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
         const QRgb* row = in == &dst ? out : reinterpret_cast<const QRgb*>(in->constScanLine(y));
         for (int x = 0; x < width; ++x)
-            out[x] = op(row[x] | mask);
+            out[x] = cached(row[x] | mask);
     }
 }
 

@@ -57,8 +57,9 @@ QImage zoomScale(const QImage& image, float zoom)
 {
     if (image.isNull())
         return QImage();
+    // A shared copy: it detaches when either side is written.
     if (zoom == 1.0f)
-        return image.copy();
+        return image;
     const float fw = float(image.width()) * zoom;
     const float fh = float(image.height()) * zoom;
     const int w = truncToInt(fw);

@@ -3,6 +3,7 @@
 #include "imaging/levels.h"
 
 #include "imaging/pixel.h"
+#include "imaging/repeatcache.h"
 
 #include <QImage>
 
@@ -78,7 +79,11 @@ template <int Type>
 float measureOfPixel(QRgb pixel)
 {
     int h = 0, s = 0, v = 0;
-    if constexpr (isHsvType(Type))
+    if constexpr (Type == LevelValue)
+        v = hsvValue(pixel);
+    else if constexpr (Type == LevelSaturation)
+        s = hsvSaturation(pixel);
+    else if constexpr (Type == LevelHue)
         rgbToHsv(pixel, h, s, v);
     return measureOf<Type>(floatColorOf(pixel), h, s, v);
 }
@@ -105,6 +110,20 @@ void remapHistogram(const KvLevelsCurve& curve, const KvHistogramData& source, K
         levels.setBin(i, float(source.valueAt(curve.map(x))));
     }
     levels.updateStats();
+}
+
+// Runs op(word) -> word over every pixel in place. op depends on the word
+// alone, so a repeated word reuses the last result.
+template <typename Op>
+void mapInPlace(QImage& image, Op op)
+{
+    const QRgb mask = readMask(image);
+    KvRepeatCache<Op> cached(op);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = cached(row[x] | mask);
+    }
 }
 
 // k = T(m) / m. A zero measure would make k infinite or NaN and blacken
@@ -147,59 +166,51 @@ void levelsByTable(QImage& image, const KvLevelsCurve& curve)
         }
     }
 
-    const QRgb mask = readMask(image);
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            // Bytes that pass through the float colour unchanged come back as
-            // they were (byte / 255 * 255 truncates to the byte), alpha too.
-            const QRgb p = row[x] | mask;
-            const int a = qAlpha(p);
-            if constexpr (isHsvType(Type)) {
-                int h, s, v, r, g, b;
-                rgbToHsv(p, h, s, v);
-                if constexpr (Type == LevelHue)
-                    h = table[h + 1];
-                else if constexpr (Type == LevelSaturation)
-                    s = table[s];
-                else
-                    v = table[v];
-                hsvToRgb(h, s, v, r, g, b);
-                row[x] = packArgb(a, r, g, b);
-            } else if constexpr (Type == LevelRed) {
-                row[x] = packArgb(a, table[qRed(p)], qGreen(p), qBlue(p));
-            } else if constexpr (Type == LevelGreen) {
-                row[x] = packArgb(a, qRed(p), table[qGreen(p)], qBlue(p));
-            } else {
-                row[x] = packArgb(a, qRed(p), qGreen(p), table[qBlue(p)]);
-            }
+    // Bytes that pass through the float colour unchanged come back as they
+    // were (byte / 255 * 255 truncates to the byte), alpha too.
+    auto levelsOf = [&table](QRgb p) {
+        const int a = qAlpha(p);
+        if constexpr (isHsvType(Type)) {
+            int h, s, v, r, g, b;
+            rgbToHsv(p, h, s, v);
+            if constexpr (Type == LevelHue)
+                h = table[h + 1];
+            else if constexpr (Type == LevelSaturation)
+                s = table[s];
+            else
+                v = table[v];
+            hsvToRgb(h, s, v, r, g, b);
+            return packArgb(a, r, g, b);
+        } else if constexpr (Type == LevelRed) {
+            return packArgb(a, table[qRed(p)], qGreen(p), qBlue(p));
+        } else if constexpr (Type == LevelGreen) {
+            return packArgb(a, qRed(p), table[qGreen(p)], qBlue(p));
+        } else {
+            return packArgb(a, qRed(p), qGreen(p), table[qBlue(p)]);
         }
-    }
+    };
+    mapInPlace(image, levelsOf);
 }
 
 // The levels stage for the types whose factor depends on all channels.
 template <int Type>
 void levelsByPixel(QImage& image, const KvLevelsCurve& curve)
 {
-    const QRgb mask = readMask(image);
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            KvFloatColor c = floatColorOf(row[x] | mask);
-            const float a = c.alpha();
-            const float k = levelsFactor(curve, measureOf<Type>(c, 0, 0, 0));
-            if constexpr (Type == LevelLuminance) {
-                const float e = k - 1.0f;
-                c.setRed(float(double(c.red()) + double(e) * 0.299));
-                c.setGreen(float(double(c.green()) + double(e) * 0.587));
-                c.setBlue(float(double(c.blue()) + double(e) * 0.114));
-            } else {
-                c *= k;
-            }
-            row[x] = packArgb(channelToByte(a), channelToByte(c.red()), channelToByte(c.green()),
-                              channelToByte(c.blue()));
+    auto levelsOf = [&curve](QRgb p) {
+        KvFloatColor c = floatColorOf(p);
+        const float a = c.alpha();
+        const float k = levelsFactor(curve, measureOf<Type>(c, 0, 0, 0));
+        if constexpr (Type == LevelLuminance) {
+            const float e = k - 1.0f;
+            c.setRed(float(double(c.red()) + double(e) * 0.299));
+            c.setGreen(float(double(c.green()) + double(e) * 0.587));
+            c.setBlue(float(double(c.blue()) + double(e) * 0.114));
+        } else {
+            c *= k;
         }
-    }
+        return packArgb(channelToByte(a), channelToByte(c.red()), channelToByte(c.green()), channelToByte(c.blue()));
+    };
+    mapInPlace(image, levelsOf);
 }
 
 } // namespace
@@ -216,10 +227,12 @@ void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram)
     int counts[256] = {};
     dispatchLevelType(levelType, [&](auto tag) {
         constexpr int type = decltype(tag)::value;
+        auto binOfPixel = [](QRgb p) { return binOf(measureOfPixel<type>(p)); };
+        KvRepeatCache<decltype(binOfPixel)> cached(binOfPixel);
         for (int y = 0; y < height; ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
             for (int x = 0; x < width; ++x)
-                ++counts[binOf(measureOfPixel<type>(row[x] | mask))];
+                ++counts[cached(row[x] | mask)];
         }
     });
     for (int i = 0; i < 256; ++i)

@@ -24,8 +24,10 @@ qreal rotationAngle(int rotStep)
 
 void orient(const QImage& src, QImage& dst, int flipDir, int rotStep)
 {
-    if (flipDir == 0)
-        dst = src.copy();
+    if (flipDir == 0) {
+        if (&dst != &src)
+            dst = src.copy();
+    }
     else if (flipDir == 1)
         dst = src.mirrored(true, false);
     else if (flipDir == 2)

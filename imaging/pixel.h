@@ -12,13 +12,23 @@
 #include <climits>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Truncates toward zero. NaN, infinities and values outside the 32-bit
 // range give INT_MIN: a plain cast of those is undefined behaviour.
 inline int truncToInt(double v)
 {
+#if defined(__SSE2__)
+    // The processor's truncating conversion gives INT_MIN for exactly those
+    // values, without a branch; every kernel runs this per channel.
+    return _mm_cvttsd_si32(_mm_set_sd(v));
+#else
     if (!(v > -2147483649.0 && v < 2147483648.0))
         return INT_MIN;
     return static_cast<int>(v);
+#endif
 }
 
 // Above 255 becomes 255, then 0 or below becomes 0 (in that order).
@@ -75,7 +85,7 @@ inline float byteToFloat(int byte)
     struct Table
     {
         float v[256];
-        Table()
+        __attribute__((noinline)) Table()
         {
             for (int i = 0; i < 256; ++i)
                 v[i] = float(i) / 255.0f;
@@ -141,7 +151,9 @@ struct KvHsvTables
     uint8_t lowByte[256][256]; // [s][v]: v(1 - s) as a byte
     double sectorPos[360];     // hue / 60 as QColor holds it
 
-    KvHsvTables()
+    // Out of line, so that hsvTables() stays small enough to inline into
+    // every pixel loop.
+    __attribute__((noinline)) KvHsvTables()
     {
         for (int i = 0; i < 256; ++i)
             unit[i] = double(i * 257) / 65535.0;
@@ -200,6 +212,20 @@ inline void rgbToHsv(QRgb pixel, int& h, int& s, int& v)
     if (hue < 0.0)
         hue += 360.0;
     h = qcolorRound(hue * 100.0) / 100;
+}
+
+// The value and the saturation that rgbToHsv gives, for callers that need
+// no hue.
+inline int hsvValue(QRgb pixel)
+{
+    return qMax(qMax(qRed(pixel), qGreen(pixel)), qBlue(pixel));
+}
+
+inline int hsvSaturation(QRgb pixel)
+{
+    const int maxi = qMax(qMax(qRed(pixel), qGreen(pixel)), qBlue(pixel));
+    const int mini = qMin(qMin(qRed(pixel), qGreen(pixel)), qBlue(pixel));
+    return hsvTables().saturation[maxi][mini];
 }
 
 // QColor::setHsv(h, s, v, 255) then getRgb, likewise checked against QColor

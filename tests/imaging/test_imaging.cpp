@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using Words = QVector<quint32>;
@@ -112,6 +113,7 @@ private slots:
     void rgb32RowsReadOpaque();
     void premultipliedReadsPlainWords();
     void emptyImagesGiveEmptyResults();
+    void pixelsDependOnThemselvesOnly();
 
     // Histograms and levels
     void histogramRecord();
@@ -189,6 +191,7 @@ void TestImaging::truncToInt_data()
     QTest::newRow("toward zero +") << 1.9 << 1;
     QTest::newRow("toward zero -") << -1.9 << -1;
     QTest::newRow("largest") << 2147483647.0 << INT_MAX;
+    QTest::newRow("largest, truncated") << 2147483647.9 << INT_MAX;
     QTest::newRow("smallest") << -2147483648.0 << INT_MIN;
     QTest::newRow("just below smallest") << -2147483648.9 << INT_MIN;
     QTest::newRow("too large") << 2147483648.0 << INT_MIN;
@@ -268,7 +271,7 @@ void TestImaging::rgbToHsvEqualsQColor()
         int h, s, v, h2, s2, v2;
         q.getHsv(&h, &s, &v);
         rgbToHsv(word, h2, s2, v2);
-        if (h != h2 || s != s2 || v != v2)
+        if (h != h2 || s != s2 || v != v2 || hsvValue(word) != v || hsvSaturation(word) != s)
             QFAIL(qPrintable(QString("word %1: QColor %2 %3 %4, ours %5 %6 %7")
                                  .arg(word, 6, 16, QChar('0')).arg(h).arg(s).arg(v).arg(h2).arg(s2).arg(v2)));
     }
@@ -469,6 +472,49 @@ void TestImaging::emptyImagesGiveEmptyResults()
     blendImages(none, primary, nothing, fit);
     QVERIFY(nothing.isNull());
     QCOMPARE(warnings.count(), 0);
+}
+
+// Kernels reuse the result of a repeated word; a run, a change back and a
+// transparent black first pixel must each give what the pixel alone gives.
+void TestImaging::pixelsDependOnThemselvesOnly()
+{
+    const Words row = {0x00000000, 0x00000000, 0xFF804020, 0xFF804020, 0x80123456, 0xFF804020,
+                       0xFFFFFFFF, 0xFFFFFFFF, 0x00000000, 0xFF0000FF};
+    const KvHistogramData curveSource = histogramSpanning(10, 240);
+    QVector<std::function<void(QImage&)>> all = {
+        [](QImage& im) { ::colorAdjust(im, im, 0, 1.3f, 0.7f, 2.0f); },
+        [](QImage& im) { ::colorAdjust(im, im, 1, 1.3f, 0.7f, 2.0f); },
+        [](QImage& im) { ::brightAdjust(im, im, 1.7f, 1.1f, 0.2f); },
+    };
+    for (int type = -1; type <= 9; ++type) {
+        all << [type, &curveSource](QImage& im) {
+            KvHistogramData levels, display;
+            ::levelsAdjust(im, type, 0.1f, 0.4f, 0.9f, curveSource, levels, display);
+        };
+    }
+    for (int k = 0; k < all.size(); ++k) {
+        QImage whole = imageOf(row.size(), row);
+        all[k](whole);
+        Words single;
+        for (quint32 word : row) {
+            QImage one = imageOf(1, {word});
+            all[k](one);
+            single << one.pixel(0, 0);
+        }
+        QVERIFY2(wordsOf(whole) == single, qPrintable(QString("kernel %1: %2 / %3").arg(k)
+                                                          .arg(hexWords(wordsOf(whole)), hexWords(single))));
+    }
+    for (int type = -1; type <= 9; ++type) {
+        KvHistogramData whole, one;
+        ::histogramOf(imageOf(row.size(), row), type, whole);
+        QVector<float> sum(256, 0.0f);
+        for (quint32 word : row) {
+            ::histogramOf(imageOf(1, {word}), type, one);
+            for (int i = 0; i < 256; ++i)
+                sum[i] += one.bin(i);
+        }
+        QCOMPARE(QVector<float>(whole.bins(), whole.bins() + 256), sum);
+    }
 }
 
 // ------------------------------------------------------------ histograms
