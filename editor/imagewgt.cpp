@@ -9,6 +9,9 @@ KvImageWgt::KvImageWgt(QWidget* parent, const QString& name, Qt::WindowFlags fla
     : QLabel(parent, flags)
 {
     setObjectName(name);
+    // Sized by its image, none yet: an empty label's own size would show as
+    // a black patch in an empty view.
+    resize(0, 0);
 }
 
 void KvImageWgt::setImage(const QImage& image)

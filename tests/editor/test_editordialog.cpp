@@ -264,8 +264,9 @@ void TestEditorDialog::newEditorStartState()
     QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 0% (0 X 0)"));
     QVERIFY(!rig.button("cmdZoomOutBtn")->isEnabled());
     QVERIFY(rig.button("cmdZoomInBtn")->isEnabled());
-    // Nothing was composed after the label was built.
+    // Nothing was composed after the label was built, nor displayed.
     QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("(image size)"));
+    QCOMPARE(a.resultsDisplay()->size(), QSize(0, 0));
     for (const char* name : {"cmdResetAll", "cmdResetCurrent", "cmdZoomFitBtn"})
         QVERIFY(rig.button(name));
     for (const char* name : {"tbSaveAs", "tbOpen", "tbRenderToAlbum", "tbCopy", "tbPaste"})
