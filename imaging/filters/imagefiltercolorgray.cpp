@@ -4,6 +4,7 @@
 
 #include "imaging/filters/filteroptionsframe.h"
 #include "imaging/pixel.h"
+#include "imaging/repeatcache.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -28,15 +29,15 @@ float grayLevel(QRgb word, int mode)
         return std::max(std::max(r, g), b);
     case KvImageFilterColorGray::RgbLow:
         return std::min(std::min(r, g), b);
-    case KvImageFilterColorGray::Hue:
-    case KvImageFilterColorGray::Saturation:
-    case KvImageFilterColorGray::Value: {
+    case KvImageFilterColorGray::Hue: {
         int h = 0, s = 0, v = 0;
         rgbToHsv(word, h, s, v);
-        if (mode == KvImageFilterColorGray::Hue)
-            return float(h) / 359.0f;
-        return float(mode == KvImageFilterColorGray::Saturation ? s : v) / 255.0f;
+        return float(h) / 359.0f;
     }
+    case KvImageFilterColorGray::Saturation:
+        return float(hsvSaturation(word)) / 255.0f;
+    case KvImageFilterColorGray::Value:
+        return float(hsvValue(word)) / 255.0f;
     default:
         return 0.299f * r + 0.587f * g + 0.114f * b;
     }
@@ -66,13 +67,17 @@ void KvImageFilterColorGray::applyColor(const QImage* src, QImage* dst, int)
     const int w = in.width();
     const int h = in.height();
     const int mode = grayMode;
+    // The grey depends on the word alone (alpha ignored): runs cost one call.
+    auto grayOf = [mode](QRgb word) {
+        const int v = grayByte(grayLevel(word, mode));
+        return packOpaque(v, v, v);
+    };
+    KvRepeatCache<decltype(grayOf)> cached(grayOf);
     for (int y = 0; y < h; ++y) {
         const QRgb* inLine = reinterpret_cast<const QRgb*>(in.constScanLine(y));
         QRgb* outLine = reinterpret_cast<QRgb*>(dst->scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int v = grayByte(grayLevel(inLine[x], mode));
-            outLine[x] = packOpaque(v, v, v);
-        }
+        for (int x = 0; x < w; ++x)
+            outLine[x] = cached(inLine[x]);
     }
 }
 

@@ -389,6 +389,29 @@ private slots:
         }
     }
 
+    // Each output pixel is the grey of its own input pixel, also along runs
+    // of one word and back.
+    void grayFollowsEveryPixel()
+    {
+        auto* gray = qobject_cast<KvImageFilterColorGray*>(filterAtPosition(list, KvFilterConvertToGray));
+        QImage src = noiseImage(6, 3);
+        src.setPixel(1, 0, src.pixel(0, 0));
+        src.setPixel(3, 0, src.pixel(0, 0));
+        src.setPixel(0, 1, 0);
+        for (int mode = 0; mode <= 6; ++mode) {
+            gray->setGrayMode(mode);
+            QImage dst;
+            gray->applyFilter(&src, &dst, 0);
+            for (int y = 0; y < src.height(); ++y)
+                for (int x = 0; x < src.width(); ++x) {
+                    const QImage one = filled(1, 1, src.pixel(x, y));
+                    QImage oneOut;
+                    gray->applyFilter(&one, &oneOut, 0);
+                    QCOMPARE(dst.pixel(x, y), oneOut.pixel(0, 0));
+                }
+        }
+    }
+
     void grayLeavesOutputForMissingInput()
     {
         KvImageFilter* gray = filterAtPosition(list, KvFilterConvertToGray);
