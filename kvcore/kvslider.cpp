@@ -16,6 +16,7 @@ namespace {
 const int frameMargin = 2;   // above and below the bar and the text
 const int gap = 4;           // between label, bar and text
 const int minBarWidth = 40;
+const int wheelNotch = 120; // QWheelEvent's angle delta of one notch
 
 } // namespace
 
@@ -372,7 +373,12 @@ void KvSlider::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    step(dy > 0);
+    // One step per notch (120); a touchpad's small deltas add up to one.
+    m_wheelDelta += dy;
+    for (; m_wheelDelta >= wheelNotch; m_wheelDelta -= wheelNotch)
+        step(true);
+    for (; m_wheelDelta <= -wheelNotch; m_wheelDelta += wheelNotch)
+        step(false);
     event->accept();
 }
 

@@ -110,5 +110,6 @@ private:
     bool m_dragged = false;
     QPoint m_pressPos;
     double m_pressValue = 0.0;
+    int m_wheelDelta = 0; // wheel turns not yet a whole step
     QLineEdit* m_editor = nullptr;
 };

@@ -262,6 +262,24 @@ void TestKvWidgets::sliderKeysStep()
     QTest::keyClick(&slider, Qt::Key_Down);
     QCOMPARE(slider.getValue(), 29);
 
+    // The wheel steps once a notch; a touchpad's small turns add up to one.
+    const auto wheel = [&slider](int delta) {
+        QWheelEvent turn(QPointF(5, 5), QPointF(slider.mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&slider, &turn);
+    };
+    wheel(120);
+    QCOMPARE(slider.getValue(), 30);
+    wheel(-120);
+    QCOMPARE(slider.getValue(), 29);
+    wheel(-40);
+    wheel(-40);
+    QCOMPARE(slider.getValue(), 29);
+    wheel(-40);
+    QCOMPARE(slider.getValue(), 28);
+    wheel(-360);
+    QCOMPARE(slider.getValue(), 25);
+
     KvFloatSlider fine;
     fine.setValue(0.5f);
     fine.step(true);
