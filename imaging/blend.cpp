@@ -79,8 +79,9 @@ QImage fitSecondary(const QImage& secondary, int primaryWidth, int primaryHeight
 {
     const bool fitH = settings.alignH == BlendFitHorizontal;
     const bool fitV = settings.alignV == BlendFitVertical;
+    // Without a Fit the image is only read: a shared copy does.
     if (secondary.isNull() || (!fitH && !fitV))
-        return secondary.copy();
+        return secondary;
     const int w = fitH ? primaryWidth : secondary.width();
     const int h = fitV ? primaryHeight : secondary.height();
     // Smooth scaling hands back premultiplied words; blending reads plain ones.
