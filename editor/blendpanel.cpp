@@ -8,18 +8,21 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
 
 // A menu button of a fixed width whose text may be longer than the room
 // beside the menu arrow: it shows the start of the text with an ellipsis
-// instead of a cut on both sides. text() keeps the whole choice.
+// instead of a cut on both sides, and the whole text as its tool tip.
+// text() keeps the whole choice.
 class ElidedMenuButton : public QPushButton
 {
 public:
@@ -30,12 +33,32 @@ protected:
     {
         QStyleOptionButton option;
         initStyleOption(&option);
+        option.text = shownText(option);
+        QStylePainter painter(this);
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+            QStyleOptionButton option;
+            initStyleOption(&option);
+            if (shownText(option) != text())
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QPushButton::event(event);
+    }
+
+private:
+    QString shownText(const QStyleOptionButton& option) const
+    {
         QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
         if (menu())
             room.setRight(room.right() - style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this));
-        option.text = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
-        QStylePainter painter(this);
-        painter.drawControl(QStyle::CE_PushButton, option);
+        return fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
     }
 };
 

@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 
@@ -421,6 +422,26 @@ private slots:
             QCOMPARE(dlg->state.blend.type, 0);
         QCOMPARE(primary()->changeCount(), 0);
         QCOMPARE(secondary()->changeCount(), 0);
+    }
+
+    void longBlendChoiceShownWhole()
+    {
+        // The type button keeps its fixed width: with a large font the
+        // choice is shortened on the button and given whole as its tool tip.
+        QPushButton* type = qobject_cast<QPushButton*>(dlg->blendTypeMenu->parentWidget());
+        QFont large = type->font();
+        large.setPixelSize(30);
+        type->setFont(large);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        choose(dlg->blendTypeMenu, 1);
+        QCOMPARE(type->width(), 90);
+        QCOMPARE(type->text(), QStringLiteral("Horizontal"));
+        const QPoint inside = type->rect().center();
+        QHelpEvent help(QEvent::ToolTip, inside, type->mapToGlobal(inside));
+        QApplication::sendEvent(type, &help);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Horizontal"));
+        QToolTip::hideText();
     }
 
     void startNeverPassesEnd_data()
