@@ -29,6 +29,11 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(new QLabel(QStringLiteral("Loaded from the test plug-in"), this));
     }
+
+public slots:
+    // For the script tests: the pane's own class going to and from scripts.
+    KvTestPane* self() { return this; }
+    bool isSelf(KvTestPane* pane) const { return pane == this; }
 };
 
 class KvTestPaneAction : public KvPaneAction

@@ -118,6 +118,16 @@ void TestPluginLoader::registersClassesWithScriptEngine()
     QVERIFY(qobject_cast<KvPane*>(pane.get()));
     // The class's enumerations come with the object.
     QCOMPARE(made.property("Dark").toInt32(), 2);
+
+    // The class's pointer type goes to scripts as the wrapped object with its
+    // enumerations, and comes back as the object, or null for any other.
+    engine->globalObject().setProperty("made", made);
+    QCOMPARE(engine->evaluate("made.self().Light").toInt32(), 1);
+    QVERIFY(engine->evaluate("made.isSelf(made.self())").toBool());
+    std::unique_ptr<QObject> other(engine->evaluate("new KvTestPaneAction()").toQObject());
+    engine->globalObject().setProperty("other", engine->newQObject(other.get()));
+    QVERIFY(!engine->evaluate("made.isSelf(other)").toBool());
+    QVERIFY2(!engine->hasUncaughtException(), qPrintable(engine->uncaughtException().toString()));
 }
 
 void TestPluginLoader::refusesBadLibraries_data()
