@@ -149,7 +149,12 @@ struct KvHsvTables
     uint8_t saturation[256][256]; // [max][min] of the RGB bytes, max > min
     uint8_t valueByte[256];    // the value channel back as a byte
     uint8_t lowByte[256][256]; // [s][v]: v(1 - s) as a byte
-    double sectorPos[360];     // hue / 60 as QColor holds it
+    // Per hue, QColor's sector i = trunc(hue / 60) and f = hue / 60 - i:
+    // the falling or rising channel is v(1 - s * ramp) with ramp f in the
+    // odd sectors and 1 - f in the even ones; order says which of v, that
+    // channel and v(1 - s) go to red, green and blue.
+    double ramp[360];
+    uint8_t order[360][3];
 
     // Out of line, so that hsvTables() stays small enough to inline into
     // every pixel loop.
@@ -168,8 +173,16 @@ struct KvHsvTables
             for (int s = 0; s < 256; ++s)
                 lowByte[s][v] = uint8_t(qcolorByte(qcolorRound(unit[v] * (1.0 - unit[s]) * 65535.0)));
         }
-        for (int h = 0; h < 360; ++h)
-            sectorPos[h] = double(h * 100) / 6000.0;
+        // Indices into {v, the ramp channel, v(1 - s)} for sectors 0 to 5.
+        static const uint8_t sectorOrder[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}};
+        for (int h = 0; h < 360; ++h) {
+            const double hh = double(h * 100) / 6000.0;
+            const int sector = truncToInt(hh);
+            const double f = hh - sector;
+            ramp[h] = (sector & 1) ? f : 1.0 - f;
+            for (int c = 0; c < 3; ++c)
+                order[h][c] = sectorOrder[sector][c];
+        }
     }
 };
 
@@ -201,16 +214,18 @@ inline void rgbToHsv(QRgb pixel, int& h, int& s, int& v)
     const double g = t.unit[gi];
     const double b = t.unit[bi];
     const double delta = t.unit[maxi] - t.unit[mini];
-    double hue;
-    if (ri == maxi)
-        hue = (g - b) / delta;
-    else if (gi == maxi)
-        hue = 2.0 + (b - r) / delta;
-    else
-        hue = 4.0 + (r - g) / delta;
+    // QColor's three cases, (g - b) / delta, 2 + (b - r) / delta and
+    // 4 + (r - g) / delta, chosen without branches: on a photograph the
+    // largest channel changes from pixel to pixel. Adding 0.0 changes no
+    // value here (g - b is never -0.0).
+    const bool redMax = ri == maxi;
+    const bool greenMax = !redMax && gi == maxi;
+    const double x = redMax ? g : greenMax ? b : r;
+    const double y = redMax ? b : greenMax ? r : g;
+    const double base = redMax ? 0.0 : greenMax ? 2.0 : 4.0;
+    double hue = base + (x - y) / delta;
     hue *= 60.0;
-    if (hue < 0.0)
-        hue += 360.0;
+    hue += hue < 0.0 ? 360.0 : 0.0;
     h = qcolorRound(hue * 100.0) / 100;
 }
 
@@ -243,30 +258,12 @@ inline void hsvToRgb(int h, int s, int v, int& r, int& g, int& b)
         r = g = b = t.valueByte[v];
         return;
     }
-    const double hh = t.sectorPos[h % 360];
+    const int hue = h % 360;
     const double ss = t.unit[s];
     const double vv = t.unit[v];
-    const int sector = truncToInt(hh);
-    const double f = hh - sector;
-    const int high = t.valueByte[v];
-    const int low = t.lowByte[s][v];
-    if (sector & 1) {
-        const int down = qcolorByte(qcolorRound(vv * (1.0 - (ss * f)) * 65535.0));
-        if (sector == 1) {
-            r = down; g = high; b = low;
-        } else if (sector == 3) {
-            r = low; g = down; b = high;
-        } else {
-            r = high; g = low; b = down;
-        }
-    } else {
-        const int up = qcolorByte(qcolorRound(vv * (1.0 - (ss * (1.0 - f))) * 65535.0));
-        if (sector == 0) {
-            r = high; g = up; b = low;
-        } else if (sector == 2) {
-            r = low; g = high; b = up;
-        } else {
-            r = up; g = low; b = high;
-        }
-    }
+    const int parts[3] = {t.valueByte[v], qcolorByte(qcolorRound(vv * (1.0 - (ss * t.ramp[hue])) * 65535.0)),
+                          t.lowByte[s][v]};
+    r = parts[t.order[hue][0]];
+    g = parts[t.order[hue][1]];
+    b = parts[t.order[hue][2]];
 }
