@@ -375,6 +375,15 @@ private slots:
         makeActive(0);
         QCOMPARE(dlg->flipGroup->checkedId(), 1);
         QCOMPARE(dlg->rotateGroup->checkedId(), 1);
+        // A swap carries each layer's orientation; the groups show the one now active.
+        dlg->blendChannelsSwap();
+        QCOMPARE(secondary()->flipDir(), 1);
+        QCOMPARE(secondary()->rotStep(), 1);
+        QCOMPARE(dlg->flipGroup->checkedId(), 0);
+        QCOMPARE(dlg->rotateGroup->checkedId(), 0);
+        dlg->blendChannelsSwap();
+        QCOMPARE(dlg->flipGroup->checkedId(), 1);
+        QCOMPARE(dlg->rotateGroup->checkedId(), 1);
 
         // The step is stored, not added: 180 degrees twice turns the image once.
         dlg->flipGroup->button(0)->click();
@@ -577,6 +586,24 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(dlg.get(), "getActiveFilterByPos", Q_RETURN_ARG(KvImageFilter*, viaMeta),
                                           Q_ARG(int, 5)));
         QCOMPARE(viaMeta, dlg->filterList0[5].get());
+    }
+
+    void samePositionOnBothLayersShowsEachOwnPanel()
+    {
+        loadBoth();
+        chooseFilter(0);
+        optionsSlider()->setValue(0.5f);  // the Primary's Blur at half strength
+        makeActive(1);
+        chooseFilter(0);
+        QCOMPARE(optionsSlider()->getValue(), 1.0f);
+        // The same row stays selected, yet the panel is rebuilt for the
+        // active layer's own filter: moving it leaves the other one alone.
+        makeActive(0);
+        QCOMPARE(optionsSlider()->getValue(), 0.5f);
+        optionsSlider()->setValue(0.25f);
+        QCOMPARE(static_cast<KvImageFilterConvolveRanged*>(dlg->filterList0[0].get())->getStrength(), 0.25f);
+        QCOMPARE(static_cast<KvImageFilterConvolveRanged*>(dlg->filterList1[0].get())->getStrength(), 1.0f);
+        QCOMPARE(dlg->filtersPage->findChildren<KvFloatSlider*>().size(), 1);  // one panel at a time
     }
 
     void swapChoosesFilterFromActiveIndexList()
