@@ -1,4 +1,5 @@
 // One case per standard filter on a 2048 x 2048 image, the album's default size limit.
+#include "bench/benchimages.h"
 #include "imaging/filters/standardfilters.h"
 
 #include <QGuiApplication>
@@ -8,27 +9,13 @@
 
 namespace {
 
-QImage benchImage()
-{
-    QImage image(2048, 2048, QImage::Format_ARGB32);
-    quint32 state = 2048u;
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            line[x] = state;
-        }
-    }
-    return image;
-}
-
 void applyStandardFilter(benchmark::State& state)
 {
     KvImageFilterList filters;
     createStandardFilters(filters, nullptr, nullptr);
     KvImageFilter* filter = filterAtPosition(filters, int(state.range(0)));
     state.SetLabel(filter->getName().toStdString());
-    const QImage src = benchImage();
+    const QImage src = benchNoiseImage(2048, false);
     QImage dst;
     for (auto _ : state) {
         filter->applyFilter(&src, &dst, 0);

@@ -1,5 +1,6 @@
 // Speed of each pixel kernel on a 2048 x 2048 image (the album's default
 // size limit). Compare cases as ratios within one run.
+#include "bench/benchimages.h"
 #include "imaging/blend.h"
 #include "imaging/coloradjust.h"
 #include "imaging/histogramdata.h"
@@ -14,25 +15,12 @@
 
 namespace {
 
-constexpr int kSize = 2048;
+constexpr int kSize = kBenchSize;
 
-// A fixed pseudo-random opaque image, so every run sees the same pixels.
 const QImage& testImage(uint32_t seed)
 {
-    static QImage images[2];
-    QImage& image = images[seed & 1];
-    if (image.isNull()) {
-        image = QImage(kSize, kSize, QImage::Format_ARGB32);
-        uint32_t state = 0x9E3779B9u ^ seed;
-        for (int y = 0; y < kSize; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < kSize; ++x) {
-                state = state * 1664525u + 1013904223u;
-                row[x] = 0xFF000000u | (state >> 8);
-            }
-        }
-    }
-    return image;
+    static const QImage images[2] = {benchNoiseImage(0), benchNoiseImage(1)};
+    return images[seed & 1];
 }
 
 void colorRgb(benchmark::State& state)

@@ -1,69 +1,18 @@
 // Speed of one editor refresh on a 2048 x 2048 layer: the whole stage chain
 // and the composition that every slider move runs, and an image load.
 // Compare cases as ratios within one run.
+#include "bench/benchimages.h"
 #include "editor/composition.h"
 #include "editor/editlayer.h"
 #include "imaging/histogramdata.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-
 namespace {
-
-constexpr int kSize = 2048;
-
-// Pseudo-random opaque pixels: no two neighbours alike.
-QImage noiseImage()
-{
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
-    uint32_t state = 0x9E3779B9u;
-    for (int y = 0; y < kSize; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kSize; ++x) {
-            state = state * 1664525u + 1013904223u;
-            row[x] = 0xFF000000u | (state >> 8);
-        }
-    }
-    return image;
-}
-
-// What a render looks like: a sky gradient, a flat floor and a few shaded
-// balls, so that neighbours often share a colour.
-QImage renderImage()
-{
-    QImage image(kSize, kSize, QImage::Format_RGB32);
-    struct Ball { float cx, cy, r; float red, green, blue; };
-    const Ball balls[] = {{600, 1300, 380, 0.9f, 0.2f, 0.1f},
-                          {1400, 1200, 450, 0.2f, 0.5f, 0.9f},
-                          {1000, 700, 250, 0.8f, 0.8f, 0.3f}};
-    for (int y = 0; y < kSize; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const int sky = 120 + y * 100 / kSize;
-        for (int x = 0; x < kSize; ++x)
-            row[x] = y < kSize * 2 / 3 ? qRgb(sky / 2, sky * 3 / 4, sky) : qRgb(90, 80, 70);
-        for (const Ball& b : balls) {
-            for (int x = 0; x < kSize; ++x) {
-                const float dx = (x - b.cx) / b.r;
-                const float dy = (y - b.cy) / b.r;
-                const float d2 = dx * dx + dy * dy;
-                if (d2 >= 1.0f)
-                    continue;
-                const float shade = 0.15f + 0.85f * std::max(0.0f, -0.5f * dx - 0.6f * dy + 0.62f * std::sqrt(1.0f - d2));
-                row[x] = qRgb(int(255 * shade * b.red), int(255 * shade * b.green), int(255 * shade * b.blue));
-            }
-        }
-    }
-    return image;
-}
 
 const QImage& testImage(int kind)
 {
-    static const QImage images[] = {noiseImage(), renderImage()};
+    static const QImage images[] = {benchNoiseImage(0), benchRenderImage()};
     return images[kind];
 }
 
