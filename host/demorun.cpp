@@ -62,7 +62,7 @@ void KvDemoRun::start()
     }
     KvMainWindow* window = kvApp->getInterface();
     // Low at first, so that the album's screenshot is not mostly empty.
-    window->resize(1000, 420);
+    window->resize(1000, 260);
     window->show();
     connect(m_commands, &KvRenderCommands::renderSaved, this, [this] { ++m_rendered; });
     connect(m_commands, &KvRenderCommands::rendersDone, this, &KvDemoRun::rendersDone, Qt::QueuedConnection);
