@@ -4,6 +4,7 @@
 #include "kvcore/kvaction.h"
 #include "kvcore/kvclassfactory.h"
 #include "kvcore/kvmainwindow.h"
+#include "kvcore/kvnamedobjects.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -60,22 +61,12 @@ void KvActionMgr::addAction(KvAction* action)
 
 KvAction* KvActionMgr::findAction(const QString& name) const
 {
-    for (const QPointer<KvAction>& action : m_actions)
-        if (action && QLatin1String(action->metaObject()->className()) == name)
-            return action;
-    for (const QPointer<KvAction>& action : m_actions)
-        if (action && action->objectName() == name)
-            return action;
-    return nullptr;
+    return kvFindObjectByName(m_actions, name);
 }
 
 QList<KvAction*> KvActionMgr::actions() const
 {
-    QList<KvAction*> out;
-    for (const QPointer<KvAction>& action : m_actions)
-        if (action)
-            out.append(action);
-    return out;
+    return kvLivingObjects(m_actions);
 }
 
 QMenu* KvActionMgr::findMenu(const QString& path, bool create)

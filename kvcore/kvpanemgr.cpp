@@ -5,6 +5,7 @@
 #include "kvcore/kvappsettings.h"
 #include "kvcore/kvclassfactory.h"
 #include "kvcore/kvmainwindow.h"
+#include "kvcore/kvnamedobjects.h"
 #include "kvcore/kvpane.h"
 #include "kvcore/kvpanesettings.h"
 
@@ -67,22 +68,12 @@ void KvPaneMgr::addPane(KvPane* pane)
 
 KvPane* KvPaneMgr::findPane(const QString& className) const
 {
-    for (const QPointer<KvPane>& pane : m_panes)
-        if (pane && QLatin1String(pane->metaObject()->className()) == className)
-            return pane;
-    for (const QPointer<KvPane>& pane : m_panes)
-        if (pane && pane->objectName() == className)
-            return pane;
-    return nullptr;
+    return kvFindObjectByName(m_panes, className);
 }
 
 QList<KvPane*> KvPaneMgr::panes() const
 {
-    QList<KvPane*> out;
-    for (const QPointer<KvPane>& pane : m_panes)
-        if (pane)
-            out.append(pane);
-    return out;
+    return kvLivingObjects(m_panes);
 }
 
 QDockWidget* KvPaneMgr::dockOf(const KvPane* pane) const
