@@ -225,7 +225,13 @@ void KvEditTextureDlg::resetTabValues()
 
 void KvEditTextureDlg::resetAll()
 {
-    activeEditLayer()->resetSettings();
+    KvEditLayer* layer = activeEditLayer();
+    const bool typeChanged = layer->levelType() != 8;
+    layer->resetSettings();
+    // The sync below finds Value already stored and so would leave the
+    // histograms of the old type in place under the Value label.
+    if (typeChanged)
+        layer->computeHistograms();
     clearFilterChoice();
     syncAdjustControls(activeEditLayer());
     refreshActiveLayer();

@@ -27,6 +27,7 @@
 #include "editor/comparecanvas.h"
 #include "imaging/displayscale.h"
 #include "imaging/filters/imagefilter.h"
+#include "imaging/levels.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvpanemgr.h"
 #include "tests/common/kvtestfixture.h"
@@ -151,6 +152,7 @@ private slots:
     void resultLabelFollowsTheComposition();
     void suppressedRefreshRecomputesButLeavesTheView();
     void resetAllKeepsTheOtherLayer();
+    void resetAllRecomputesTheValueHistogram();
     void adjustTabChangeRefreshesCompare();
 
     void smallImageIsAlwaysShownByTheFitRule();
@@ -376,6 +378,24 @@ void TestEditorDialog::resetAllKeepsTheOtherLayer()
     QCOMPARE(a.primary().colorValues()[0], 1.0f);
     QCOMPARE(a.secondary().flipDir(), 2);
     QCOMPARE(a.primary().changeCount(), 0);
+}
+
+void TestEditorDialog::resetAllRecomputesTheValueHistogram()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    // Red 0x20 and value 0x60 fall in different bins.
+    const QImage image = solid(8, 4, kColourA);
+    a.loadLayer(0, image);
+    rig.editor->levelTypeChanged(1);
+    QCOMPARE(a.primary().sourceHistogram()->bin(0x20), 32.0f);
+
+    rig.button("cmdResetAll")->click();
+    QCOMPARE(a.primary().levelType(), 8);
+    KvHistogramData value;
+    histogramOf(image, 8, value);
+    for (int i = 0; i < 256; ++i)
+        QCOMPARE(a.primary().sourceHistogram()->bin(i), value.bin(i));
 }
 
 void TestEditorDialog::adjustTabChangeRefreshesCompare()
