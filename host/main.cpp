@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QStatusBar>
 
 int main(int argc, char* argv[])
 {
@@ -37,12 +38,17 @@ int main(int argc, char* argv[])
     KvApp app(KvStartupJobs::settingsFile(parser, settingsFile));
     kvInstallHostTheme(app.getStyle());
     KvPluginLoader loader(&app);
-    loader.loadFolder(parser.value(pluginDir));
+    QStringList refused;
+    loader.loadFolder(parser.value(pluginDir), &refused);
     KvStartupJobs jobs(&app);
     if (!jobs.start(parser))
         return 2;
 
     app.getInterface()->restoreLayout();
+    // The warnings went to the terminal; someone who started the host from a
+    // desktop sees the reasons here.
+    if (!refused.isEmpty())
+        app.getInterface()->statusBar()->showMessage(refused.join(QStringLiteral("  ")));
     app.getInterface()->show();
     return application.exec();
 }

@@ -9,6 +9,7 @@
 #include "kvcore/kvapp.h"
 #include "kvcore/kvimagemgr.h"
 #include "kvcore/kvmainwindow.h"
+#include "kvcore/kvpanemgr.h"
 #include "kvcore/kvrendermgr.h"
 
 #include <QAction>
@@ -72,9 +73,11 @@ void KvRenderCommands::addToMenu()
     // The main window's empty middle tells a newcomer where renders come from.
     auto* central = qobject_cast<QLabel*>(m_window->centralWidget());
     if (central && central->text().isEmpty()) {
-        central->setText(tr("Render > Render (F9) draws a test scene.\n"
-                            "Render > Watch Folder... takes the renders of any other renderer.\n"
-                            "Each finished render lands in the Render Album."));
+        QString hint = tr("Render > Render (F9) draws a test scene.\n"
+                          "Render > Watch Folder... takes the renders of any other renderer.");
+        if (m_window->getPaneMgr() && m_window->getPaneMgr()->findPane(QStringLiteral("KvRendAlbumPane")))
+            hint += QLatin1Char('\n') + tr("Each finished render lands in the Render Album.");
+        central->setText(hint);
         central->setWordWrap(true); // never wider than the room the docks leave
         central->setEnabled(false); // drawn in the quiet colour of a hint
     }
