@@ -90,14 +90,20 @@ void orientation(benchmark::State& state)
     }
 }
 
+// Second argument: 0 two noise images, 1 a render over its mirror image.
 void blend(benchmark::State& state)
 {
     KvBlendSettings settings;
     settings.type = int(state.range(0));
     settings.strength = 0.7f;
+    static const QImage render = benchRenderImage();
+    static const QImage mirrored = render.mirrored(true, false);
+    const bool renders = state.range(1) == 1;
+    const QImage& a = renders ? render : testImage(0);
+    const QImage& b = renders ? mirrored : testImage(1);
     for (auto _ : state) {
-        QImage out = testImage(0).copy();
-        blendImages(testImage(0), testImage(1), out, settings);
+        QImage out = a.copy();
+        blendImages(a, b, out, settings);
         benchmark::DoNotOptimize(out.constBits());
     }
 }
@@ -125,13 +131,8 @@ BENCHMARK(levels)->Arg(LevelValue)->Arg(LevelRgbAverage)->Arg(LevelLuminance)->U
 BENCHMARK(alpha)->Unit(benchmark::kMillisecond);
 BENCHMARK(orientation)->Unit(benchmark::kMillisecond);
 BENCHMARK(blend)
-    ->Arg(BlendHorizontal)
-    ->Arg(BlendVertical)
-    ->Arg(BlendMultiply)
-    ->Arg(BlendAdd)
-    ->Arg(BlendSubtract)
-    ->Arg(BlendAlpha)
-    ->Arg(BlendOverlay)
+    ->ArgsProduct({{BlendHorizontal, BlendVertical, BlendMultiply, BlendAdd, BlendSubtract, BlendAlpha, BlendOverlay},
+                   {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(fitPreparation)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,9 @@
 #include "imaging/blend.h"
 
 #include "imaging/pixel.h"
+#include "imaging/repeatcache.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -107,6 +109,13 @@ void blendImages(const QImage& primary, const QImage& secondary, QImage& out, co
     const QRgb maskA = readMask(a);
     const QRgb maskB = readMask(b);
 
+    // A pixel's result depends on the two words and the ramp weight alone;
+    // runs of one pair (flat areas of two renders) cost one formula.
+    auto shown = [](QRgb wordA) { return packFloatColor(floatColorOf(wordA)); };
+    KvRepeatCache<decltype(shown)> primaryOnly(shown);
+    QRgb lastA = 0, lastB = 0, lastOut = 0;
+    uint32_t lastF = 0;
+    bool haveLast = false;
     for (int y = 0; y < h; ++y) {
         const QRgb* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         QRgb* rowOut = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -114,16 +123,26 @@ void blendImages(const QImage& primary, const QImage& secondary, QImage& out, co
         const bool rowInside = yS >= 0 && yS < hS;
         const QRgb* rowB = rowInside ? reinterpret_cast<const QRgb*>(b.constScanLine(yS)) : nullptr;
         for (int x = 0; x < w; ++x) {
-            const KvFloatColor ca = floatColorOf(rowA[x] | maskA);
+            const QRgb wordA = rowA[x] | maskA;
             const int xS = x - ox;
-            KvFloatColor result = ca;
-            if (rowInside && xS >= 0 && xS < wS) {
-                const float rampF = type == BlendHorizontal ? columnF[size_t(x)]
-                                  : type == BlendVertical   ? rowF[size_t(y)]
-                                                            : 0.0f;
-                result = blendPixel(ca, floatColorOf(rowB[xS] | maskB), type, s, rampF);
+            if (!rowInside || xS < 0 || xS >= wS) {
+                rowOut[x] = primaryOnly(wordA);
+                continue;
             }
-            rowOut[x] = packFloatColor(result);
+            const QRgb wordB = rowB[xS] | maskB;
+            const float rampF = type == BlendHorizontal ? columnF[size_t(x)]
+                              : type == BlendVertical   ? rowF[size_t(y)]
+                                                        : 0.0f;
+            uint32_t fBits;
+            std::memcpy(&fBits, &rampF, sizeof fBits);
+            if (!haveLast || wordA != lastA || wordB != lastB || fBits != lastF) {
+                lastA = wordA;
+                lastB = wordB;
+                lastF = fBits;
+                lastOut = packFloatColor(blendPixel(floatColorOf(wordA), floatColorOf(wordB), type, s, rampF));
+                haveLast = true;
+            }
+            rowOut[x] = lastOut;
         }
     }
 }

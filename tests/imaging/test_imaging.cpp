@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -503,6 +504,25 @@ void TestImaging::pixelsDependOnThemselvesOnly()
         }
         QVERIFY2(wordsOf(whole) == single, qPrintable(QString("kernel %1: %2 / %3").arg(k)
                                                           .arg(hexWords(wordsOf(whole)), hexWords(single))));
+    }
+    // The blends without a ramp: each pixel from its own pair of words.
+    Words reversed = row;
+    std::reverse(reversed.begin(), reversed.end());
+    for (int type = BlendMultiply; type <= BlendOverlay; ++type) {
+        KvBlendSettings settings;
+        settings.type = type;
+        settings.strength = 0.6f;
+        const QImage a = imageOf(row.size(), row);
+        QImage whole = a.copy();
+        blendImages(a, imageOf(row.size(), reversed), whole, settings);
+        Words single;
+        for (int i = 0; i < row.size(); ++i) {
+            const QImage one = imageOf(1, {row[i]});
+            QImage oneOut = one.copy();
+            blendImages(one, imageOf(1, {reversed[i]}), oneOut, settings);
+            single << oneOut.pixel(0, 0);
+        }
+        COMPARE_WORDS(wordsOf(whole), single);
     }
     for (int type = -1; type <= 9; ++type) {
         KvHistogramData whole, one;
