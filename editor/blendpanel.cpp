@@ -2,65 +2,19 @@
 // images are combined into the result, and where the Secondary is placed.
 #include "editor/edittexturedlg.h"
 
+#include "editor/elidedmenubutton.h"
 #include "editor/idmenu.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvfloatslider.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QStyleOptionButton>
-#include <QStylePainter>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
-
-// A menu button of a fixed width whose text may be longer than the room
-// beside the menu arrow: it shows the start of the text with an ellipsis
-// instead of a cut on both sides, and the whole text as its tool tip.
-// text() keeps the whole choice.
-class ElidedMenuButton : public QPushButton
-{
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.text = shownText(option);
-        QStylePainter painter(this);
-        painter.drawControl(QStyle::CE_PushButton, option);
-    }
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-            QStyleOptionButton option;
-            initStyleOption(&option);
-            if (shownText(option) != text())
-                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
-            else
-                QToolTip::hideText();
-            return true;
-        }
-        return QPushButton::event(event);
-    }
-
-private:
-    QString shownText(const QStyleOptionButton& option) const
-    {
-        QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-        if (menu())
-            room.setRight(room.right() - style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this));
-        return fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
-    }
-};
 
 struct MenuItem
 {
@@ -73,7 +27,7 @@ struct MenuItem
 QPushButton* makeMenuButton(QWidget* parent, const QString& whatsThis, std::initializer_list<MenuItem> items,
                             KvIdMenu*& menu)
 {
-    auto* button = new ElidedMenuButton(parent);
+    auto* button = new KvElidedMenuButton(parent);
     button->setAutoDefault(false);
     button->setWhatsThis(whatsThis);
     menu = new KvIdMenu(button);

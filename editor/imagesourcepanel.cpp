@@ -17,6 +17,7 @@
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
 #include "editor/editlayer.h"
+#include "editor/elidedmenubutton.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
 #include "imaging/pixel.h"
@@ -91,7 +92,7 @@ QWidget* KvEditTextureDlg::buildImageSourcePanel(QWidget* parent)
         thumbnail->setWhatsThis(tr(kThumbnailHelp));
         grid->addWidget(thumbnail, 1, gridColumn);
 
-        auto* button = new QPushButton(tr("(No Image)"), imageSourceBox);
+        auto* button = new KvElidedMenuButton(tr("(No Image)"), imageSourceBox);
         button->setAutoDefault(false);
         button->setFixedWidth(kThumbnailBox);
         button->setWhatsThis(tr(kSourceMenuHelp));
