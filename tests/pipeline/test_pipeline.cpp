@@ -296,32 +296,61 @@ void TestPipeline::levelsValuesKeepNoOrder()
 
 void TestPipeline::stageOrder_data()
 {
-    // Source: black, white (so the levels curve at its defaults is the
-    // identity) and a half-transparent 0x800000. Filter: Invert Colors.
+    // Every source holds black and white, so the levels curve at its
+    // defaults is the identity. Filter 6 is Invert Colors, -1 none.
+    QTest::addColumn<std::vector<QRgb>>("source");
     QTest::addColumn<KvVec3>("color");
     QTest::addColumn<KvVec3>("bright");
+    QTest::addColumn<int>("filterPos");
+    QTest::addColumn<KvVec3>("levels");
     QTest::addColumn<int>("flip");
     QTest::addColumn<std::vector<QRgb>>("expected");
+    const std::vector<QRgb> halfRed{0xFF000000, 0xFFFFFFFF, 0x80800000};
+    const KvVec3 neutral(1.0f, 1.0f, 1.0f);
+    const KvVec3 defaultLevels(0.0f, 0.5f, 1.0f);
     // Red doubled to 255 then inverted to 0 (inverting first would give 0xFE),
     // mirrored with each pixel's own alpha.
-    QTest::newRow("colour, filter, flip") << KvVec3(2.0f, 1.0f, 1.0f) << KvVec3(1.0f, 1.0f, 1.0f) << 1
+    QTest::newRow("colour, filter, flip") << halfRed << KvVec3(2.0f, 1.0f, 1.0f) << neutral << 6 << defaultLevels << 1
                                           << std::vector<QRgb>{0x8000FFFF, 0xFF000000, 0xFFFFFFFF};
     // Brightness 0 makes everything black, which the filter turns white.
-    QTest::newRow("brightness, filter") << KvVec3(1.0f, 1.0f, 1.0f) << KvVec3(1.0f, 0.0f, 1.0f) << 0
+    QTest::newRow("brightness, filter") << halfRed << neutral << KvVec3(1.0f, 0.0f, 1.0f) << 6 << defaultLevels << 0
                                         << std::vector<QRgb>{0xFFFFFFFF, 0xFFFFFFFF, 0x80FFFFFF};
+    // Red 128 doubled to 255, then halved to 127 (halving first gives 128).
+    QTest::newRow("colour, then brightness") << std::vector<QRgb>{0xFF000000, 0xFFFFFFFF, 0xFF800000}
+                                             << KvVec3(2.0f, 1.0f, 1.0f) << KvVec3(1.0f, 0.5f, 1.0f) << -1
+                                             << defaultLevels << 0
+                                             << std::vector<QRgb>{0xFF000000, 0xFF7F7F7F, 0xFF7F0000};
+    // Gamma alone runs the stage, with the offset (3 - 1) / 2 = 1: black gets
+    // 178, 105 and 225, which the Value levels' HSV round trip (QColor's)
+    // reads back as 177, 105, 225.
+    QTest::newRow("gamma alone") << std::vector<QRgb>{0xFF000000, 0xFFFFFFFF} << neutral << KvVec3(1.0f, 1.0f, 3.0f)
+                                 << -1 << defaultLevels << 0 << std::vector<QRgb>{0xFFB169E1, 0xFFFFFFFF};
+    // The levels see the inverted image: grey 64 becomes 191, just below a mid
+    // point of 0.75, and goes to 127; levelling first would send 64, below
+    // the minimum 0.5, to black and the filter would make it white.
+    QTest::newRow("filter, then levels") << std::vector<QRgb>{0xFF000000, 0xFFFFFFFF, 0xFF404040} << neutral << neutral
+                                         << 6 << KvVec3(0.5f, 0.75f, 1.0f) << 0
+                                         << std::vector<QRgb>{0xFFFFFFFF, 0xFF000000, 0xFF7F7F7F};
 }
 
 void TestPipeline::stageOrder()
 {
+    QFETCH(std::vector<QRgb>, source);
     QFETCH(KvVec3, color);
     QFETCH(KvVec3, bright);
+    QFETCH(int, filterPos);
+    QFETCH(KvVec3, levels);
     QFETCH(int, flip);
     QFETCH(std::vector<QRgb>, expected);
-    const QImage image = rowImage({0xFF000000, 0xFFFFFFFF, 0x80800000});
+    const QImage image = rowImage(source);
     KvEditLayer layer(&image);
     layer.setColorValues(color[0], color[1], color[2]);
     layer.setBrightValues(bright[0], bright[1], bright[2]);
-    layer.setFilter(m_filters[6].get(), 6);
+    if (filterPos >= 0)
+        layer.setFilter(m_filters[size_t(filterPos)].get(), filterPos);
+    layer.setLevelMin(levels[0]);
+    layer.setLevelMidpoint(levels[1]);
+    layer.setLevelMax(levels[2]);
     layer.setFlipDir(flip);
     QImage* adjusted = layer.applyAdjustments();
     QCOMPARE(adjusted, layer.adjustedImage());
