@@ -152,6 +152,11 @@ void TestKvedit::roundTrips_data()
         << QStringList{"--primary", "PRIMARY", "--secondary", "SECONDARY", "--brightness", "0",
                        "--blend", "add", "--output", "OUT"}
         << std::vector<QRgb>{0xFF000000, 0xFF000000};
+    // The inactive Secondary is recomputed for a flip alone.
+    QTest::newRow("blend add of the secondary, flipped")
+        << QStringList{"--primary", "PRIMARY", "--secondary", "SECONDARY", "--flip", "horizontal",
+                       "--blend", "add", "--output", "OUT"}
+        << std::vector<QRgb>{0xFFC800FF, 0xFF000000};
 }
 
 void TestKvedit::roundTrips()
