@@ -4,7 +4,6 @@
 
 #include "imaging/filters/filteroptionsframe.h"
 #include "imaging/pixel.h"
-#include "imaging/repeatcache.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -67,17 +66,13 @@ void KvImageFilterColorGray::applyColor(const QImage* src, QImage* dst, int)
     const int w = in.width();
     const int h = in.height();
     const int mode = grayMode;
-    // The grey depends on the word alone (alpha ignored): runs cost one call.
-    auto grayOf = [mode](QRgb word) {
-        const int v = grayByte(grayLevel(word, mode));
-        return packOpaque(v, v, v);
-    };
-    KvRepeatCache<decltype(grayOf)> cached(grayOf);
     for (int y = 0; y < h; ++y) {
         const QRgb* inLine = reinterpret_cast<const QRgb*>(in.constScanLine(y));
         QRgb* outLine = reinterpret_cast<QRgb*>(dst->scanLine(y));
-        for (int x = 0; x < w; ++x)
-            outLine[x] = cached(inLine[x]);
+        for (int x = 0; x < w; ++x) {
+            const int v = grayByte(grayLevel(inLine[x], mode));
+            outLine[x] = packOpaque(v, v, v);
+        }
     }
 }
 
