@@ -72,11 +72,14 @@ KvEditTextureDlg::~KvEditTextureDlg()
 KvEditTextureDlg* KvEditTextureDlg::openEditor(int albumIndex)
 {
     QWidget* parent = kvApp ? kvApp->getInterface() : nullptr;
+    // Read before the editor is built, so that a short Ctrl press counts even
+    // when loading the album entry takes a while.
+    const bool modeless = KvApp::modifierKeyState() & Qt::ControlModifier;
     auto* editor = new KvEditTextureDlg(parent, albumIndex);
     // Nothing uses a closed editor again; its images go with it rather than
     // piling up under the main window for the rest of the session.
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->setModal(!(KvApp::modifierKeyState() & Qt::ControlModifier));
+    editor->setModal(!modeless);
     editor->show();
     return editor;
 }
