@@ -916,21 +916,25 @@ void TestImaging::fitScale()
 
 void TestImaging::zoomScale_data()
 {
+    QTest::addColumn<int>("height");
     QTest::addColumn<float>("zoom");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("half of 3 x 3") << 0.5f << QSize(1, 1) << false;
-    QTest::newRow("exactly 1") << 1.0f << QSize(3, 3) << false;
-    QTest::newRow("double") << 2.0f << QSize(6, 6) << false;
-    QTest::newRow("truncates to nothing") << 0.3f << QSize(0, 0) << false;
+    QTest::newRow("half of 3 x 3") << 3 << 0.5f << QSize(1, 1) << false;
+    QTest::newRow("exactly 1") << 3 << 1.0f << QSize(3, 3) << false;
+    QTest::newRow("double") << 3 << 2.0f << QSize(6, 6) << false;
+    QTest::newRow("truncates to nothing") << 3 << 0.3f << QSize(0, 0) << false;
+    // 3 x 1 at 0.5 is 1 x 0: an empty result, but no refused allocation.
+    QTest::newRow("height truncates to nothing") << 1 << 0.5f << QSize(0, 0) << false;
 }
 
 void TestImaging::zoomScale()
 {
+    QFETCH(int, height);
     QFETCH(float, zoom);
     QFETCH(QSize, size);
     QFETCH(bool, refused);
-    const QImage image = imageOf(3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    const QImage image = imageOf(3, Words({1, 2, 3, 4, 5, 6, 7, 8, 9}).mid(0, 3 * height));
     const QImage shown = ::zoomScale(image, zoom);
     QCOMPARE(shown.width(), size.width());
     QCOMPARE(shown.height(), size.height());
