@@ -123,6 +123,14 @@ int textWidth(const QFontMetrics& fm, const QStringList& samples)
 
 } // namespace
 
+// Room for the widest text the range can show: its ends and a value just
+// below the top, which carries a decimal; no more, so that narrow sliders
+// keep their bar.
+int KvSlider::valueTextWidth(const QFontMetrics& fm) const
+{
+    return textWidth(fm, {formatValue(m_min), formatValue(m_max), formatValue(m_max - (m_max - m_min) * 0.001)});
+}
+
 QSize KvSlider::calcMinSize() const
 {
     const QFontMetrics fm(font());
@@ -131,7 +139,7 @@ QSize KvSlider::calcMinSize() const
     if (!label.isNull())
         width += label.width() + gap;
     if (m_textVisible)
-        width += textWidth(fm, {formatValue(m_min), formatValue(m_max), QStringLiteral("000.0%")}) + gap;
+        width += valueTextWidth(fm) + gap;
     return QSize(width, qMax(fm.height() + 2 * frameMargin + 4, 20));
 }
 
@@ -148,7 +156,7 @@ QRect KvSlider::calcTextRect() const
     if (!m_textVisible)
         return QRect();
     const QFontMetrics fm(font());
-    const int w = textWidth(fm, {formatValue(m_min), formatValue(m_max), QStringLiteral("000.0%")});
+    const int w = valueTextWidth(fm);
     return QRect(QPoint(width() - w, frameMargin), QPoint(width() - 1, height() - 1 - frameMargin));
 }
 

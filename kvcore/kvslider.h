@@ -90,6 +90,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int valueTextWidth(const QFontMetrics& fm) const;
+
     double valueAtX(int x) const;
     void updateHoverCursor(const QPoint& pos);
     void startEditing();
