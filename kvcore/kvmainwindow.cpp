@@ -15,12 +15,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 
 KvMainWindow::KvMainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("KvMainWindow"));
     setWindowTitle(tr("kvhost"));
-    resize(1024, 720);
+    // Most of the screen: a plug-in's dialogs may be limited to this window's size.
+    QSize size(1024, 720);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.expandedTo(screen->availableSize() * 0.9);
+    resize(size);
     setDockNestingEnabled(true);
 
     auto* placeholder = new QLabel(this);
