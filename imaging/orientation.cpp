@@ -25,13 +25,14 @@ qreal rotationAngle(int rotStep)
 void orient(const QImage& src, QImage& dst, int flipDir, int rotStep)
 {
     if (flipDir == 0) {
+        // In place (the pipeline) there is nothing to copy.
         if (&dst != &src)
             dst = src.copy();
-    }
-    else if (flipDir == 1)
+    } else if (flipDir == 1) {
         dst = src.mirrored(true, false);
-    else if (flipDir == 2)
+    } else if (flipDir == 2) {
         dst = src.mirrored(false, true);
+    }
 
     if (dst.isNull())
         return;

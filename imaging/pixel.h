@@ -146,7 +146,7 @@ inline int qcolorByte(int wide)
 struct KvHsvTables
 {
     double unit[256];          // byte as QColor's 16-bit channel, 0.0 to 1.0
-    uint8_t saturation[256][256]; // [max][min] of the RGB bytes, max > min
+    uint8_t saturation[256][256]; // [max][min] of the RGB bytes; 0 unless max > min
     uint8_t valueByte[256];    // the value channel back as a byte
     uint8_t lowByte[256][256]; // [s][v]: v(1 - s) as a byte
     // Per hue, QColor's sector i = trunc(hue / 60) and f = hue / 60 - i:
