@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <cstring>
+
 namespace {
 
 const int kBinCount = 256;
@@ -18,6 +20,20 @@ const int kBinCount = 256;
 bool isNeutral(const KvVec3& v)
 {
     return v[0] == 1.0f && v[1] == 1.0f && v[2] == 1.0f;
+}
+
+// Bit patterns, so that only the very same values count as equal (NaN, -0).
+quint32 bitsOf(float value)
+{
+    quint32 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+void bitsOf(const KvVec3& v, quint32 out[3])
+{
+    for (int i = 0; i < 3; ++i)
+        out[i] = bitsOf(v[i]);
 }
 
 } // namespace
@@ -46,6 +62,31 @@ void KvEditLayer::setImage(const QImage& image)
     restoreAlpha(*m_sourceImage, *m_adjustedImage);
     computeHistograms();
     m_changeCount = 0;
+}
+
+bool KvEditLayer::Recipe::operator==(const Recipe& o) const
+{
+    return levelType == o.levelType && std::memcmp(levelBits, o.levelBits, sizeof levelBits) == 0 &&
+           colorType == o.colorType && std::memcmp(colorBits, o.colorBits, sizeof colorBits) == 0 &&
+           std::memcmp(brightBits, o.brightBits, sizeof brightBits) == 0 && flipDir == o.flipDir &&
+           rotStep == o.rotStep && filter == o.filter && filterRevision == o.filterRevision;
+}
+
+KvEditLayer::Recipe KvEditLayer::currentRecipe() const
+{
+    Recipe r;
+    r.levelType = m_levelType;
+    r.levelBits[0] = bitsOf(m_levelMin);
+    r.levelBits[1] = bitsOf(m_levelMidpoint);
+    r.levelBits[2] = bitsOf(m_levelMax);
+    r.colorType = m_colorType;
+    bitsOf(m_colorValues, r.colorBits);
+    bitsOf(m_brightValues, r.brightBits);
+    r.flipDir = m_flipDir;
+    r.rotStep = m_rotStep;
+    r.filter = m_filter;
+    r.filterRevision = m_filter ? m_filter->optionsRevision() : 0;
+    return r;
 }
 
 void KvEditLayer::resetSettings()
@@ -163,6 +204,8 @@ void KvEditLayer::setFilter(KvImageFilter* filter, int pos)
 
 void KvEditLayer::computeHistograms()
 {
+    // The levels curve reads the source histogram.
+    forgetRecipe();
     histogramOf(*m_sourceImage, m_levelType, *m_sourceHistogram);
     *m_displayHistogram = *m_sourceHistogram;
 }
@@ -173,6 +216,16 @@ QImage* KvEditLayer::applyAdjustments()
         return m_adjustedImage.get();
 
     QImage& adjusted = *m_adjustedImage;
+    const Recipe recipe = currentRecipe();
+    if (m_recipeValid && recipe == m_lastRecipe) {
+        // The same words as a rebuild; only a display may have switched the
+        // alpha buffer off since.
+        if (adjusted.format() != QImage::Format(m_lastFormat))
+            adjusted.reinterpretAsFormat(QImage::Format(m_lastFormat));
+        m_changeCount = 0;
+        return m_adjustedImage.get();
+    }
+
     adjusted = m_sourceImage->copy();
     if (!isNeutral(m_colorValues))
         colorAdjust(adjusted, adjusted, m_colorType, m_colorValues[0], m_colorValues[1], m_colorValues[2]);
@@ -191,12 +244,16 @@ QImage* KvEditLayer::applyAdjustments()
     restoreAlpha(*m_sourceImage, adjusted);
     if (m_flipDir != 0 || m_rotStep != 0)
         orient(adjusted, adjusted, m_flipDir, m_rotStep);
+    m_lastRecipe = recipe;
+    m_lastFormat = adjusted.format();
+    m_recipeValid = true;
     m_changeCount = 0;
     return m_adjustedImage.get();
 }
 
 QImage* KvEditLayer::reapplyAdjustments()
 {
+    forgetRecipe();
     m_changeCount = 1;
     return applyAdjustments();
 }

@@ -5,6 +5,8 @@
 
 #include "kvcore/kvvec3.h"
 
+#include <QtGlobal>
+
 #include <memory>
 
 class QImage;
@@ -72,7 +74,24 @@ public:
     QImage* adjustedImage() const { return m_adjustedImage.get(); }
 
 private:
+    // Everything the adjusted image is made from besides the source image.
+    struct Recipe
+    {
+        int levelType = 0;
+        quint32 levelBits[3] = {};
+        int colorType = 0;
+        quint32 colorBits[3] = {};
+        quint32 brightBits[3] = {};
+        int flipDir = 0;
+        int rotStep = 0;
+        const KvImageFilter* filter = nullptr;
+        quint64 filterRevision = 0;
+        bool operator==(const Recipe& other) const;
+    };
+
     void markChanged() { ++m_changeCount; }
+    Recipe currentRecipe() const;
+    void forgetRecipe() { m_recipeValid = false; }
 
     int m_changeCount = 0;
     int m_levelType = 8;
@@ -91,4 +110,12 @@ private:
     int m_filterPos = -1;
     std::unique_ptr<QImage> m_sourceImage;
     std::unique_ptr<QImage> m_adjustedImage;
+
+    // The recipe and format of the last full recomputation. Writing back a
+    // value already held (as the editor's controls do whenever they are
+    // brought in line with a layer) marks the layer changed; the stage chain
+    // would then rebuild the very same image, so it is skipped.
+    Recipe m_lastRecipe;
+    bool m_recipeValid = false;
+    int m_lastFormat = 0;
 };

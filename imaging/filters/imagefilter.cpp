@@ -7,7 +7,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-KvImageFilter::KvImageFilter(const QString& name) : QObject(nullptr), name(name) {}
+KvImageFilter::KvImageFilter(const QString& name) : QObject(nullptr), name(name)
+{
+    // Connected first, so the count is up before any receiver recomputes.
+    connect(this, &KvImageFilter::parmsChanged, this, [this] { noteOptionsChanged(); });
+}
 
 KvImageFilter::~KvImageFilter() = default;
 

@@ -24,9 +24,19 @@ public:
     // The default panel: "(no options)".
     virtual QWidget* buildOptionsWidget(QWidget* parent);
 
+    // Grows with every change of the filter's options (each parmsChanged()
+    // and each plain setter), so a layer can tell whether its last result
+    // still stands.
+    quint64 optionsRevision() const { return m_optionsRevision; }
+
 signals:
     void parmsChanged();
 
 protected:
+    void noteOptionsChanged() { ++m_optionsRevision; }
+
     const QString name;
+
+private:
+    quint64 m_optionsRevision = 0;
 };

@@ -17,9 +17,14 @@ public:
     // Seven mode buttons; building emits nothing.
     QWidget* buildOptionsWidget(QWidget* parent) override;
 
-    // Plain state access for callers without a panel (batch tools); emits nothing.
+    // Plain state access for callers without a panel (batch tools); emits nothing
+    // but counts in optionsRevision().
     int getGrayMode() const { return grayMode; }
-    void setGrayMode(int mode) { grayMode = mode; }
+    void setGrayMode(int mode)
+    {
+        grayMode = mode;
+        noteOptionsChanged();
+    }
 
 public slots:
     void radioChanged(int newValue);

@@ -15,6 +15,7 @@ KvImageFilterConvolveBase::~KvImageFilterConvolveBase() = default;
 void KvImageFilterConvolveBase::setMatrix(KvConvolveMatrix* newMatrix)
 {
     matrix.reset(newMatrix);
+    noteOptionsChanged();
 }
 
 float KvImageFilterConvolveBase::getStrength() const

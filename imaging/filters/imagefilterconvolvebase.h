@@ -28,11 +28,20 @@ public:
     // The strength the preset stands for: 0.25, 0.5, 0.75, the custom value, else 1.0.
     float getStrength() const;
 
-    // Plain state access for callers without a panel (batch tools); these emit nothing.
+    // Plain state access for callers without a panel (batch tools); these emit nothing
+    // but count in optionsRevision().
     int getStrengthPreset() const { return strengthPreset; }
-    void setStrengthPreset(int preset) { strengthPreset = preset; }
+    void setStrengthPreset(int preset)
+    {
+        strengthPreset = preset;
+        noteOptionsChanged();
+    }
     float getCustomStrength() const { return customStrength; }
-    void setCustomStrength(float strength) { customStrength = strength; }
+    void setCustomStrength(float strength)
+    {
+        customStrength = strength;
+        noteOptionsChanged();
+    }
 
 protected:
     int strengthPreset = -1;

@@ -5,6 +5,7 @@
 #include "editor/editorstate.h"
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
+#include "imaging/filters/imagefiltercolorgray.h"
 #include "imaging/filters/standardfilters.h"
 
 #include <QtTest>
@@ -109,6 +110,7 @@ private slots:
     void blendUsesStoredImagesAtPrimarySize_data();
     void blendUsesStoredImagesAtPrimarySize();
     void emptyLayersGiveNoResult();
+    void writingBackHeldValuesKeepsTheResult();
 
 private:
     KvImageFilterList m_filters;
@@ -537,6 +539,66 @@ void TestPipeline::emptyLayersGiveNoResult()
     KvEditorState state;
     *state.resultImage = filled(7, 6, 0xFF000000);
     QCOMPARE(composeLayers(state).labelSize, QSize(7, 6));
+}
+
+// The editor writes every control's value back into the layer whenever it
+// brings the controls in line with it; the result must stay exactly what a
+// full rebuild gives, and a rebuild must happen whenever anything changed.
+void TestPipeline::writingBackHeldValuesKeepsTheResult()
+{
+    const QImage image = rowImage({0x80FF4000, 0xFF204060, 0x00FFFFFF, 0xC0102030, 0xFFFFFFFF, 0xFF000000});
+    auto* gray = static_cast<KvImageFilterColorGray*>(m_filters[KvFilterConvertToGray].get());
+    gray->setGrayMode(KvImageFilterColorGray::Gamma);
+    auto configure = [&](KvEditLayer& layer) {
+        layer.setColorValues(2.0f, 0.5f, 1.5f);
+        layer.setBrightValues(1.2f, 0.9f, 1.4f);
+        layer.setLevelMin(0.1f);
+        layer.setFilter(gray, KvFilterConvertToGray);
+        layer.setFlipDir(1);
+    };
+    auto rebuilt = [&]() {
+        KvEditLayer fresh;
+        fresh.setImage(image);
+        configure(fresh);
+        return *fresh.applyAdjustments();
+    };
+    auto sameAsRebuilt = [&](const QImage& adjusted) {
+        const QImage expected = rebuilt();
+        QCOMPARE(adjusted.format(), expected.format());
+        COMPARE_WORDS(storedWords(adjusted), storedWords(expected));
+    };
+
+    KvEditLayer layer;
+    layer.setImage(image);
+    configure(layer);
+    const qint64 firstBuild = layer.applyAdjustments()->cacheKey();
+
+    // The same values again: the layer is changed, the image stays as built.
+    configure(layer);
+    QVERIFY(layer.changeCount() > 0);
+    QCOMPARE(layer.applyAdjustments()->cacheKey(), firstBuild);
+    QCOMPARE(layer.changeCount(), 0);
+
+    // A display switched its alpha buffer off; a write-back brings it back.
+    layer.adjustedImage()->reinterpretAsFormat(QImage::Format_RGB32);
+    configure(layer);
+    sameAsRebuilt(*layer.applyAdjustments());
+
+    // The filter's own options changed, through a plain setter and through
+    // its panel's slot, while the layer keeps the same filter object.
+    gray->setGrayMode(KvImageFilterColorGray::Hue);
+    configure(layer);
+    sameAsRebuilt(*layer.applyAdjustments());
+    gray->radioChanged(KvImageFilterColorGray::Saturation);
+    configure(layer);
+    sameAsRebuilt(*layer.applyAdjustments());
+    gray->setGrayMode(KvImageFilterColorGray::Gamma);
+
+    // A different value, and a forced rebuild, always build anew.
+    layer.setColorValues(2.0f, 0.5f, 1.25f);
+    QVERIFY(layer.applyAdjustments()->cacheKey() != firstBuild);
+    const qint64 secondBuild = layer.adjustedImage()->cacheKey();
+    QVERIFY(layer.reapplyAdjustments()->cacheKey() != secondBuild);
 }
 
 QTEST_GUILESS_MAIN(TestPipeline)
