@@ -110,6 +110,10 @@ bool KvMainWindow::doImageDialog(bool open, QString& file, QWidget* parent, cons
     }
     if (!accepted || chosen.isEmpty())
         return false;
+    // The proposed names ("Render 1") carry no extension, and the image
+    // manager picks the format by it: such a name is saved as PNG.
+    if (!open && !QImageWriter::supportedImageFormats().contains(QFileInfo(chosen).suffix().toLower().toLatin1()))
+        chosen += QStringLiteral(".png");
     file = chosen;
     return true;
 }

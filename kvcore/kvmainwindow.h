@@ -30,7 +30,8 @@ public:
 
     // A file dialog listing the image formats Qt reads (`open`) or writes,
     // starting at the folder and name of `start`. True when accepted, with
-    // the chosen path in `file`.
+    // the chosen path in `file`; a saved name without a writable image
+    // extension gets ".png".
     bool doImageDialog(bool open, QString& file, QWidget* parent, const QString& start);
     // True when `file` may be written: it does not exist, or the user agreed
     // to replace it.

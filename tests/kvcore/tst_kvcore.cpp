@@ -562,6 +562,20 @@ void TestKvCore::imageDialogAndOverwrite()
     QVERIFY(window->doImageDialog(false, file, window, "/out"));
     QCOMPARE(file, QStringLiteral("/out/b.png"));
 
+    // A saved name the image manager could not pick a format by is saved as
+    // PNG; an opened name is left as it is.
+    const struct { bool open; const char* typed; const char* result; } names[] = {
+        {false, "/out/Render 1", "/out/Render 1.png"},
+        {false, "/out/v1.2 final", "/out/v1.2 final.png"},
+        {false, "/out/c.JPG", "/out/c.JPG"},
+        {true, "/in/Render 1", "/in/Render 1"},
+    };
+    for (const auto& name : names) {
+        app.answerImageDialog(QString::fromUtf8(name.typed));
+        QVERIFY(window->doImageDialog(name.open, file, window, "/out"));
+        QCOMPARE(file, QString::fromUtf8(name.result));
+    }
+
     app.answerImageDialog(QString()); // cancelled
     file = "kept";
     QVERIFY(!window->doImageDialog(false, file, window, "/out"));
