@@ -38,6 +38,8 @@ const char* const kSettingsGroup = "KvRenderAlbum";
 const char* const kTempFolder = "/RenderAlbumTmp/";
 // Clashing names get a numeric suffix on the file name; this bounds the search.
 const int kMaxFileSuffix = 10000;
+// Bar width a preference slider keeps beyond its bare minimum.
+const int kDragBarRoom = 100;
 
 KvImageMgr* imageMgr()
 {
@@ -484,6 +486,9 @@ bool KvRendAlbumPane::runIntDialog(const QString& title, const QString& label, i
     dialog->setWindowTitle(title);
     dialog->getSlider()->setObjectName(label);
     dialog->getSlider()->setLabel(label);
+    // A long label would leave the bar a sliver of the fixed width; the
+    // dialog grows instead, so the bar can still be dragged.
+    dialog->getSlider()->setMinimumWidth(dialog->getSlider()->minimumSizeHint().width() + kDragBarRoom);
     dialog->getSlider()->setValue(value);
     dialog->setSliderWhatsThis(whatsThis);
     dialog->resize(300, 100);

@@ -575,6 +575,8 @@ private slots:
         QCOMPARE(seen.min, min);
         QCOMPARE(seen.max, max);
         QVERIFY(seen.whatsThis.startsWith(QStringLiteral("<b>")));
+        // However long the label, the bar keeps room to be dragged.
+        QVERIFY2(seen.barRoom >= 100, qPrintable(QString::number(seen.barRoom)));
         QCOMPARE(changed.count(), emits);
         QVERIFY(!QApplication::activeModalWidget());
         const int defaults = key == QStringLiteral("IconSizeX") ? 91

@@ -63,6 +63,7 @@ void answerIntDialog(IntDialogSeen* seen, int value, bool accept)
             seen->max = slider->getMax();
             seen->start = slider->getValue();
             seen->whatsThis = slider->whatsThis();
+            seen->barRoom = slider->width() - slider->minimumSizeHint().width();
         }
         slider->setValue(value);
         if (accept)

@@ -39,6 +39,7 @@ struct IntDialogSeen
     int max = 0;
     int start = 0;
     QString whatsThis;
+    int barRoom = 0; // slider width beyond its bare minimum, as laid out
 };
 
 // Answers the next modal preference dialog: sets the slider to `value` and
