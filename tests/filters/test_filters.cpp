@@ -10,6 +10,8 @@
 #include "kvcore/kvmainwindow.h"
 #include "tests/common/kvtestfixture.h"
 
+#include "tests/common/imagewords.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -24,13 +26,6 @@
 #include <climits>
 
 namespace {
-
-QImage filled(int w, int h, QRgb word, QImage::Format format = QImage::Format_ARGB32)
-{
-    QImage image(w, h, format);
-    image.fill(word);
-    return image;
-}
 
 // Every pixel equal to word?
 bool allPixels(const QImage& image, QRgb word)

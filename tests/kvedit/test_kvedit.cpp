@@ -6,6 +6,8 @@
 #include "imaging/filters/imagefilterconvolvebase.h"
 #include "imaging/filters/standardfilters.h"
 
+#include "tests/common/imagewords.h"
+
 #include <QtTest>
 
 #include <vector>
@@ -50,13 +52,6 @@ QImage rowsImage(int w, const std::vector<QRgb>& words)
     return image;
 }
 
-QImage filled(int w, int h, QRgb word)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(word);
-    return image;
-}
-
 // pixel() words, so an image without alpha reads opaque.
 std::vector<QRgb> pixelWords(const QImage& image)
 {
@@ -67,13 +62,6 @@ std::vector<QRgb> pixelWords(const QImage& image)
     return words;
 }
 
-QString hexWords(const std::vector<QRgb>& words)
-{
-    QStringList list;
-    for (QRgb w : words)
-        list << QStringLiteral("0x%1").arg(w, 8, 16, QLatin1Char('0')).toUpper();
-    return list.join(QLatin1Char(' '));
-}
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include "imaging/filters/imagefiltercolorgray.h"
 #include "imaging/filters/standardfilters.h"
 
+#include "tests/common/imagewords.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -27,13 +29,6 @@ QImage rowImage(const std::vector<QRgb>& words, QImage::Format format = QImage::
     return image;
 }
 
-QImage filled(int w, int h, QRgb word)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(word);
-    return image;
-}
-
 // The words of an image as stored, whatever its alpha buffer says.
 std::vector<QRgb> storedWords(const QImage& image)
 {
@@ -45,15 +40,6 @@ std::vector<QRgb> storedWords(const QImage& image)
     return words;
 }
 
-QString hexWords(const std::vector<QRgb>& words)
-{
-    QStringList list;
-    for (QRgb w : words)
-        list << QStringLiteral("0x%1").arg(w, 8, 16, QLatin1Char('0')).toUpper();
-    return list.join(QLatin1Char(' '));
-}
-
-#define COMPARE_WORDS(actual, expected) QCOMPARE(hexWords(actual), hexWords(expected))
 
 void checkDefaultSettings(const KvEditLayer& layer)
 {
