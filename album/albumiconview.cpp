@@ -3,8 +3,7 @@
 
 #include "album/albumdrag.h"
 
-KvAlbumIconView::KvAlbumIconView(QWidget* parent)
-    : QListWidget(parent)
+KvAlbumIconView::KvAlbumIconView(QWidget* parent) : QListWidget(parent)
 {
     setViewMode(QListView::IconMode);
     // Static movement switches dragging off, so dragging is enabled after it.

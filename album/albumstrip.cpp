@@ -93,7 +93,8 @@ QWidget* KvEditTextureDlg::buildAlbumWidget()
     connect(albumView, &QListWidget::itemDoubleClicked, this,
             &KvEditTextureDlg::rendAlbumDoubleClicked);
     connect(albumView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        rendAlbumContextMenuRequest(albumView->itemAt(pos), albumView->viewport()->mapToGlobal(pos));
+        rendAlbumContextMenuRequest(albumView->itemAt(pos),
+                                    albumView->viewport()->mapToGlobal(pos));
     });
     return albumStrip;
 }

@@ -29,8 +29,9 @@ KvAction* findWhatsThisAction()
 
 KvIntSliderDlg::KvIntSliderDlg(QWidget* parent, int min, int max, int sensitivity,
                                Qt::WindowFlags flags)
-    : QDialog(parent, flags | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent,
+              flags | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::MSWindowsFixedSizeDialogHint),
       minValue(min), maxValue(max), sensitivity(sensitivity)
 {
     setObjectName(QStringLiteral("KvIntSliderDlg"));
@@ -99,5 +100,6 @@ QWidget* KvIntSliderDlg::buildButtonStrip()
 void KvIntSliderDlg::setSliderWhatsThis(const QString& text)
 {
     if (slider)
-        slider->setWhatsThis(QCoreApplication::translate("KvIntSliderDlg", text.toUtf8().constData()));
+        slider->setWhatsThis(
+            QCoreApplication::translate("KvIntSliderDlg", text.toUtf8().constData()));
 }

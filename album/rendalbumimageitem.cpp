@@ -23,7 +23,7 @@ KvRendAlbumImageItem::~KvRendAlbumImageItem()
 bool KvRendAlbumImageItem::FileStamp::operator==(const FileStamp& other) const
 {
     return valid == other.valid && device == other.device && inode == other.inode
-           && size == other.size && modifiedNs == other.modifiedNs;
+        && size == other.size && modifiedNs == other.modifiedNs;
 }
 
 KvRendAlbumImageItem::FileStamp KvRendAlbumImageItem::stampOf(const QString& path)

@@ -54,7 +54,7 @@ QString safeFileName(const QString& name)
     safe.reserve(name.size());
     for (const QChar c : name) {
         const bool bad = c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20
-                         || c.unicode() == 0x7f;
+            || c.unicode() == 0x7f;
         safe += bad ? QLatin1Char('_') : c;
     }
     for (int i = 0; i < safe.size() && safe[i] == QLatin1Char('.'); ++i)
@@ -75,8 +75,7 @@ bool createExclusive(const QString& path)
 
 } // namespace
 
-KvRendAlbumPane::KvRendAlbumPane(QWidget* parent)
-    : KvPane(tr("Render Album"), parent)
+KvRendAlbumPane::KvRendAlbumPane(QWidget* parent) : KvPane(tr("Render Album"), parent)
 {
     setObjectName(QStringLiteral("RenderAlbum"));
     setMinimumSize(220, 150);
@@ -171,8 +170,7 @@ QString KvRendAlbumPane::reserveTempFile(const QString& name) const
     for (int n = 1; n <= kMaxFileSuffix; ++n) {
         const QString path = n == 1 ? base
                                     : info.path() + QLatin1Char('/') + info.completeBaseName()
-                                          + QLatin1Char('_') + QString::number(n)
-                                          + QLatin1Char('.') + info.suffix();
+                + QLatin1Char('_') + QString::number(n) + QLatin1Char('.') + info.suffix();
         if (createExclusive(path))
             return path;
         const QFileInfo taken(path);
@@ -469,13 +467,9 @@ void KvRendAlbumPane::editRemove()
     refresh();
 }
 
-void KvRendAlbumPane::iconMoved()
-{
-}
+void KvRendAlbumPane::iconMoved() { }
 
-void KvRendAlbumPane::editExternal()
-{
-}
+void KvRendAlbumPane::editExternal() { }
 
 // ---- preference dialogs ----------------------------------------------------
 
@@ -488,7 +482,8 @@ bool KvRendAlbumPane::runIntDialog(const QString& title, const QString& label, i
     dialog->getSlider()->setLabel(label);
     // A long label would leave the bar a sliver of the fixed width; the
     // dialog grows instead, so the bar can still be dragged.
-    dialog->getSlider()->setMinimumWidth(dialog->getSlider()->minimumSizeHint().width() + kDragBarRoom);
+    dialog->getSlider()->setMinimumWidth(dialog->getSlider()->minimumSizeHint().width()
+                                         + kDragBarRoom);
     dialog->getSlider()->setValue(value);
     dialog->setSliderWhatsThis(whatsThis);
     dialog->resize(300, 100);

@@ -36,7 +36,11 @@ public:
     int getImageData(QImage* image, int index);
     int getImageCount() const { return int(imageList.size()); }
     KvRendAlbumImageItem* getImageItem(int index) const;
-    void getIconSize(int& x, int& y) const { x = iconSizeX; y = iconSizeY; }
+    void getIconSize(int& x, int& y) const
+    {
+        x = iconSizeX;
+        y = iconSizeY;
+    }
     void regenerateThumbnails();
     void loadPreferences();
     void savePreferences();
@@ -97,8 +101,8 @@ private:
     QString reserveTempFile(const QString& name) const;
     // Runs one preference dialog; true when it was accepted, `value` then
     // holds the slider's value.
-    bool runIntDialog(const QString& title, const QString& label, int min, int max,
-                      int sensitivity, const QString& whatsThis, int& value);
+    bool runIntDialog(const QString& title, const QString& label, int min, int max, int sensitivity,
+                      const QString& whatsThis, int& value);
 
     QList<KvRendAlbumImageItem*> imageList; // oldest first; owns its entries
     int renderCount = 0;

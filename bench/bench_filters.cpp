@@ -26,7 +26,9 @@ void applyStandardFilter(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(applyStandardFilter)->DenseRange(KvFilterBlur, KvFilterInvertColors)->Unit(benchmark::kMillisecond);
+BENCHMARK(applyStandardFilter)
+    ->DenseRange(KvFilterBlur, KvFilterInvertColors)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -127,11 +127,16 @@ BENCHMARK(colorRgb)->Unit(benchmark::kMillisecond);
 BENCHMARK(colorHsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(brightness)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram)->Arg(LevelValue)->Arg(LevelRgbAverage)->Unit(benchmark::kMillisecond);
-BENCHMARK(levels)->Arg(LevelValue)->Arg(LevelRgbAverage)->Arg(LevelLuminance)->Unit(benchmark::kMillisecond);
+BENCHMARK(levels)
+    ->Arg(LevelValue)
+    ->Arg(LevelRgbAverage)
+    ->Arg(LevelLuminance)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(alpha)->Unit(benchmark::kMillisecond);
 BENCHMARK(orientation)->Unit(benchmark::kMillisecond);
 BENCHMARK(blend)
-    ->ArgsProduct({{BlendHorizontal, BlendVertical, BlendMultiply, BlendAdd, BlendSubtract, BlendAlpha, BlendOverlay},
+    ->ArgsProduct({{BlendHorizontal, BlendVertical, BlendMultiply, BlendAdd, BlendSubtract,
+                    BlendAlpha, BlendOverlay},
                    {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(fitPreparation)->Unit(benchmark::kMillisecond);

@@ -49,7 +49,8 @@ void load(benchmark::State& state)
 } // namespace
 
 // Arguments: image (0 noise, 1 render), colour type (0 RGB, 1 HSV).
-BENCHMARK(refresh)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(refresh)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -30,7 +30,11 @@ inline QImage benchNoiseImage(uint32_t seed, bool opaque = true)
 inline QImage benchRenderImage()
 {
     QImage image(kBenchSize, kBenchSize, QImage::Format_RGB32);
-    struct Ball { float cx, cy, r; float red, green, blue; };
+    struct Ball
+    {
+        float cx, cy, r;
+        float red, green, blue;
+    };
     const Ball balls[] = {{600, 1300, 380, 0.9f, 0.2f, 0.1f},
                           {1400, 1200, 450, 0.2f, 0.5f, 0.9f},
                           {1000, 700, 250, 0.8f, 0.8f, 0.3f}};
@@ -46,8 +50,10 @@ inline QImage benchRenderImage()
                 const float d2 = dx * dx + dy * dy;
                 if (d2 >= 1.0f)
                     continue;
-                const float shade = 0.15f + 0.85f * std::max(0.0f, -0.5f * dx - 0.6f * dy + 0.62f * std::sqrt(1.0f - d2));
-                row[x] = qRgb(int(255 * shade * b.red), int(255 * shade * b.green), int(255 * shade * b.blue));
+                const float shade = 0.15f
+                    + 0.85f * std::max(0.0f, -0.5f * dx - 0.6f * dy + 0.62f * std::sqrt(1.0f - d2));
+                row[x] = qRgb(int(255 * shade * b.red), int(255 * shade * b.green),
+                              int(255 * shade * b.blue));
             }
         }
     }

@@ -18,14 +18,14 @@ namespace {
 
 struct MenuItem
 {
-    const char* text;  // null for a separator
+    const char* text; // null for a separator
     int id;
 };
 
 // A push button that opens a menu of ids; the menu's parent is the button,
 // so a choice can write its text onto it.
-QPushButton* makeMenuButton(QWidget* parent, const QString& whatsThis, std::initializer_list<MenuItem> items,
-                            KvIdMenu*& menu)
+QPushButton* makeMenuButton(QWidget* parent, const QString& whatsThis,
+                            std::initializer_list<MenuItem> items, KvIdMenu*& menu)
 {
     auto* button = new KvElidedMenuButton(parent);
     button->setAutoDefault(false);
@@ -41,24 +41,28 @@ QPushButton* makeMenuButton(QWidget* parent, const QString& whatsThis, std::init
     return button;
 }
 
-}  // namespace
+} // namespace
 
 QWidget* KvEditTextureDlg::buildBlendPanel(QWidget* parent)
 {
-    const QString optionsWhatsThis =
-        tr("<b>Blend Options:</b><br>Select the desired Blend type from the drop menu, and options and sliders "
-           "will be displayed depending on the type selected.");
-    const QString typeWhatsThis =
-        tr("<b>Blend Type:</b><br>Several types of Blends are available. Use the drop menu to select the type "
-           "of blend you would like to  apply.");
-    const QString strengthWhatsThis =
-        tr("<b>Strength:</b><br>Adjust the slider to determine how strongly the blend will be applied.");
-    const QString startEndWhatsThis =
-        tr("<b>Start and End:</b><br>For Horizontal and Vertical blends, these sliders adjust the starting and "
-           "ending positions where the blend will occur. Below the Start value, the Primary image will be "
-           "displayed, and above the End value the Secondary image will be used.<br><br>The blend will occur "
-           "between the two settings, so wider settings will produce wide, smooth blend areas, while adjusting "
-           "the values closer togeather will produce shorter, sharper blend areas.");
+    const QString optionsWhatsThis = tr("<b>Blend Options:</b><br>Select the desired Blend type "
+                                        "from the drop menu, and options and sliders "
+                                        "will be displayed depending on the type selected.");
+    const QString typeWhatsThis = tr("<b>Blend Type:</b><br>Several types of Blends are available. "
+                                     "Use the drop menu to select the type "
+                                     "of blend you would like to  apply.");
+    const QString strengthWhatsThis = tr("<b>Strength:</b><br>Adjust the slider to determine how "
+                                         "strongly the blend will be applied.");
+    const QString startEndWhatsThis = tr(
+        "<b>Start and End:</b><br>For Horizontal and Vertical blends, these sliders adjust the "
+        "starting and "
+        "ending positions where the blend will occur. Below the Start value, the Primary image "
+        "will be "
+        "displayed, and above the End value the Secondary image will be used.<br><br>The blend "
+        "will occur "
+        "between the two settings, so wider settings will produce wide, smooth blend areas, while "
+        "adjusting "
+        "the values closer togeather will produce shorter, sharper blend areas.");
 
     auto* container = new QWidget(parent);
     container->setObjectName(QStringLiteral("KvBlendWidget"));
@@ -85,14 +89,22 @@ QWidget* KvEditTextureDlg::buildBlendPanel(QWidget* parent)
     typeLabel->setWhatsThis(typeWhatsThis);
     grid->addWidget(typeLabel, 0, 0);
     QPushButton* typeButton = makeMenuButton(box, typeWhatsThis,
-                                             {{"None", 0}, {nullptr, 0},
-                                              {"Horizontal", 1}, {"Vertical", 2}, {nullptr, 0},
-                                              {"Multiply", 3}, {"Add", 4}, {"Subtract", 5}, {nullptr, 0},
-                                              {"Alpha", 6}, {"Overlay", 7}},
+                                             {{"None", 0},
+                                              {nullptr, 0},
+                                              {"Horizontal", 1},
+                                              {"Vertical", 2},
+                                              {nullptr, 0},
+                                              {"Multiply", 3},
+                                              {"Add", 4},
+                                              {"Subtract", 5},
+                                              {nullptr, 0},
+                                              {"Alpha", 6},
+                                              {"Overlay", 7}},
                                              blendTypeMenu);
     typeButton->setFixedWidth(90);
     typeButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(blendTypeMenu, &KvIdMenu::activated, this, qOverload<int>(&KvEditTextureDlg::blendTypeChanged));
+    connect(blendTypeMenu, &KvIdMenu::activated, this,
+            qOverload<int>(&KvEditTextureDlg::blendTypeChanged));
     grid->addWidget(typeButton, 0, 1);
     typeButton->setText(QStringLiteral("None"));
     blendTypeChanged(0);
@@ -103,7 +115,8 @@ QWidget* KvEditTextureDlg::buildBlendPanel(QWidget* parent)
     blendStrengthSlider->setLabel(QStringLiteral("Strength:"));
     blendStrengthSlider->setShowLabel(true);
     blendStrengthSlider->setTextEditable(true);
-    connect(blendStrengthSlider, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::blendStrengthChanged);
+    connect(blendStrengthSlider, &KvFloatSlider::valueChanged, this,
+            &KvEditTextureDlg::blendStrengthChanged);
     blendStrengthSlider->setWhatsThis(strengthWhatsThis);
     grid->addWidget(blendStrengthSlider, 1, 0, 2, 2);
 
@@ -119,7 +132,8 @@ QWidget* KvEditTextureDlg::buildBlendPanel(QWidget* parent)
         w->setWhatsThis(startEndWhatsThis);
     blendStartSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     blendEndSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(blendStartSlider, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::blendMinChanged);
+    connect(blendStartSlider, &KvFloatSlider::valueChanged, this,
+            &KvEditTextureDlg::blendMinChanged);
     connect(blendEndSlider, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::blendMaxChanged);
     startEndGrid->addWidget(startLabel, 0, 0);
     startEndGrid->addWidget(blendStartSlider, 0, 1);
@@ -127,7 +141,8 @@ QWidget* KvEditTextureDlg::buildBlendPanel(QWidget* parent)
     startEndGrid->addWidget(blendEndSlider, 1, 1);
     grid->addWidget(startEndWidget, 3, 0, 2, 2);
 
-    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding), 5, 0, 1, 2);
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding), 5, 0, 1,
+                  2);
     grid->addWidget(buildAlignmentButtons(box), 6, 0, 2, 2);
 
     layout->addWidget(box);
@@ -138,19 +153,24 @@ QWidget* KvEditTextureDlg::buildBlendPanel(QWidget* parent)
 
 QWidget* KvEditTextureDlg::buildAlignmentButtons(QWidget* parent)
 {
-    const QString whatsThis =
-        tr("<b>Alignment Options:</b><br>This option is only relevant if you are using source images with "
-           "different dimensions.<br><br> Select the desired alignment option and the secondary image will be "
-           "placed according to that setting.<br><br>The Fit option will stretch (or shrink) the Secondary "
-           "image to match that of the Primary image.");
+    const QString whatsThis = tr("<b>Alignment Options:</b><br>This option is only relevant if you "
+                                 "are using source images with "
+                                 "different dimensions.<br><br> Select the desired alignment "
+                                 "option and the secondary image will be "
+                                 "placed according to that setting.<br><br>The Fit option will "
+                                 "stretch (or shrink) the Secondary "
+                                 "image to match that of the Primary image.");
     auto* container = new QWidget(parent);
     auto* layout = new QVBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
 
     QPushButton* vertical = makeMenuButton(container, whatsThis,
-                                           {{"Align Top", 32}, {"Center Vertical", 128}, {"Align Bottom", 64},
-                                            {nullptr, 0}, {"Fit Vertical", 224}},
+                                           {{"Align Top", 32},
+                                            {"Center Vertical", 128},
+                                            {"Align Bottom", 64},
+                                            {nullptr, 0},
+                                            {"Fit Vertical", 224}},
                                            blendAlignVMenu);
     connect(blendAlignVMenu, &KvIdMenu::activated, this, &KvEditTextureDlg::blendAlignChangedV);
     vertical->setText(QStringLiteral("Align Top"));
@@ -158,8 +178,11 @@ QWidget* KvEditTextureDlg::buildAlignmentButtons(QWidget* parent)
     layout->addWidget(vertical);
 
     QPushButton* horizontal = makeMenuButton(container, whatsThis,
-                                             {{"Align Left", 1}, {"Center Horizontal", 4}, {"Align Right", 2},
-                                              {nullptr, 0}, {"Fit Horizontal", 31}},
+                                             {{"Align Left", 1},
+                                              {"Center Horizontal", 4},
+                                              {"Align Right", 2},
+                                              {nullptr, 0},
+                                              {"Fit Horizontal", 31}},
                                              blendAlignHMenu);
     connect(blendAlignHMenu, &KvIdMenu::activated, this, &KvEditTextureDlg::blendAlignChangedH);
     horizontal->setText(QStringLiteral("Align Left"));

@@ -15,9 +15,9 @@
 
 namespace {
 
-const char* const adjustmentsWhatsThis =
-    QT_TRANSLATE_NOOP("KvEditTextureDlg",
-                      "<b>Adjustments:</b><br>Drag the sliders to make adjustments to the settings.<br>");
+const char* const adjustmentsWhatsThis = QT_TRANSLATE_NOOP(
+    "KvEditTextureDlg",
+    "<b>Adjustments:</b><br>Drag the sliders to make adjustments to the settings.<br>");
 
 // A page of the adjustment tab widget: a vertical layout with margin 5 and spacing 5.
 QVBoxLayout* makePageLayout(QWidget* page)
@@ -43,7 +43,7 @@ void addPageSpacer(QVBoxLayout* layout)
     layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
 }
 
-}  // namespace
+} // namespace
 
 QWidget* KvEditTextureDlg::buildColorTab(QWidget* parent)
 {
@@ -54,14 +54,17 @@ QWidget* KvEditTextureDlg::buildColorTab(QWidget* parent)
     auto* typeBox = new KvRadioGroupBox(QStringLiteral("Color Display Type"), Qt::Horizontal, page);
     typeBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     typeBox->setWhatsThis(tr("<b>Color space:</b><br>"));
-    typeBox->addButton(QStringLiteral("RGB"), 0,
-                       tr("<b>RGB:</b><br>Displays the color channels using Red, Green and Blue.<br>"));
-    typeBox->addButton(QStringLiteral("HSV"), 1,
-                       tr("<b>HSV:</b><br>Displays the color channels using Hue, Saturation and Value.<br>"));
+    typeBox->addButton(
+        QStringLiteral("RGB"), 0,
+        tr("<b>RGB:</b><br>Displays the color channels using Red, Green and Blue.<br>"));
+    typeBox->addButton(
+        QStringLiteral("HSV"), 1,
+        tr("<b>HSV:</b><br>Displays the color channels using Hue, Saturation and Value.<br>"));
     typeBox->selectId(0);
     colorTypeBox = typeBox;
     colorTypeGroup = typeBox->group();
-    connect(colorTypeGroup, &QButtonGroup::idClicked, this, &KvEditTextureDlg::slotColorTypeChanged);
+    connect(colorTypeGroup, &QButtonGroup::idClicked, this,
+            &KvEditTextureDlg::slotColorTypeChanged);
     layout->addWidget(typeBox);
 
     auto* box = new QGroupBox(QStringLiteral("Adjustments"), page);
@@ -103,8 +106,10 @@ QWidget* KvEditTextureDlg::buildBrightnessTab(QWidget* parent)
     addSliderRow(grid, 1, QStringLiteral("Brightness"), brightnessSlider);
     gammaSlider = createPercentSlider(box, 0.0f, 3.0f, 1.0f);
     addSliderRow(grid, 2, QStringLiteral("Gamma"), gammaSlider);
-    connect(contrastSlider, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::slotBrightChange1);
-    connect(brightnessSlider, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::slotBrightChange2);
+    connect(contrastSlider, &KvFloatSlider::valueChanged, this,
+            &KvEditTextureDlg::slotBrightChange1);
+    connect(brightnessSlider, &KvFloatSlider::valueChanged, this,
+            &KvEditTextureDlg::slotBrightChange2);
     connect(gammaSlider, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::slotBrightChange3);
     layout->addWidget(box);
 
@@ -125,7 +130,8 @@ void KvEditTextureDlg::slotColorTypeChanged(int type)
 
     KvEditLayer* layer = activeEditLayer();
     // A new colour space starts neutral; the same one keeps its factors.
-    const KvVec3 values = layer->colorType() == type ? layer->colorValues() : KvVec3(1.0f, 1.0f, 1.0f);
+    const KvVec3 values = layer->colorType() == type ? layer->colorValues()
+                                                     : KvVec3(1.0f, 1.0f, 1.0f);
     ++state.suppressUpdates;
     layer->setColorType(type);
     layer->setColorValues(values[0], values[1], values[2]);
@@ -156,9 +162,27 @@ void KvEditTextureDlg::setBrightComponent(int index, float value)
     refreshActiveLayer();
 }
 
-void KvEditTextureDlg::slotColorChange1(float value) { setColorComponent(0, value); }
-void KvEditTextureDlg::slotColorChange2(float value) { setColorComponent(1, value); }
-void KvEditTextureDlg::slotColorChange3(float value) { setColorComponent(2, value); }
-void KvEditTextureDlg::slotBrightChange1(float value) { setBrightComponent(0, value); }
-void KvEditTextureDlg::slotBrightChange2(float value) { setBrightComponent(1, value); }
-void KvEditTextureDlg::slotBrightChange3(float value) { setBrightComponent(2, value); }
+void KvEditTextureDlg::slotColorChange1(float value)
+{
+    setColorComponent(0, value);
+}
+void KvEditTextureDlg::slotColorChange2(float value)
+{
+    setColorComponent(1, value);
+}
+void KvEditTextureDlg::slotColorChange3(float value)
+{
+    setColorComponent(2, value);
+}
+void KvEditTextureDlg::slotBrightChange1(float value)
+{
+    setBrightComponent(0, value);
+}
+void KvEditTextureDlg::slotBrightChange2(float value)
+{
+    setBrightComponent(1, value);
+}
+void KvEditTextureDlg::slotBrightChange3(float value)
+{
+    setBrightComponent(2, value);
+}

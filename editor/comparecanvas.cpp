@@ -95,8 +95,8 @@ void paintCheckerboard(QImage& image)
             fillRect(image, kTile * (2 * i + (r % 2)), kTile * r, kTile, kTile, kDarkSquare);
 }
 
-QImage composeCompareCanvas(const QImage* image0, const QImage* image1, int compareType,
-                            int toggle, float split)
+QImage composeCompareCanvas(const QImage* image0, const QImage* image1, int compareType, int toggle,
+                            float split)
 {
     if (!image0 && !image1)
         return QImage();
@@ -113,11 +113,13 @@ QImage composeCompareCanvas(const QImage* image0, const QImage* image1, int comp
         break;
     case KvCompareHorizontalWipe:
         drawCentred(canvas, *image0);
-        copyRect(canvas, centredOnChecker(*image1, width, height), truncToInt(float(width) * split), 0);
+        copyRect(canvas, centredOnChecker(*image1, width, height), truncToInt(float(width) * split),
+                 0);
         break;
     case KvCompareVerticalWipe:
         drawCentred(canvas, *image0);
-        copyRect(canvas, centredOnChecker(*image1, width, height), 0, truncToInt(float(height) * split));
+        copyRect(canvas, centredOnChecker(*image1, width, height), 0,
+                 truncToInt(float(height) * split));
         break;
     case KvCompareOpacity:
         drawCentred(canvas, *image0);

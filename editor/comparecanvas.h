@@ -19,5 +19,5 @@ void paintCheckerboard(QImage& image);
 // The picture for the chosen images (either may be null; both null gives a
 // null image). `split` is the slider value, 0.0 to 1.0; `toggle` 1 shows
 // image1 under the Toggle type. The images are drawn opaque.
-QImage composeCompareCanvas(const QImage* image0, const QImage* image1, int compareType,
-                            int toggle, float split);
+QImage composeCompareCanvas(const QImage* image0, const QImage* image1, int compareType, int toggle,
+                            float split);

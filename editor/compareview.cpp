@@ -33,7 +33,8 @@ const char* const kPercentHelp = QT_TRANSLATE_NOOP(
     "Vertical Wipes, this will set the split position. For Opacity comparisons, this will set "
     "the opacity percent");
 const char* const kToggleHelp = QT_TRANSLATE_NOOP(
-    "KvEditTextureDlg", "<b>Toggle:</b><br>Click to toggle between viewing the first or second image.");
+    "KvEditTextureDlg",
+    "<b>Toggle:</b><br>Click to toggle between viewing the first or second image.");
 
 } // namespace
 
@@ -49,7 +50,8 @@ QWidget* KvEditTextureDlg::buildCompareView(QWidget* parent)
     compareScrollView = new KvLayerResultView(page, QStringLiteral("compareScrollView"));
     compareScrollView->setWhatsThis(tr(kCompareViewHelp));
     grid->addWidget(compareScrollView, 0, 0, 1, 3);
-    compareDisplay = new KvImageWgt(compareScrollView->viewport(), QStringLiteral("compareDisplayWgt"));
+    compareDisplay = new KvImageWgt(compareScrollView->viewport(),
+                                    QStringLiteral("compareDisplayWgt"));
     compareScrollView->setWidget(compareDisplay);
 
     const QString optionsHelp = tr(kCompareOptionsHelp);
@@ -83,13 +85,15 @@ QWidget* KvEditTextureDlg::buildCompareView(QWidget* parent)
     comparePercentSlider = createPercentSlider(page, 0.0f, 1.0f, 0.5f);
     comparePercentSlider->setFixedHeight(customMetric(this, 1));
     comparePercentSlider->setWhatsThis(tr(kPercentHelp));
-    connect(comparePercentSlider, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::compareSliderChanged);
+    connect(comparePercentSlider, &KvFloatSlider::valueChanged, this,
+            &KvEditTextureDlg::compareSliderChanged);
     grid->addWidget(comparePercentSlider, 2, 0, 1, 3);
 
     compareToggleButton = new QPushButton(tr("Viewing Left Image"), page);
     compareToggleButton->setAutoDefault(false);
     compareToggleButton->setWhatsThis(tr(kToggleHelp));
-    connect(compareToggleButton, &QPushButton::clicked, this, &KvEditTextureDlg::compareToggleClicked);
+    connect(compareToggleButton, &QPushButton::clicked, this,
+            &KvEditTextureDlg::compareToggleClicked);
     grid->addWidget(compareToggleButton, 3, 0, 1, 3);
     compareToggleButton->hide();
     return page;
@@ -104,11 +108,12 @@ void KvEditTextureDlg::refreshCompare(float oldZoom)
         return;
     const float split = comparePercentSlider ? comparePercentSlider->getValue() : 0.5f;
     const QPointF centre = viewCentre(compareScrollView, compareDisplay);
-    const QImage canvas = composeCompareCanvas(state.compareImage0, state.compareImage1, state.compareType,
-                                               state.compareToggle, split);
+    const QImage canvas = composeCompareCanvas(state.compareImage0, state.compareImage1,
+                                               state.compareType, state.compareToggle, split);
     QImage shown;
     float zoom = state.compareZoom;
-    const ScaleOutcome outcome = scaleForView(canvas, compareScrollView, zoom, shown, compareGaveUpAtFloor);
+    const ScaleOutcome outcome = scaleForView(canvas, compareScrollView, zoom, shown,
+                                              compareGaveUpAtFloor);
     state.compareZoom = zoom;
     if (outcome == ScaleOutcome::Retry) {
         refreshCompare(oldZoom);
@@ -241,7 +246,8 @@ void KvEditTextureDlg::resetAlbumCompareSelectors()
             continue;
         choice = -1;
         state.setCompareImage(side, nullptr, false);
-        if (QAbstractButton* button = KvIdMenu::ownerButton(side == 0 ? compareMenu0 : compareMenu1))
+        if (QAbstractButton* button = KvIdMenu::ownerButton(side == 0 ? compareMenu0
+                                                                      : compareMenu1))
             button->setText(tr("Select Image"));
     }
     refreshCompare(state.compareZoom);

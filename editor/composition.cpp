@@ -36,7 +36,8 @@ KvComposedResult composeActive(KvEditLayer& layer, const QSize& shownSize)
     return result;
 }
 
-KvComposedResult composeBlend(const KvEditLayer& primary, const KvEditLayer& secondary, const KvBlendSettings& blend)
+KvComposedResult composeBlend(const KvEditLayer& primary, const KvEditLayer& secondary,
+                              const KvBlendSettings& blend)
 {
     KvComposedResult result;
     const QImage& a = *primary.adjustedImage();
@@ -65,5 +66,6 @@ KvComposedResult composeLayers(KvEditLayer& primary, KvEditLayer& secondary, int
 KvComposedResult composeLayers(KvEditorState& state)
 {
     const QSize shown = state.resultImage ? state.resultImage->size() : QSize(0, 0);
-    return composeLayers(*state.primaryLayer, *state.secondaryLayer, state.activeLayer, state.blend, shown);
+    return composeLayers(*state.primaryLayer, *state.secondaryLayer, state.activeLayer, state.blend,
+                         shown);
 }

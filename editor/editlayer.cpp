@@ -3,11 +3,11 @@
 #include "editor/editlayer.h"
 
 #include "imaging/coloradjust.h"
+#include "imaging/filters/imagefilter.h"
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
 #include "imaging/orientation.h"
 #include "imaging/pixel.h"
-#include "imaging/filters/imagefilter.h"
 
 #include <QImage>
 
@@ -42,8 +42,7 @@ KvEditLayer::KvEditLayer(const QImage* image)
     : m_sourceHistogram(std::make_unique<KvHistogramData>(kBinCount, 0.0f)),
       m_levelsHistogram(std::make_unique<KvHistogramData>(kBinCount, 0.0f)),
       m_displayHistogram(std::make_unique<KvHistogramData>(kBinCount, 0.0f)),
-      m_sourceImage(std::make_unique<QImage>()),
-      m_adjustedImage(std::make_unique<QImage>())
+      m_sourceImage(std::make_unique<QImage>()), m_adjustedImage(std::make_unique<QImage>())
 {
     resetSettings();
     m_changeCount = 0;
@@ -66,10 +65,10 @@ void KvEditLayer::setImage(const QImage& image)
 
 bool KvEditLayer::Recipe::operator==(const Recipe& o) const
 {
-    return levelType == o.levelType && std::memcmp(levelBits, o.levelBits, sizeof levelBits) == 0 &&
-           colorType == o.colorType && std::memcmp(colorBits, o.colorBits, sizeof colorBits) == 0 &&
-           std::memcmp(brightBits, o.brightBits, sizeof brightBits) == 0 && flipDir == o.flipDir &&
-           rotStep == o.rotStep && filter == o.filter && filterRevision == o.filterRevision;
+    return levelType == o.levelType && std::memcmp(levelBits, o.levelBits, sizeof levelBits) == 0
+        && colorType == o.colorType && std::memcmp(colorBits, o.colorBits, sizeof colorBits) == 0
+        && std::memcmp(brightBits, o.brightBits, sizeof brightBits) == 0 && flipDir == o.flipDir
+        && rotStep == o.rotStep && filter == o.filter && filterRevision == o.filterRevision;
 }
 
 KvEditLayer::Recipe KvEditLayer::currentRecipe() const
@@ -228,7 +227,8 @@ QImage* KvEditLayer::applyAdjustments()
 
     adjusted = m_sourceImage->copy();
     if (!isNeutral(m_colorValues))
-        colorAdjust(adjusted, adjusted, m_colorType, m_colorValues[0], m_colorValues[1], m_colorValues[2]);
+        colorAdjust(adjusted, adjusted, m_colorType, m_colorValues[0], m_colorValues[1],
+                    m_colorValues[2]);
     if (!isNeutral(m_brightValues)) {
         const float offset = (m_brightValues[2] - 1.0f) * 0.5f;
         brightAdjust(adjusted, adjusted, m_brightValues[0], m_brightValues[1], offset);

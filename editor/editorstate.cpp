@@ -7,8 +7,7 @@
 
 KvEditorState::KvEditorState()
     : primaryLayer(std::make_unique<KvEditLayer>()),
-      secondaryLayer(std::make_unique<KvEditLayer>()),
-      resultImage(std::make_unique<QImage>())
+      secondaryLayer(std::make_unique<KvEditLayer>()), resultImage(std::make_unique<QImage>())
 {
 }
 

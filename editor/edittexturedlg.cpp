@@ -53,8 +53,9 @@ KvEditTextureDlg::KvEditTextureDlg(QWidget* parent, int albumIndex)
     setModal(false);
     showApplyButton(false);
     showCancelButton(false);
-    setWindowFlags(windowFlags() | Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(windowFlags() | Qt::Dialog | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint
+                   | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Render Editor"));
     if (albumIndex >= 0)
         imageMenu0Changed(albumIndex);
@@ -159,7 +160,8 @@ QWidget* KvEditTextureDlg::buildCommandButtons()
         row->addWidget(button);
         return button;
     };
-    addButton("cmdResetAll", tr("Reset All Tabs"), tr("<b>Reset All:</b><br>Resets the tab values to their defaults."),
+    addButton("cmdResetAll", tr("Reset All Tabs"),
+              tr("<b>Reset All:</b><br>Resets the tab values to their defaults."),
               &KvEditTextureDlg::resetAll);
     addButton("cmdResetCurrent", tr("Reset Current Tab"),
               tr("<b>Reset:</b><br>Resets values for the current tab to their defaults."),
@@ -170,9 +172,11 @@ QWidget* KvEditTextureDlg::buildCommandButtons()
     zoomLabel = new QLabel(QStringLiteral("Zoom Level: 100%"), bar);
     zoomLabel->setWhatsThis(zoomHelp);
     row->addWidget(zoomLabel);
-    zoomOutButton = addButton("cmdZoomOutBtn", tr("Zoom Out"), zoomHelp, &KvEditTextureDlg::zoomOut);
+    zoomOutButton = addButton("cmdZoomOutBtn", tr("Zoom Out"), zoomHelp,
+                              &KvEditTextureDlg::zoomOut);
     zoomInButton = addButton("cmdZoomInBtn", tr("Zoom In"), zoomHelp, &KvEditTextureDlg::zoomIn);
-    zoomFitButton = addButton("cmdZoomFitBtn", tr("Zoom To Fit"), zoomHelp, &KvEditTextureDlg::zoomToFit);
+    zoomFitButton = addButton("cmdZoomFitBtn", tr("Zoom To Fit"), zoomHelp,
+                              &KvEditTextureDlg::zoomToFit);
     return bar;
 }
 
@@ -267,7 +271,8 @@ void KvEditTextureDlg::syncAdjustControls(KvEditLayer* layer)
     --state.suppressUpdates;
 }
 
-KvFloatSlider* KvEditTextureDlg::createPercentSlider(QWidget* parent, float min, float max, float value)
+KvFloatSlider* KvEditTextureDlg::createPercentSlider(QWidget* parent, float min, float max,
+                                                     float value)
 {
     auto* slider = new KvFloatSlider(parent, QString());
     slider->setTextEditable(true);

@@ -165,7 +165,8 @@ private:
     void showInView(KvLayerResultView* view, KvImageWgt* display, const QImage& shown,
                     const QPointF& centre, float zoom, float oldZoom);
     // After a display that gave up: the contents fit the old picture again.
-    static void keepPicture(KvLayerResultView* view, const KvImageWgt* display, const QPointF& centre);
+    static void keepPicture(KvLayerResultView* view, const KvImageWgt* display,
+                            const QPointF& centre);
     void setZoomButtons(float zoom);
     // Whether a display in `view` sets the zoom label and buttons.
     bool zoomControlsFollow(const KvLayerResultView* view) const;

@@ -32,6 +32,7 @@ QString KvElidedMenuButton::shownText(const QStyleOptionButton& option) const
 {
     QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     if (menu())
-        room.setRight(room.right() - style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this));
+        room.setRight(room.right()
+                      - style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this));
     return fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
 }

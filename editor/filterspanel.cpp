@@ -15,9 +15,10 @@
 
 QWidget* KvEditTextureDlg::buildFiltersTab(QWidget* parent)
 {
-    const QString whatsThis =
-        tr("<b>Filter List:</b><br>Select a filter from the list and any further options will be provided as "
-           "appropriate to the filter.<br><br>The filter will be applied to the current Active image source.");
+    const QString whatsThis = tr("<b>Filter List:</b><br>Select a filter from the list and any "
+                                 "further options will be provided as "
+                                 "appropriate to the filter.<br><br>The filter will be applied to "
+                                 "the current Active image source.");
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("KvEffectsWidget"));
     page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -48,10 +49,11 @@ KvFilterListView* KvEditTextureDlg::buildFilterListView(QWidget* parent)
     view->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     // Both lists hold the same filters in the same order: the names come from index 0's.
     for (std::size_t n = 0; n < filterList0.size(); ++n) {
-        new QTreeWidgetItem(view, {QStringLiteral("  ") + filterList0[n]->getName(),
-                                   QStringLiteral("%1").arg(n)});
+        new QTreeWidgetItem(
+            view, {QStringLiteral("  ") + filterList0[n]->getName(), QStringLiteral("%1").arg(n)});
     }
-    connect(view, &KvFilterListView::selectedItemChanged, this, &KvEditTextureDlg::selFilterChanged);
+    connect(view, &KvFilterListView::selectedItemChanged, this,
+            &KvEditTextureDlg::selFilterChanged);
     return view;
 }
 
@@ -88,9 +90,10 @@ void KvEditTextureDlg::filterParmsChanged()
 
 void KvEditTextureDlg::selFilterApply()
 {
-    QMessageBox::information(kvApp ? kvApp->getDialogParent() : nullptr, QStringLiteral("Image Filters"),
-                             QStringLiteral("Filters are currently under development, and are not yet activated."),
-                             QMessageBox::Ok);
+    QMessageBox::information(
+        kvApp ? kvApp->getDialogParent() : nullptr, QStringLiteral("Image Filters"),
+        QStringLiteral("Filters are currently under development, and are not yet activated."),
+        QMessageBox::Ok);
 }
 
 KvImageFilter* KvEditTextureDlg::getActiveFilterByPos(int filterPos)

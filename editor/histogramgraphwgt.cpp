@@ -42,7 +42,7 @@ bool KvHistogramGraphWgt::isDrawable(const KvHistogramData* data)
 int KvHistogramGraphWgt::columnTop(const KvHistogramData& data, int x, int w, int h, bool log)
 {
     const int n = data.binCount();
-    const double t = double(x) / double(w - 1);  // NaN for a single column: bin 0 is not hit
+    const double t = double(x) / double(w - 1); // NaN for a single column: bin 0 is not hit
     const int i = truncToInt(double(n - 1) * t + 0.5);
     const int count = i >= 0 && i < n ? truncToInt(data.bin(i)) : 0;
     const double m = data.maxCount();

@@ -8,8 +8,7 @@ namespace {
 const char* const kIdProperty = "kvMenuId";
 }
 
-KvIdMenu::KvIdMenu(QWidget* parent)
-    : QMenu(parent)
+KvIdMenu::KvIdMenu(QWidget* parent) : QMenu(parent)
 {
     connect(this, &QMenu::triggered, this, &KvIdMenu::emitActivated);
 }

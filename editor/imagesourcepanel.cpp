@@ -44,7 +44,8 @@ const char* const kThumbnailHelp = QT_TRANSLATE_NOOP(
     "source.<br><br>Drag and Drop is available to drag a thumbnail from the Render Album and drop "
     "it on this thumbnail.");
 const char* const kSourceMenuHelp = QT_TRANSLATE_NOOP(
-    "KvEditTextureDlg", "<b>Image Source Menu:</b><br>Use the menu to select an image to use for this source.");
+    "KvEditTextureDlg",
+    "<b>Image Source Menu:</b><br>Use the menu to select an image to use for this source.");
 const char* const kSwapHelp = QT_TRANSLATE_NOOP(
     "KvEditTextureDlg", "<b>Swap:</b><br>Swaps the Primary and Secondary image sources.");
 
@@ -70,7 +71,8 @@ QWidget* KvEditTextureDlg::buildImageSourcePanel(QWidget* parent)
     column->addWidget(imageSourceBox);
     imageSourceGroup = new QButtonGroup(imageSourceBox);
     imageSourceGroup->setExclusive(true);
-    connect(imageSourceGroup, &QButtonGroup::idClicked, this, &KvEditTextureDlg::slotActiveImageChanged);
+    connect(imageSourceGroup, &QButtonGroup::idClicked, this,
+            &KvEditTextureDlg::slotActiveImageChanged);
 
     auto* grid = new QGridLayout(imageSourceBox);
     grid->setContentsMargins(5, 5, 5, 5);
@@ -129,7 +131,8 @@ void KvEditTextureDlg::setThumbnail(QLabel* label, const QImage& image)
         return;
     QImage thumb;
     if (!image.isNull()) {
-        const QSize box(std::min(image.width(), kThumbnailImage), std::min(image.height(), kThumbnailImage));
+        const QSize box(std::min(image.width(), kThumbnailImage),
+                        std::min(image.height(), kThumbnailImage));
         thumb = withPlainWords(image.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation));
         if (thumb.hasAlphaChannel())
             thumb.reinterpretAsFormat(QImage::Format_RGB32);
@@ -159,7 +162,8 @@ bool KvEditTextureDlg::loadAlbumEntryIntoLayer(int id, int layerIndex)
     if (intoActive)
         loadImageIntoActiveLayer(image);
     else
-        loadImageIntoLayer(&image, layerIndex == 1 ? state.secondaryLayer.get() : state.primaryLayer.get());
+        loadImageIntoLayer(&image,
+                           layerIndex == 1 ? state.secondaryLayer.get() : state.primaryLayer.get());
     return true;
 }
 

@@ -10,8 +10,7 @@ class KvImageWgt : public QLabel
 {
     Q_OBJECT
 public:
-    KvImageWgt(QWidget* parent, const QString& name,
-               Qt::WindowFlags flags = Qt::WindowFlags());
+    KvImageWgt(QWidget* parent, const QString& name, Qt::WindowFlags flags = Qt::WindowFlags());
 
     void setImage(const QImage& image);
     const QImage& image() const { return displayImage; }

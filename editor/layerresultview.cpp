@@ -6,8 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-KvLayerResultView::KvLayerResultView(QWidget* parent, const QString& name,
-                                     Qt::WindowFlags flags)
+KvLayerResultView::KvLayerResultView(QWidget* parent, const QString& name, Qt::WindowFlags flags)
     : QScrollArea(parent)
 {
     setObjectName(name);

@@ -34,13 +34,15 @@ QWidget* KvEditTextureDlg::buildLevelsTab(QWidget* parent)
     grid->setSpacing(5);
     boxLayout->addLayout(grid);
 
-    const QString typeWhatsThis =
-        tr("<b>Type:</b><br>The Histogram can display color information using a variety of different color "
-           "sets. Select the type of color information to display using the drop menu.<br>");
-    const QString slidersWhatsThis =
-        tr("<b>Histogram Adjustments:</b><br>Use the sliders to adjust the minimum, mid-point and maximum "
-           "settings. The image will be updated and the histogram adjusted to display the revised color "
-           "densities.");
+    const QString typeWhatsThis = tr(
+        "<b>Type:</b><br>The Histogram can display color information using a variety of different "
+        "color "
+        "sets. Select the type of color information to display using the drop menu.<br>");
+    const QString slidersWhatsThis = tr("<b>Histogram Adjustments:</b><br>Use the sliders to "
+                                        "adjust the minimum, mid-point and maximum "
+                                        "settings. The image will be updated and the histogram "
+                                        "adjusted to display the revised color "
+                                        "densities.");
 
     auto* typeLabel = new QLabel(QStringLiteral("Type "), box);
     typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -74,12 +76,12 @@ QWidget* KvEditTextureDlg::buildLevelsTab(QWidget* parent)
     graphColumn->setSpacing(0);
     histogramGraph = new KvHistogramGraphWgt(box, "");
     histogramGraph->setFixedHeight(80);
-    histogramGraph->setFixedWidth(258);  // 256 columns inside the one-pixel frame
+    histogramGraph->setFixedWidth(258); // 256 columns inside the one-pixel frame
     histogramGraph->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     histogramGraph->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    histogramGraph->setWhatsThis(
-        tr("<b>Histogram Display:</b><br>Displays the histogram for the active image using the current type "
-           "and slider settings."));
+    histogramGraph->setWhatsThis(tr("<b>Histogram Display:</b><br>Displays the histogram for the "
+                                    "active image using the current type "
+                                    "and slider settings."));
     // The graph points at the active layer's record from the start, not only
     // after the first levels change (a new layer's empty record shows "No Image").
     histogramGraph->setHistogram(activeEditLayer()->displayHistogram(), false);
@@ -88,10 +90,17 @@ QWidget* KvEditTextureDlg::buildLevelsTab(QWidget* parent)
     grid->addLayout(graphColumn, 1, 1, Qt::AlignCenter);
 
     const KvEditLayer* layer = activeEditLayer();
-    struct Row { const char* text; float value; KvFloatSlider*& slider; void (KvEditTextureDlg::*slot)(float); };
+    struct Row
+    {
+        const char* text;
+        float value;
+        KvFloatSlider*& slider;
+        void (KvEditTextureDlg::*slot)(float);
+    };
     const Row rows[] = {
         {"Min", layer->levelMin(), levelMinSlider, &KvEditTextureDlg::levelMinChanged},
-        {"Mid Point", layer->levelMidpoint(), levelMidSlider, &KvEditTextureDlg::levelMidpointChanged},
+        {"Mid Point", layer->levelMidpoint(), levelMidSlider,
+         &KvEditTextureDlg::levelMidpointChanged},
         {"Max", layer->levelMax(), levelMaxSlider, &KvEditTextureDlg::levelMaxChanged},
     };
     int gridRow = 2;

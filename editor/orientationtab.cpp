@@ -32,7 +32,7 @@ KvRadioGroupBox* makeChoiceColumn(const QString& title, const QString& whatsThis
     return box;
 }
 
-}  // namespace
+} // namespace
 
 QWidget* KvEditTextureDlg::buildOrientationTab(QWidget* parent)
 {
@@ -47,17 +47,18 @@ QWidget* KvEditTextureDlg::buildOrientationTab(QWidget* parent)
     row->setAlignment(Qt::AlignTop);
     layout->addLayout(row);
 
-    KvRadioGroupBox* flipBox =
-        makeChoiceColumn(QStringLiteral("Flip"), tr("<b>Flip:</b><br>Flip the active image horizontally or vertically"),
-                         {"None", "Horizontal", "Vertical"}, page);
+    KvRadioGroupBox* flipBox = makeChoiceColumn(
+        QStringLiteral("Flip"),
+        tr("<b>Flip:</b><br>Flip the active image horizontally or vertically"),
+        {"None", "Horizontal", "Vertical"}, page);
     flipGroup = flipBox->group();
     connect(flipGroup, &QButtonGroup::idClicked, this, &KvEditTextureDlg::slotFlipDirChanged);
     slotFlipDirChanged(0);
     row->addWidget(flipBox);
 
-    KvRadioGroupBox* rotateBox =
-        makeChoiceColumn(QStringLiteral("Rotate"), tr("<b>Rotate:</b><br>Rotate the active image."),
-                         {"None", "90 degrees", "180 degrees", "270 degrees"}, page);
+    KvRadioGroupBox* rotateBox = makeChoiceColumn(
+        QStringLiteral("Rotate"), tr("<b>Rotate:</b><br>Rotate the active image."),
+        {"None", "90 degrees", "180 degrees", "270 degrees"}, page);
     rotateGroup = rotateBox->group();
     connect(rotateGroup, &QButtonGroup::idClicked, this, &KvEditTextureDlg::slotRotStepChanged);
     slotRotStepChanged(0);

@@ -6,11 +6,9 @@
 #include <QRadioButton>
 
 KvRadioGroupBox::KvRadioGroupBox(const QString& title, Qt::Orientation orientation, QWidget* parent)
-    : QGroupBox(title, parent),
-      buttons(new QButtonGroup(this)),
-      layout(new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight
-                                                          : QBoxLayout::TopToBottom,
-                            this))
+    : QGroupBox(title, parent), buttons(new QButtonGroup(this)),
+      layout(new QBoxLayout(
+          orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this))
 {
 }
 

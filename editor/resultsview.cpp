@@ -63,7 +63,8 @@ int KvEditTextureDlg::customMetric(const QWidget* widget, int offset)
     static const int fallback[] = {2, 20, 75};
     const QStyle* style = widget ? widget->style() : nullptr;
     if (style && qobject_cast<const KvStyle*>(style))
-        return style->pixelMetric(QStyle::PixelMetric(QStyle::PM_CustomBase + offset), nullptr, widget);
+        return style->pixelMetric(QStyle::PixelMetric(QStyle::PM_CustomBase + offset), nullptr,
+                                  widget);
     return offset >= 0 && offset < 3 ? fallback[offset] : 0;
 }
 
@@ -89,7 +90,8 @@ QWidget* KvEditTextureDlg::buildResultsView(QWidget* parent)
     resultsScrollView = new KvLayerResultView(page, QStringLiteral("resultsScrollView"));
     resultsScrollView->setWhatsThis(tr(kResultsViewHelp));
     column->addWidget(resultsScrollView);
-    resultsDisplay = new KvImageWgt(resultsScrollView->viewport(), QStringLiteral("resultsDisplayWgt"));
+    resultsDisplay = new KvImageWgt(resultsScrollView->viewport(),
+                                    QStringLiteral("resultsDisplayWgt"));
     resultsScrollView->setWidget(resultsDisplay);
 
     auto* row = new QHBoxLayout();
@@ -102,11 +104,15 @@ QWidget* KvEditTextureDlg::buildResultsView(QWidget* parent)
     row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     static const ResultsTool tools[] = {
-        {"tbSaveAs", "Save the current image to disk (Ctrl+S)", "Ctrl+S", 160, &KvEditTextureDlg::fileSaveAs, true},
+        {"tbSaveAs", "Save the current image to disk (Ctrl+S)", "Ctrl+S", 160,
+         &KvEditTextureDlg::fileSaveAs, true},
         {"tbOpen", "Open an image", nullptr, 159, &KvEditTextureDlg::fileOpen, true},
-        {"tbRenderToAlbum", "Copy the current image into the Album", nullptr, 158, &KvEditTextureDlg::saveToAlbum, true},
-        {"tbCopy", "Copy the image to the clipboard (Ctrl+C)", "Ctrl+C", 162, &KvEditTextureDlg::editCopyToClipboard, false},
-        {"tbPaste", "Paste the clipboard image (Ctrl+V)", "Ctrl+V", 163, &KvEditTextureDlg::editPasteFromClipboard, false},
+        {"tbRenderToAlbum", "Copy the current image into the Album", nullptr, 158,
+         &KvEditTextureDlg::saveToAlbum, true},
+        {"tbCopy", "Copy the image to the clipboard (Ctrl+C)", "Ctrl+C", 162,
+         &KvEditTextureDlg::editCopyToClipboard, false},
+        {"tbPaste", "Paste the clipboard image (Ctrl+V)", "Ctrl+V", 163,
+         &KvEditTextureDlg::editPasteFromClipboard, false},
     };
     for (const ResultsTool& tool : tools) {
         auto* button = new QToolButton(page);
@@ -114,8 +120,8 @@ QWidget* KvEditTextureDlg::buildResultsView(QWidget* parent)
         button->setText(QString::fromLatin1(tool.text));
         button->setToolTip(QString::fromLatin1(tool.text));
         button->setWhatsThis(commandsHelp);
-        button->setIcon(style()->standardIcon(QStyle::StandardPixmap(QStyle::SP_CustomBase + tool.icon),
-                                              nullptr, this));
+        button->setIcon(style()->standardIcon(
+            QStyle::StandardPixmap(QStyle::SP_CustomBase + tool.icon), nullptr, this));
         if (tool.shortcut)
             button->setShortcut(QKeySequence(QString::fromLatin1(tool.shortcut)));
         connect(button, &QToolButton::clicked, this, tool.slot);
@@ -146,8 +152,9 @@ bool KvEditTextureDlg::zoomControlsFollow(const KvLayerResultView* view) const
     return !showing || showing->image().isNull();
 }
 
-KvEditTextureDlg::ScaleOutcome KvEditTextureDlg::scaleForView(const QImage& image, KvLayerResultView* view,
-                                                              float& zoom, QImage& displayed,
+KvEditTextureDlg::ScaleOutcome KvEditTextureDlg::scaleForView(const QImage& image,
+                                                              KvLayerResultView* view, float& zoom,
+                                                              QImage& displayed,
                                                               bool& gaveUpAtFloor)
 {
     const bool controls = zoomControlsFollow(view);
@@ -181,8 +188,9 @@ KvEditTextureDlg::ScaleOutcome KvEditTextureDlg::scaleForView(const QImage& imag
     const float floorZoom = 0.01f;
     const bool atFloor = !(zoom > floorZoom);
     if (!(atFloor && gaveUpAtFloor)) {
-        QMessageBox::information(kvApp ? kvApp->getDialogParent() : this, QStringLiteral("Clipboard"),
-                                 QStringLiteral("Memory limit reached for image scaling."), QMessageBox::Ok);
+        QMessageBox::information(
+            kvApp ? kvApp->getDialogParent() : this, QStringLiteral("Clipboard"),
+            QStringLiteral("Memory limit reached for image scaling."), QMessageBox::Ok);
     }
     if (controls) {
         setButtonEnabled(zoomOutButton, true);
@@ -200,8 +208,10 @@ KvEditTextureDlg::ScaleOutcome KvEditTextureDlg::scaleForView(const QImage& imag
 
 QPointF KvEditTextureDlg::viewCentre(KvLayerResultView* view, const QWidget* display)
 {
-    const float cx = float(view->contentsX()) + 0.5f * float(std::min(display->width(), view->visibleWidth()));
-    const float cy = float(view->contentsY()) + 0.5f * float(std::min(display->height(), view->visibleHeight()));
+    const float cx = float(view->contentsX())
+        + 0.5f * float(std::min(display->width(), view->visibleWidth()));
+    const float cy = float(view->contentsY())
+        + 0.5f * float(std::min(display->height(), view->visibleHeight()));
     view->resizeContents(view->viewport()->width(), view->viewport()->height());
     return QPointF(cx, cy);
 }
@@ -219,7 +229,8 @@ void KvEditTextureDlg::showInView(KvLayerResultView* view, KvImageWgt* display, 
     display->update();
 }
 
-void KvEditTextureDlg::keepPicture(KvLayerResultView* view, const KvImageWgt* display, const QPointF& centre)
+void KvEditTextureDlg::keepPicture(KvLayerResultView* view, const KvImageWgt* display,
+                                   const QPointF& centre)
 {
     view->resizeContents(display->image().width(), display->image().height());
     view->center(truncToInt(centre.x()), truncToInt(centre.y()));
@@ -241,7 +252,8 @@ void KvEditTextureDlg::displayResult(const QImage& image, float oldZoom)
     const QPointF centre = viewCentre(resultsScrollView, resultsDisplay);
     QImage shown;
     float zoom = state.resultsZoom;
-    const ScaleOutcome outcome = scaleForView(source, resultsScrollView, zoom, shown, resultsGaveUpAtFloor);
+    const ScaleOutcome outcome = scaleForView(source, resultsScrollView, zoom, shown,
+                                              resultsGaveUpAtFloor);
     state.resultsZoom = zoom;
     if (outcome == ScaleOutcome::Retry) {
         displayResult(source, oldZoom);
@@ -259,7 +271,10 @@ void KvEditTextureDlg::setZoomLabel(float zoom, int width, int height)
     if (!zoomLabel)
         return;
     const float percent = zoom * 100.0f;
-    zoomLabel->setText(QStringLiteral("Zoom Level : %1% (%2 X %3)").arg(truncToInt(percent)).arg(width).arg(height));
+    zoomLabel->setText(QStringLiteral("Zoom Level : %1% (%2 X %3)")
+                           .arg(truncToInt(percent))
+                           .arg(width)
+                           .arg(height));
 }
 
 bool KvEditTextureDlg::isComparePageShowing() const

@@ -36,8 +36,9 @@ void settle()
 KvPane* albumPane()
 {
     KvMainWindow* window = kvApp ? kvApp->getInterface() : nullptr;
-    return window && window->getPaneMgr() ? window->getPaneMgr()->findPane(QString::fromLatin1(kAlbumPaneClass))
-                                          : nullptr;
+    return window && window->getPaneMgr()
+        ? window->getPaneMgr()->findPane(QString::fromLatin1(kAlbumPaneClass))
+        : nullptr;
 }
 
 } // namespace
@@ -52,7 +53,8 @@ void KvDemoRun::start()
     if (!QDir().mkpath(m_folder))
         return fail(QStringLiteral("cannot make the folder %1").arg(m_folder));
     if (!albumPane())
-        return fail(QStringLiteral("the Render Album plug-in is not loaded (no %1)").arg(QLatin1String(kAlbumPaneClass)));
+        return fail(QStringLiteral("the Render Album plug-in is not loaded (no %1)")
+                        .arg(QLatin1String(kAlbumPaneClass)));
     // The offscreen platform has no desktop theme and falls back to a 12 pt
     // font; the screenshots show the windows as a desktop does, at 9 pt.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
@@ -65,17 +67,20 @@ void KvDemoRun::start()
     window->resize(1000, 260);
     window->show();
     connect(m_commands, &KvRenderCommands::renderSaved, this, [this] { ++m_rendered; });
-    connect(m_commands, &KvRenderCommands::rendersDone, this, &KvDemoRun::rendersDone, Qt::QueuedConnection);
+    connect(m_commands, &KvRenderCommands::rendersDone, this, &KvDemoRun::rendersDone,
+            Qt::QueuedConnection);
     // Fixed seeds: the same three scenes on every run.
     m_commands->setNextSeed(1);
-    m_commands->queueRenders(kSceneCount, {KvRenderSizeDialog::kDefaultWidth, KvRenderSizeDialog::kDefaultHeight});
+    m_commands->queueRenders(
+        kSceneCount, {KvRenderSizeDialog::kDefaultWidth, KvRenderSizeDialog::kDefaultHeight});
 }
 
 void KvDemoRun::rendersDone()
 {
     disconnect(m_commands, nullptr, this, nullptr);
     if (m_rendered != kSceneCount)
-        return fail(QStringLiteral("%1 of %2 scenes were rendered").arg(m_rendered).arg(kSceneCount));
+        return fail(
+            QStringLiteral("%1 of %2 scenes were rendered").arg(m_rendered).arg(kSceneCount));
     auto* icons = albumPane()->findChild<QListWidget*>(QStringLiteral("RenderAlbumIconView"));
     if (!icons || icons->count() != kSceneCount)
         return fail(QStringLiteral("the album did not capture the %1 renders").arg(kSceneCount));
@@ -102,16 +107,17 @@ bool KvDemoRun::editInRenderEditor()
         fail(QStringLiteral("the Render Editor did not open"));
         return false;
     }
-    if (!QMetaObject::invokeMethod(m_editor, "imageMenu1Changed", Q_ARG(int, 1)) || !chooseHorizontalBlend(m_editor)) {
+    if (!QMetaObject::invokeMethod(m_editor, "imageMenu1Changed", Q_ARG(int, 1))
+        || !chooseHorizontalBlend(m_editor)) {
         fail(QStringLiteral("the Render Editor does not take an image source or a blend type"));
         return false;
     }
     m_editor->resize(m_editor->maximumSize().boundedTo({1360, 920}));
     settle();
     const bool done = saveResult(m_editor) && showViewPage(m_editor, QStringLiteral("Results"))
-                      && saveScreenshot(m_editor, QStringLiteral("editor-results.png"))
-                      && showViewPage(m_editor, QStringLiteral("Compare"))
-                      && saveScreenshot(m_editor, QStringLiteral("editor-compare.png"));
+        && saveScreenshot(m_editor, QStringLiteral("editor-results.png"))
+        && showViewPage(m_editor, QStringLiteral("Compare"))
+        && saveScreenshot(m_editor, QStringLiteral("editor-compare.png"));
     m_editor->close();
     return done;
 }

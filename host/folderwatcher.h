@@ -5,9 +5,9 @@
 // announced, so nothing outside the folder is reached through it.
 #pragma once
 
+#include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QHash>
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>

@@ -21,7 +21,11 @@ QIcon paletteIcon()
         p.setPen(QPen(Qt::black, 0));
         p.setBrush(QColor(210, 170, 110));
         p.drawEllipse(QRectF(0.05, 0.12, 0.9, 0.76));
-        const struct { QColor colour; QPointF at; } wells[] = {
+        const struct
+        {
+            QColor colour;
+            QPointF at;
+        } wells[] = {
             {QColor(220, 40, 40), {0.28, 0.33}},
             {QColor(40, 160, 40), {0.50, 0.28}},
             {QColor(40, 80, 220), {0.72, 0.33}},

@@ -21,9 +21,7 @@ using PluginDefinitionFunction = KvPlugin* (*)();
 
 } // namespace
 
-KvPluginLoader::KvPluginLoader(KvApp* app, QObject* parent) : QObject(parent), m_app(app)
-{
-}
+KvPluginLoader::KvPluginLoader(KvApp* app, QObject* parent) : QObject(parent), m_app(app) { }
 
 KvPluginLoader::~KvPluginLoader() = default;
 
@@ -52,15 +50,18 @@ bool KvPluginLoader::loadPlugin(const QString& path, QString* error)
 
     auto* library = new QLibrary(canonical);
     if (!library->load())
-        return refuse(library, tr("Plug-in %1 refused: %2").arg(name, library->errorString()), error);
+        return refuse(library, tr("Plug-in %1 refused: %2").arg(name, library->errorString()),
+                      error);
 
     auto sdkVersion = reinterpret_cast<SdkVersionFunction>(library->resolve("getSDKVersion"));
-    auto definition = reinterpret_cast<PluginDefinitionFunction>(library->resolve("getPluginDefinition"));
+    auto definition = reinterpret_cast<PluginDefinitionFunction>(
+        library->resolve("getPluginDefinition"));
     if (!sdkVersion || !definition) {
-        return refuse(library,
-                      tr("Plug-in %1 refused: it does not export getSDKVersion() and getPluginDefinition()")
-                          .arg(name),
-                      error);
+        return refuse(
+            library,
+            tr("Plug-in %1 refused: it does not export getSDKVersion() and getPluginDefinition()")
+                .arg(name),
+            error);
     }
     const KvVersion version = sdkVersion();
     if (version.majorVersion() != sdkMajorVersion) {
@@ -72,7 +73,8 @@ bool KvPluginLoader::loadPlugin(const QString& path, QString* error)
     }
     KvPlugin* plugin = definition();
     if (!plugin)
-        return refuse(library, tr("Plug-in %1 refused: it gave no plug-in definition").arg(name), error);
+        return refuse(library, tr("Plug-in %1 refused: it gave no plug-in definition").arg(name),
+                      error);
 
     // The QLibrary object is dropped but the library stays loaded: objects
     // made from its code live on in the main window.
@@ -105,7 +107,8 @@ void KvPluginLoader::instantiate(LoadedPlugin& plugin)
             actions.append(action);
         } else {
             qWarning("Plug-in %s: class %s is neither a pane nor an action; not created",
-                     qUtf8Printable(plugin.definition->getName()), qUtf8Printable(factory->className()));
+                     qUtf8Printable(plugin.definition->getName()),
+                     qUtf8Printable(factory->className()));
             delete object;
         }
     }

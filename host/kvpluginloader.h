@@ -26,7 +26,8 @@ class KvPluginLoader : public QObject
 public:
     static constexpr quint16 sdkMajorVersion = 4;
 
-    struct LoadedPlugin {
+    struct LoadedPlugin
+    {
         QString path;
         KvVersion sdkVersion;
         KvPlugin* definition = nullptr;

@@ -26,7 +26,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption pluginDir(QStringLiteral("plugin-dir"),
                                        QStringLiteral("Load the plug-ins in <dir> (default: %1).")
                                            .arg(QStringLiteral(KV_DEFAULT_PLUGIN_DIR)),
-                                       QStringLiteral("dir"), QStringLiteral(KV_DEFAULT_PLUGIN_DIR));
+                                       QStringLiteral("dir"),
+                                       QStringLiteral(KV_DEFAULT_PLUGIN_DIR));
     const QCommandLineOption settingsFile(QStringLiteral("settings"),
                                           QStringLiteral("Keep settings in the INI file <file>."),
                                           QStringLiteral("file"));

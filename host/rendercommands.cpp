@@ -38,7 +38,8 @@ KvRenderCommands::~KvRenderCommands() = default;
 
 QString KvRenderCommands::defaultRendersFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/renders");
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+        + QStringLiteral("/renders");
 }
 
 void KvRenderCommands::addToMenu()
@@ -51,7 +52,8 @@ void KvRenderCommands::addToMenu()
     m_renderAction = new QAction(tr("Render"), this);
     m_renderAction->setObjectName(QStringLiteral("KvHostRenderAction"));
     m_renderAction->setShortcut(QKeySequence(Qt::Key_F9));
-    m_renderAction->setStatusTip(tr("Render the built-in test scene and announce it as a finished render"));
+    m_renderAction->setStatusTip(
+        tr("Render the built-in test scene and announce it as a finished render"));
     connect(m_renderAction, &QAction::triggered, this, &KvRenderCommands::render);
 
     m_renderFileAction = new QAction(tr("Render Image File..."), this);
@@ -75,7 +77,8 @@ void KvRenderCommands::addToMenu()
     if (central && central->text().isEmpty()) {
         QString hint = tr("Render > Render (F9) draws a test scene.\n"
                           "Render > Watch Folder... takes the renders of any other renderer.");
-        if (m_window->getPaneMgr() && m_window->getPaneMgr()->findPane(QStringLiteral("KvRendAlbumPane")))
+        if (m_window->getPaneMgr()
+            && m_window->getPaneMgr()->findPane(QStringLiteral("KvRendAlbumPane")))
             hint += QLatin1Char('\n') + tr("Each finished render lands in the Render Album.");
         central->setText(hint);
         central->setWordWrap(true); // never wider than the room the docks leave
@@ -124,16 +127,19 @@ void KvRenderCommands::startNext()
     const Request request = m_queue.takeFirst();
     if (m_interactive) {
         if (!m_progress) {
-            m_progress = new QProgressDialog(tr("Rendering the test scene..."), tr("Cancel"), 0, 100, m_window);
+            m_progress = new QProgressDialog(tr("Rendering the test scene..."), tr("Cancel"), 0,
+                                             100, m_window);
             m_progress->setWindowTitle(tr("Render"));
             m_progress->setWindowModality(Qt::WindowModal);
             m_progress->setAutoReset(false);
             m_progress->setMinimumDuration(0);
             connect(m_progress, &QProgressDialog::canceled, this, &KvRenderCommands::cancelRenders);
-            connect(m_job.get(), &KvSceneRenderJob::progressChanged, m_progress, &QProgressDialog::setValue);
+            connect(m_job.get(), &KvSceneRenderJob::progressChanged, m_progress,
+                    &QProgressDialog::setValue);
         }
         m_progress->setLabelText(tr("Rendering the test scene (%1 x %2)...")
-                                     .arg(request.size.width()).arg(request.size.height()));
+                                     .arg(request.size.width())
+                                     .arg(request.size.height()));
         m_progress->setValue(0);
         m_progress->show();
     }
@@ -144,7 +150,8 @@ QString KvRenderCommands::nextRenderPath() const
 {
     const QDir dir(m_rendersFolder);
     for (int n = 1;; ++n) {
-        const QString path = dir.filePath(QStringLiteral("render-%1.png").arg(n, 4, 10, QLatin1Char('0')));
+        const QString path = dir.filePath(
+            QStringLiteral("render-%1.png").arg(n, 4, 10, QLatin1Char('0')));
         if (!QFileInfo::exists(path))
             return path;
     }
@@ -166,12 +173,13 @@ void KvRenderCommands::renderFinished(const QImage& image)
     }
     const QString path = nextRenderPath();
     const bool saved = kvApp && QDir().mkpath(m_rendersFolder)
-                       && kvApp->getImageMgr()->saveImage(path, image, -1) == KvImageMgr::Ok;
+        && kvApp->getImageMgr()->saveImage(path, image, -1) == KvImageMgr::Ok;
     if (!saved) {
         m_queue.clear();
         if (renders)
             renders->announceFailedRender();
-        report(tr("The render could not be saved in %1").arg(QDir::toNativeSeparators(m_rendersFolder)));
+        report(tr("The render could not be saved in %1")
+                   .arg(QDir::toNativeSeparators(m_rendersFolder)));
         emit rendersDone();
         return;
     }
@@ -188,7 +196,8 @@ bool KvRenderCommands::announceImageFile(const QString& path, QString* error)
     QImage image;
     if (!kvApp || kvApp->getImageMgr()->loadImage(path, image, -1) != KvImageMgr::Ok) {
         if (error)
-            *error = tr("%1 is not an image file that can be read.").arg(QDir::toNativeSeparators(path));
+            *error = tr("%1 is not an image file that can be read.")
+                         .arg(QDir::toNativeSeparators(path));
         return false;
     }
     kvApp->getRenderMgr()->announceRender(QFileInfo(path).absoluteFilePath());
@@ -201,7 +210,8 @@ void KvRenderCommands::renderImageFile()
         return;
     KvImageMgr* images = kvApp->getImageMgr();
     QString file;
-    if (!m_window->doImageDialog(true, file, m_window, images->getImageOpenPath() + QLatin1Char('/')))
+    if (!m_window->doImageDialog(true, file, m_window,
+                                 images->getImageOpenPath() + QLatin1Char('/')))
         return;
     QString error;
     if (!announceImageFile(file, &error)) {
@@ -238,7 +248,8 @@ QStringList KvRenderCommands::watchedFolders() const
 
 void KvRenderCommands::watchFolderDialog()
 {
-    const QString folder = QFileDialog::getExistingDirectory(m_window, tr("Watch Folder"), m_rendersFolder);
+    const QString folder = QFileDialog::getExistingDirectory(m_window, tr("Watch Folder"),
+                                                             m_rendersFolder);
     if (folder.isEmpty())
         return;
     if (!watchFolder(folder)) {

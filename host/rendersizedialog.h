@@ -14,7 +14,8 @@ public:
     static constexpr int kDefaultHeight = 480;
     static constexpr int kMaxSide = 10000;
 
-    explicit KvRenderSizeDialog(QWidget* parent = nullptr, const QSize& start = {kDefaultWidth, kDefaultHeight});
+    explicit KvRenderSizeDialog(QWidget* parent = nullptr,
+                                const QSize& start = {kDefaultWidth, kDefaultHeight});
 
     QSize renderSize() const;
 

@@ -6,7 +6,7 @@
 
 #include <QThread>
 
-KvSceneRenderJob::KvSceneRenderJob(QObject* parent) : QObject(parent) {}
+KvSceneRenderJob::KvSceneRenderJob(QObject* parent) : QObject(parent) { }
 
 KvSceneRenderJob::~KvSceneRenderJob()
 {
@@ -33,7 +33,8 @@ bool KvSceneRenderJob::start(const QSize& size, quint32 seed)
             return !m_cancel.load();
         });
     });
-    connect(m_thread, &QThread::finished, this, &KvSceneRenderJob::workerDone, Qt::QueuedConnection);
+    connect(m_thread, &QThread::finished, this, &KvSceneRenderJob::workerDone,
+            Qt::QueuedConnection);
     m_thread->start();
     return true;
 }

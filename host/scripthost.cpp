@@ -14,7 +14,8 @@
 #include <QFile>
 #include <QScriptEngine>
 
-KvScriptHost::KvScriptHost(KvRenderCommands* commands, QObject* parent) : QObject(parent), m_commands(commands)
+KvScriptHost::KvScriptHost(KvRenderCommands* commands, QObject* parent)
+    : QObject(parent), m_commands(commands)
 {
     setObjectName(QStringLiteral("host"));
 }
@@ -38,7 +39,10 @@ bool KvScriptHost::runFile(QScriptEngine* engine, const QString& path, QString* 
     if (!engine->hasUncaughtException())
         return true;
     if (error)
-        *error = QStringLiteral("%1:%2: %3").arg(path).arg(engine->uncaughtExceptionLineNumber()).arg(result.toString());
+        *error = QStringLiteral("%1:%2: %3")
+                     .arg(path)
+                     .arg(engine->uncaughtExceptionLineNumber())
+                     .arg(result.toString());
     engine->clearExceptions();
     return false;
 }
@@ -58,7 +62,8 @@ QObject* KvScriptHost::findAction(const QString& name) const
 void KvScriptHost::render(int count)
 {
     if (m_commands)
-        m_commands->queueRenders(count, {KvRenderSizeDialog::kDefaultWidth, KvRenderSizeDialog::kDefaultHeight});
+        m_commands->queueRenders(
+            count, {KvRenderSizeDialog::kDefaultWidth, KvRenderSizeDialog::kDefaultHeight});
 }
 
 bool KvScriptHost::announce(const QString& path)

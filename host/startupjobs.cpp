@@ -22,15 +22,17 @@ namespace {
 const QCommandLineOption& renderOption()
 {
     static const QCommandLineOption option(QStringLiteral("render"),
-                                           QStringLiteral("Render <n> test scenes at start-up."), QStringLiteral("n"));
+                                           QStringLiteral("Render <n> test scenes at start-up."),
+                                           QStringLiteral("n"));
     return option;
 }
 
 const QCommandLineOption& scriptOption()
 {
-    static const QCommandLineOption option(QStringLiteral("script"),
-                                           QStringLiteral("Run the script <file> after start-up (after the renders)."),
-                                           QStringLiteral("file"));
+    static const QCommandLineOption option(
+        QStringLiteral("script"),
+        QStringLiteral("Run the script <file> after start-up (after the renders)."),
+        QStringLiteral("file"));
     return option;
 }
 
@@ -38,7 +40,8 @@ const QCommandLineOption& demoOption()
 {
     static const QCommandLineOption option(
         QStringLiteral("demo"),
-        QStringLiteral("Headless demo: render three scenes, edit them in the Render Editor, save the result and "
+        QStringLiteral("Headless demo: render three scenes, edit them in the Render Editor, save "
+                       "the result and "
                        "screenshots into <dir>, print each path and exit."),
         QStringLiteral("dir"));
     return option;
@@ -48,7 +51,8 @@ const QCommandLineOption& rendersDirOption()
 {
     static const QCommandLineOption option(
         QStringLiteral("renders-dir"),
-        QStringLiteral("Save test scene renders into <dir> (default: %1).").arg(KvRenderCommands::defaultRendersFolder()),
+        QStringLiteral("Save test scene renders into <dir> (default: %1).")
+            .arg(KvRenderCommands::defaultRendersFolder()),
         QStringLiteral("dir"));
     return option;
 }
@@ -66,7 +70,8 @@ QtMessageHandler previousHandler = nullptr;
 // reading the demo's output it only looks like a fault.
 void dropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+    if (type == QtWarningMsg
+        && message == QLatin1String("This plugin does not support propagateSizeHints()"))
         return;
     if (previousHandler)
         previousHandler(type, context, message);
@@ -81,9 +86,9 @@ void KvStartupJobs::prepareEnvironment(int argc, char** argv)
     for (int i = 1; i < argc && !headless; ++i) {
         const char* arg = argv[i];
         headless = std::strcmp(arg, "--demo") == 0 || std::strncmp(arg, "--demo=", 7) == 0
-                   || std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0
-                   || std::strcmp(arg, "--help-all") == 0 || std::strcmp(arg, "--version") == 0
-                   || std::strcmp(arg, "-v") == 0;
+            || std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0
+            || std::strcmp(arg, "--help-all") == 0 || std::strcmp(arg, "--version") == 0
+            || std::strcmp(arg, "-v") == 0;
     }
     // An explicit platform choice stands.
     if (headless && !hasDisplay() && !std::getenv("QT_QPA_PLATFORM")) {
@@ -100,14 +105,15 @@ void KvStartupJobs::addOptions(QCommandLineParser& parser)
     parser.addOption(rendersDirOption());
 }
 
-QString KvStartupJobs::settingsFile(const QCommandLineParser& parser, const QCommandLineOption& settingsOption)
+QString KvStartupJobs::settingsFile(const QCommandLineParser& parser,
+                                    const QCommandLineOption& settingsOption)
 {
     if (parser.isSet(settingsOption) || !parser.isSet(demoOption()))
         return parser.value(settingsOption);
     return QDir(parser.value(demoOption())).absoluteFilePath(QStringLiteral("kvhost-demo.ini"));
 }
 
-KvStartupJobs::KvStartupJobs(KvApp* app, QObject* parent) : QObject(parent), m_app(app) {}
+KvStartupJobs::KvStartupJobs(KvApp* app, QObject* parent) : QObject(parent), m_app(app) { }
 
 KvStartupJobs::~KvStartupJobs() = default;
 
@@ -119,8 +125,9 @@ bool KvStartupJobs::start(const QCommandLineParser& parser)
     const bool demo = parser.isSet(demoOption());
     QString renders = parser.value(rendersDirOption());
     if (renders.isEmpty())
-        renders = demo ? QDir(parser.value(demoOption())).absoluteFilePath(QStringLiteral("renders"))
-                       : KvRenderCommands::defaultRendersFolder();
+        renders = demo
+            ? QDir(parser.value(demoOption())).absoluteFilePath(QStringLiteral("renders"))
+            : KvRenderCommands::defaultRendersFolder();
     m_commands = new KvRenderCommands(window, renders);
     m_commands->addToMenu();
     m_scriptHost = new KvScriptHost(m_commands, this);
@@ -145,7 +152,8 @@ bool KvStartupJobs::start(const QCommandLineParser& parser)
     if (demo) {
         m_commands->setInteractive(false);
         m_demo = new KvDemoRun(m_commands, parser.value(demoOption()), this);
-        connect(m_demo, &KvDemoRun::finished, this, [](int status) { QCoreApplication::exit(status); });
+        connect(m_demo, &KvDemoRun::finished, this,
+                [](int status) { QCoreApplication::exit(status); });
         QTimer::singleShot(0, m_demo, &KvDemoRun::start);
         return true;
     }
@@ -153,7 +161,9 @@ bool KvStartupJobs::start(const QCommandLineParser& parser)
         if (!m_scriptPath.isEmpty())
             connect(m_commands, &KvRenderCommands::rendersDone, this, &KvStartupJobs::runScript);
         QTimer::singleShot(0, m_commands, [this, renderCount] {
-            m_commands->queueRenders(renderCount, {KvRenderSizeDialog::kDefaultWidth, KvRenderSizeDialog::kDefaultHeight});
+            m_commands->queueRenders(
+                renderCount,
+                {KvRenderSizeDialog::kDefaultWidth, KvRenderSizeDialog::kDefaultHeight});
         });
     } else if (!m_scriptPath.isEmpty()) {
         QTimer::singleShot(0, this, &KvStartupJobs::runScript);

@@ -24,7 +24,8 @@ public:
     static void addOptions(QCommandLineParser& parser);
     // The settings file to use: --demo keeps its own in its folder, so that
     // the user's preferences neither change it nor are changed by it.
-    static QString settingsFile(const QCommandLineParser& parser, const QCommandLineOption& settingsOption);
+    static QString settingsFile(const QCommandLineParser& parser,
+                                const QCommandLineOption& settingsOption);
 
     explicit KvStartupJobs(KvApp* app, QObject* parent = nullptr);
     ~KvStartupJobs() override;

@@ -14,19 +14,37 @@ struct Vec
     double x = 0.0, y = 0.0, z = 0.0;
 };
 
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator*(Vec a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-Vec normalized(Vec a) { return a * (1.0 / std::sqrt(dot(a, a))); }
+Vec operator+(Vec a, Vec b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator-(Vec a, Vec b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec operator*(Vec a, double s)
+{
+    return {a.x * s, a.y * s, a.z * s};
+}
+double dot(Vec a, Vec b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec cross(Vec a, Vec b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vec normalized(Vec a)
+{
+    return a * (1.0 / std::sqrt(dot(a, a)));
+}
 
 // A small generator of our own, so that a seed gives the same scene with
 // every standard library.
 class SceneRandom
 {
 public:
-    explicit SceneRandom(quint32 seed) : m_state(quint64(seed) * 0x9E3779B97F4A7C15ULL + 1) {}
+    explicit SceneRandom(quint32 seed) : m_state(quint64(seed) * 0x9E3779B97F4A7C15ULL + 1) { }
     double next()
     {
         m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -68,12 +86,18 @@ Vec hsvColour(double h, double s, double v)
     const double f = sector - i;
     const double p = v * (1.0 - s), q = v * (1.0 - s * f), t = v * (1.0 - s * (1.0 - f));
     switch (i) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
+    case 0:
+        return {v, t, p};
+    case 1:
+        return {q, v, p};
+    case 2:
+        return {p, v, t};
+    case 3:
+        return {p, q, v};
+    case 4:
+        return {t, p, v};
+    default:
+        return {v, p, q};
     }
 }
 
@@ -88,10 +112,11 @@ Scene buildScene(quint32 seed, double aspect)
         // Keep the spheres apart; after enough tries take the last place drawn.
         for (int attempt = 0; attempt < 50; ++attempt) {
             s.centre = {random.between(-2.6, 2.6), s.radius, random.between(-1.0, 3.0)};
-            const bool clear = std::none_of(scene.spheres.begin(), scene.spheres.end(), [&](const Sphere& o) {
-                const double dx = o.centre.x - s.centre.x, dz = o.centre.z - s.centre.z;
-                return std::sqrt(dx * dx + dz * dz) < o.radius + s.radius + 0.05;
-            });
+            const bool clear = std::none_of(
+                scene.spheres.begin(), scene.spheres.end(), [&](const Sphere& o) {
+                    const double dx = o.centre.x - s.centre.x, dz = o.centre.z - s.centre.z;
+                    return std::sqrt(dx * dx + dz * dz) < o.radius + s.radius + 0.05;
+                });
             if (clear)
                 break;
         }
@@ -132,8 +157,9 @@ double hitSphere(const Sphere& s, Vec origin, Vec dir)
 
 bool inShadow(const Scene& scene, Vec point)
 {
-    return std::any_of(scene.spheres.begin(), scene.spheres.end(),
-                       [&](const Sphere& s) { return hitSphere(s, point, scene.toLight) > kEpsilon; });
+    return std::any_of(scene.spheres.begin(), scene.spheres.end(), [&](const Sphere& s) {
+        return hitSphere(s, point, scene.toLight) > kEpsilon;
+    });
 }
 
 Vec sky(Vec dir)
@@ -184,7 +210,8 @@ Vec trace(const Scene& scene, Vec origin, Vec dir, int depth)
 
     if (depth < 2 && reflectivity > 0.0) {
         const Vec mirrored = dir - normal * (2.0 * dot(dir, normal));
-        colour = colour * (1.0 - reflectivity) + trace(scene, lifted, mirrored, depth + 1) * reflectivity;
+        colour = colour * (1.0 - reflectivity)
+            + trace(scene, lifted, mirrored, depth + 1) * reflectivity;
     }
     if (ground) {
         // Fade the far ground into the horizon so that its tiles do not shimmer.

@@ -51,7 +51,8 @@ KvFloatColor mix(const KvFloatColor& a, const KvFloatColor& b, float f)
     return out;
 }
 
-KvFloatColor blendPixel(const KvFloatColor& a, const KvFloatColor& b, int type, float s, float rampF)
+KvFloatColor blendPixel(const KvFloatColor& a, const KvFloatColor& b, int type, float s,
+                        float rampF)
 {
     switch (type) {
     case BlendHorizontal:
@@ -77,7 +78,8 @@ KvFloatColor blendPixel(const KvFloatColor& a, const KvFloatColor& b, int type, 
 
 } // namespace
 
-QImage fitSecondary(const QImage& secondary, int primaryWidth, int primaryHeight, const KvBlendSettings& settings)
+QImage fitSecondary(const QImage& secondary, int primaryWidth, int primaryHeight,
+                    const KvBlendSettings& settings)
 {
     const bool fitH = settings.alignH == BlendFitHorizontal;
     const bool fitV = settings.alignV == BlendFitVertical;
@@ -90,7 +92,8 @@ QImage fitSecondary(const QImage& secondary, int primaryWidth, int primaryHeight
     return withPlainWords(secondary.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-void blendImages(const QImage& primary, const QImage& secondary, QImage& out, const KvBlendSettings& settings)
+void blendImages(const QImage& primary, const QImage& secondary, QImage& out,
+                 const KvBlendSettings& settings)
 {
     const QImage a = withPlainWords(primary);
     const QImage b = withPlainWords(secondary);
@@ -104,8 +107,10 @@ void blendImages(const QImage& primary, const QImage& secondary, QImage& out, co
     const int oy = offsetFor(settings.alignV, BlendAlignBottom, BlendAlignVCenter, h, hS);
     const int type = settings.type;
     const float s = settings.strength;
-    const std::vector<float> columnF = type == BlendHorizontal ? rampWeights(w, settings) : std::vector<float>();
-    const std::vector<float> rowF = type == BlendVertical ? rampWeights(h, settings) : std::vector<float>();
+    const std::vector<float> columnF = type == BlendHorizontal ? rampWeights(w, settings)
+                                                               : std::vector<float>();
+    const std::vector<float> rowF = type == BlendVertical ? rampWeights(h, settings)
+                                                          : std::vector<float>();
     const QRgb maskA = readMask(a);
     const QRgb maskB = readMask(b);
 
@@ -131,7 +136,7 @@ void blendImages(const QImage& primary, const QImage& secondary, QImage& out, co
             }
             const QRgb wordB = rowB[xS] | maskB;
             const float rampF = type == BlendHorizontal ? columnF[size_t(x)]
-                              : type == BlendVertical   ? rowF[size_t(y)]
+                : type == BlendVertical                 ? rowF[size_t(y)]
                                                         : 0.0f;
             uint32_t fBits;
             std::memcpy(&fBits, &rampF, sizeof fBits);
@@ -139,7 +144,8 @@ void blendImages(const QImage& primary, const QImage& secondary, QImage& out, co
                 lastA = wordA;
                 lastB = wordB;
                 lastF = fBits;
-                lastOut = packFloatColor(blendPixel(floatColorOf(wordA), floatColorOf(wordB), type, s, rampF));
+                lastOut = packFloatColor(
+                    blendPixel(floatColorOf(wordA), floatColorOf(wordB), type, s, rampF));
                 haveLast = true;
             }
             rowOut[x] = lastOut;

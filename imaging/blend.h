@@ -31,16 +31,18 @@ struct KvBlendSettings
 {
     int type = BlendNone;
     float strength = 1.0f;
-    float start = 0.25f;  // ramp Start of the Horizontal and Vertical blends
-    float end = 0.75f;    // ramp End
+    float start = 0.25f; // ramp Start of the Horizontal and Vertical blends
+    float end = 0.75f; // ramp End
     int alignH = BlendAlignLeft;
     int alignV = BlendAlignTop;
 };
 
 // The Fit preparation: a copy of secondary, smoothly stretched to the
 // Primary's width and/or height as the Fit alignments ask.
-QImage fitSecondary(const QImage& secondary, int primaryWidth, int primaryHeight, const KvBlendSettings& settings);
+QImage fitSecondary(const QImage& secondary, int primaryWidth, int primaryHeight,
+                    const KvBlendSettings& settings);
 
 // Blends secondary (already fitted) over primary into out, which must be
 // an image of the Primary's size; every written pixel is opaque.
-void blendImages(const QImage& primary, const QImage& secondary, QImage& out, const KvBlendSettings& settings);
+void blendImages(const QImage& primary, const QImage& secondary, QImage& out,
+                 const KvBlendSettings& settings);

@@ -12,8 +12,7 @@ namespace {
 
 // Runs op(word) -> word over every pixel of src into dst; dst may be src.
 // op depends on the word alone, so a repeated word reuses the last result.
-template <typename Op>
-void mapPixels(const QImage& src, QImage& dst, Op op)
+template <typename Op> void mapPixels(const QImage& src, QImage& dst, Op op)
 {
     QImage copy;
     const QImage* in = &src;
@@ -84,7 +83,9 @@ void colorAdjust(const QImage& src, QImage& dst, int type, float c1, float c2, f
             green[i] = scaledChannel(i, c2);
             blue[i] = scaledChannel(i, c3);
         }
-        mapPixels(src, dst, [&](QRgb p) { return packOpaque(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)]); });
+        mapPixels(src, dst, [&](QRgb p) {
+            return packOpaque(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)]);
+        });
     } else if (type == 1) {
         // Hue, saturation and value are each scaled on their own: tables.
         int hue[361], sat[256], val[256];
@@ -147,8 +148,8 @@ void restoreAlpha(const QImage& source, QImage& adjusted)
         for (int x = 0; x < width; ++x) {
             const QRgb a = in[x] | mask;
             const QRgb p = out[x];
-            out[x] = (bytes.v[qAlpha(a)] << 24) | (bytes.v[qRed(p)] << 16) | (bytes.v[qGreen(p)] << 8)
-                | bytes.v[qBlue(p)];
+            out[x] = (bytes.v[qAlpha(a)] << 24) | (bytes.v[qRed(p)] << 16)
+                | (bytes.v[qGreen(p)] << 8) | bytes.v[qBlue(p)];
         }
     }
 }

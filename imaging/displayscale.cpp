@@ -48,7 +48,8 @@ KvScaledImage fitScale(const QImage& image, int boxW, int boxH)
         return result;
     const int w = image.width();
     const int h = image.height();
-    result.image = image.scaled(qMin(boxW, w), qMin(boxH, h), Qt::KeepAspectRatio, Qt::FastTransformation);
+    result.image = image.scaled(qMin(boxW, w), qMin(boxH, h), Qt::KeepAspectRatio,
+                                Qt::FastTransformation);
     result.zoom = float(result.image.width()) / float(w);
     return result;
 }

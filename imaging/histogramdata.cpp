@@ -81,5 +81,6 @@ void KvHistogramData::updateStats()
 bool KvHistogramData::operator==(const KvHistogramData& o) const
 {
     return m_minCount == o.m_minCount && m_maxCount == o.m_maxCount && m_lowPos == o.m_lowPos
-        && m_highPos == o.m_highPos && m_midPos == o.m_midPos && m_binCount == o.m_binCount && m_bins == o.m_bins;
+        && m_highPos == o.m_highPos && m_midPos == o.m_midPos && m_binCount == o.m_binCount
+        && m_bins == o.m_bins;
 }

@@ -12,26 +12,46 @@
 
 namespace {
 
-template <int Type>
-using LevelTag = std::integral_constant<int, Type>;
+template <int Type> using LevelTag = std::integral_constant<int, Type>;
 
 // Calls f with the type as a compile-time tag, so that the per-pixel loop
 // carries no switch; every id not listed runs as -1 ("other").
-template <typename F>
-void dispatchLevelType(int type, F f)
+template <typename F> void dispatchLevelType(int type, F f)
 {
     switch (type) {
-    case LevelRgbAverage: f(LevelTag<LevelRgbAverage>()); break;
-    case LevelRed: f(LevelTag<LevelRed>()); break;
-    case LevelGreen: f(LevelTag<LevelGreen>()); break;
-    case LevelBlue: f(LevelTag<LevelBlue>()); break;
-    case LevelRgbLow: f(LevelTag<LevelRgbLow>()); break;
-    case LevelRgbHigh: f(LevelTag<LevelRgbHigh>()); break;
-    case LevelHue: f(LevelTag<LevelHue>()); break;
-    case LevelSaturation: f(LevelTag<LevelSaturation>()); break;
-    case LevelValue: f(LevelTag<LevelValue>()); break;
-    case LevelLuminance: f(LevelTag<LevelLuminance>()); break;
-    default: f(LevelTag<-1>()); break;
+    case LevelRgbAverage:
+        f(LevelTag<LevelRgbAverage>());
+        break;
+    case LevelRed:
+        f(LevelTag<LevelRed>());
+        break;
+    case LevelGreen:
+        f(LevelTag<LevelGreen>());
+        break;
+    case LevelBlue:
+        f(LevelTag<LevelBlue>());
+        break;
+    case LevelRgbLow:
+        f(LevelTag<LevelRgbLow>());
+        break;
+    case LevelRgbHigh:
+        f(LevelTag<LevelRgbHigh>());
+        break;
+    case LevelHue:
+        f(LevelTag<LevelHue>());
+        break;
+    case LevelSaturation:
+        f(LevelTag<LevelSaturation>());
+        break;
+    case LevelValue:
+        f(LevelTag<LevelValue>());
+        break;
+    case LevelLuminance:
+        f(LevelTag<LevelLuminance>());
+        break;
+    default:
+        f(LevelTag<-1>());
+        break;
     }
 }
 
@@ -47,8 +67,7 @@ constexpr bool isChannelType(int type)
 
 // m(pixel) in single precision, from the float colour (RGB types) or from
 // QColor's hue, saturation and value (HSV types); any other id is luminance.
-template <int Type>
-float measureOf(const KvFloatColor& c, int h, int s, int v)
+template <int Type> float measureOf(const KvFloatColor& c, int h, int s, int v)
 {
     const float r = c.red();
     const float g = c.green();
@@ -75,8 +94,7 @@ float measureOf(const KvFloatColor& c, int h, int s, int v)
         return 0.299f * r + 0.587f * g + 0.114f * b;
 }
 
-template <int Type>
-float measureOfPixel(QRgb pixel)
+template <int Type> float measureOfPixel(QRgb pixel)
 {
     int h = 0, s = 0, v = 0;
     if constexpr (Type == LevelValue)
@@ -100,7 +118,8 @@ int binOf(float m)
     return truncToInt(m);
 }
 
-void remapHistogram(const KvLevelsCurve& curve, const KvHistogramData& source, KvHistogramData& levels)
+void remapHistogram(const KvLevelsCurve& curve, const KvHistogramData& source,
+                    KvHistogramData& levels)
 {
     levels = source;
     const int n = source.binCount();
@@ -114,8 +133,7 @@ void remapHistogram(const KvLevelsCurve& curve, const KvHistogramData& source, K
 
 // Runs op(word) -> word over every pixel in place. op depends on the word
 // alone, so a repeated word reuses the last result.
-template <typename Op>
-void mapInPlace(QImage& image, Op op)
+template <typename Op> void mapInPlace(QImage& image, Op op)
 {
     const QRgb mask = readMask(image);
     KvRepeatCache<Op> cached(op);
@@ -137,8 +155,7 @@ float levelsFactor(const KvLevelsCurve& curve, float m)
 // The levels stage for the types whose result depends on one HSV
 // component or one channel alone: that component's new value is a table
 // over its possible values, built with the per-pixel formula.
-template <int Type>
-void levelsByTable(QImage& image, const KvLevelsCurve& curve)
+template <int Type> void levelsByTable(QImage& image, const KvLevelsCurve& curve)
 {
     constexpr int first = Type == LevelHue ? -1 : 0;
     constexpr int count = Type == LevelHue ? 361 : 256;
@@ -193,8 +210,7 @@ void levelsByTable(QImage& image, const KvLevelsCurve& curve)
 }
 
 // The levels stage for the types whose factor depends on all channels.
-template <int Type>
-void levelsByPixel(QImage& image, const KvLevelsCurve& curve)
+template <int Type> void levelsByPixel(QImage& image, const KvLevelsCurve& curve)
 {
     auto levelsOf = [&curve](QRgb p) {
         KvFloatColor c = floatColorOf(p);
@@ -208,7 +224,8 @@ void levelsByPixel(QImage& image, const KvLevelsCurve& curve)
         } else {
             c *= k;
         }
-        return packArgb(channelToByte(a), channelToByte(c.red()), channelToByte(c.green()), channelToByte(c.blue()));
+        return packArgb(channelToByte(a), channelToByte(c.red()), channelToByte(c.green()),
+                        channelToByte(c.blue()));
     };
     mapInPlace(image, levelsOf);
 }
@@ -255,8 +272,8 @@ float KvLevelsCurve::map(float x) const
     return (x - m_mid) / (m_max - m_mid) * (m_high - m_middle) + m_middle;
 }
 
-void levelsAdjust(QImage& image, int levelType, float min, float mid, float max, const KvHistogramData& source,
-                  KvHistogramData& levels, KvHistogramData& display)
+void levelsAdjust(QImage& image, int levelType, float min, float mid, float max,
+                  const KvHistogramData& source, KvHistogramData& levels, KvHistogramData& display)
 {
     const KvLevelsCurve curve(min, mid, max, source);
     remapHistogram(curve, source, levels);

@@ -30,7 +30,9 @@ class KvLevelsCurve
 public:
     KvLevelsCurve(float min, float mid, float max, const KvHistogramData& source)
         : m_min(min), m_mid(mid), m_max(max), m_low(source.lowPos()), m_high(source.highPos()),
-          m_middle(source.midPos()) {}
+          m_middle(source.midPos())
+    {
+    }
 
     float map(float x) const;
 
@@ -45,5 +47,5 @@ private:
 
 // Remaps source into levels and display (both updated in place, never
 // replaced) and every pixel of image by the curve; keeps alpha.
-void levelsAdjust(QImage& image, int levelType, float min, float mid, float max, const KvHistogramData& source,
-                  KvHistogramData& levels, KvHistogramData& display);
+void levelsAdjust(QImage& image, int levelType, float min, float mid, float max,
+                  const KvHistogramData& source, KvHistogramData& levels, KvHistogramData& display);

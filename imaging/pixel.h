@@ -97,8 +97,8 @@ inline float byteToFloat(int byte)
 
 inline KvFloatColor floatColorOf(QRgb pixel)
 {
-    return KvFloatColor(byteToFloat(qRed(pixel)), byteToFloat(qGreen(pixel)), byteToFloat(qBlue(pixel)),
-                        byteToFloat(qAlpha(pixel)));
+    return KvFloatColor(byteToFloat(qRed(pixel)), byteToFloat(qGreen(pixel)),
+                        byteToFloat(qBlue(pixel)), byteToFloat(qAlpha(pixel)));
 }
 
 // What to OR into a word read from a scan line: an RGB32 row may hold any
@@ -119,7 +119,8 @@ inline QImage withPlainWords(const QImage& image)
 {
     if (image.isNull() || hasPlainWords(image))
         return image;
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                         : QImage::Format_RGB32);
 }
 
 // The same in place, for images a kernel writes.
@@ -145,9 +146,9 @@ inline int qcolorByte(int wide)
 // What QColor's HSV arithmetic computes from bytes alone, worked out once.
 struct KvHsvTables
 {
-    double unit[256];          // byte as QColor's 16-bit channel, 0.0 to 1.0
+    double unit[256]; // byte as QColor's 16-bit channel, 0.0 to 1.0
     uint8_t saturation[256][256]; // [max][min] of the RGB bytes; 0 unless max > min
-    uint8_t valueByte[256];    // the value channel back as a byte
+    uint8_t valueByte[256]; // the value channel back as a byte
     uint8_t lowByte[256][256]; // [s][v]: v(1 - s) as a byte
     // Per hue, QColor's sector i = trunc(hue / 60) and f = hue / 60 - i:
     // the falling or rising channel is v(1 - s * ramp) with ramp f in the
@@ -165,16 +166,20 @@ struct KvHsvTables
         for (int mx = 0; mx < 256; ++mx) {
             for (int mn = 0; mn < 256; ++mn) {
                 const double delta = unit[mx] - unit[mn];
-                saturation[mx][mn] = mx > mn ? uint8_t(qcolorByte(qcolorRound((delta / unit[mx]) * 65535.0))) : 0;
+                saturation[mx][mn] = mx > mn
+                    ? uint8_t(qcolorByte(qcolorRound((delta / unit[mx]) * 65535.0)))
+                    : 0;
             }
         }
         for (int v = 0; v < 256; ++v) {
             valueByte[v] = uint8_t(qcolorByte(qcolorRound(unit[v] * 65535.0)));
             for (int s = 0; s < 256; ++s)
-                lowByte[s][v] = uint8_t(qcolorByte(qcolorRound(unit[v] * (1.0 - unit[s]) * 65535.0)));
+                lowByte[s][v] = uint8_t(
+                    qcolorByte(qcolorRound(unit[v] * (1.0 - unit[s]) * 65535.0)));
         }
         // Indices into {v, the ramp channel, v(1 - s)} for sectors 0 to 5.
-        static const uint8_t sectorOrder[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}};
+        static const uint8_t sectorOrder[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1},
+                                                  {2, 1, 0}, {1, 2, 0}, {0, 2, 1}};
         for (int h = 0; h < 360; ++h) {
             const double hh = double(h * 100) / 6000.0;
             const int sector = truncToInt(hh);
@@ -261,7 +266,8 @@ inline void hsvToRgb(int h, int s, int v, int& r, int& g, int& b)
     const int hue = h % 360;
     const double ss = t.unit[s];
     const double vv = t.unit[v];
-    const int parts[3] = {t.valueByte[v], qcolorByte(qcolorRound(vv * (1.0 - (ss * t.ramp[hue])) * 65535.0)),
+    const int parts[3] = {t.valueByte[v],
+                          qcolorByte(qcolorRound(vv * (1.0 - (ss * t.ramp[hue])) * 65535.0)),
                           t.lowByte[s][v]};
     r = parts[t.order[hue][0]];
     g = parts[t.order[hue][1]];

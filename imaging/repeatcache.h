@@ -8,13 +8,12 @@
 // Renders hold long runs of one colour (backgrounds, flat shading), and the
 // colour stages are pure functions of the pixel word: a run costs one call.
 // Only for functions whose result depends on the word alone.
-template <typename Op>
-class KvRepeatCache
+template <typename Op> class KvRepeatCache
 {
 public:
     using Result = std::invoke_result_t<Op&, QRgb>;
 
-    explicit KvRepeatCache(Op op) : m_op(op), m_out(m_op(m_in)) {}
+    explicit KvRepeatCache(Op op) : m_op(op), m_out(m_op(m_in)) { }
 
     Result operator()(QRgb word)
     {

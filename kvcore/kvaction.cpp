@@ -44,7 +44,8 @@ void KvAction::styleChange()
     if (!kvApp || !kvApp->getStyle())
         return;
     // An action without an object name goes by its class name.
-    const QString name = objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+    const QString name = objectName().isEmpty() ? QString::fromLatin1(metaObject()->className())
+                                                : objectName();
     const QIcon icon = kvApp->getStyle()->getActionIcon(name);
     if (!icon.isNull())
         setIcon(icon);
@@ -56,10 +57,6 @@ void KvAction::updateInlineHelp()
         setStatusTip(m_description);
 }
 
-void KvAction::executeAction()
-{
-}
+void KvAction::executeAction() { }
 
-void KvAction::toggleAction(bool)
-{
-}
+void KvAction::toggleAction(bool) { }

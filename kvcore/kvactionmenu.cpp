@@ -6,9 +6,7 @@
 #include "kvcore/kvapp.h"
 #include "kvcore/kvmainwindow.h"
 
-KvActionMenu::KvActionMenu(const QString& title, QWidget* parent) : QMenu(title, parent)
-{
-}
+KvActionMenu::KvActionMenu(const QString& title, QWidget* parent) : QMenu(title, parent) { }
 
 bool KvActionMenu::insertAction(const QString& actionClassName, int index)
 {

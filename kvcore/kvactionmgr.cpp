@@ -100,7 +100,8 @@ QMenu* KvActionMgr::findMenu(const QString& path, bool create)
 
 QToolBar* KvActionMgr::findToolBar(const QString& name, bool create)
 {
-    for (QToolBar* bar : m_mainWindow->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QToolBar* bar :
+         m_mainWindow->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
         if (plain(bar->windowTitle()) == plain(name))
             return bar;
     if (!create)

@@ -102,7 +102,8 @@ QString KvApp::getTempPath() const
         return m_tempPath;
     }
     if (pathExists(usual))
-        qWarning("KvApp: %s is not a private folder of this user; using a fresh one", qUtf8Printable(usual));
+        qWarning("KvApp: %s is not a private folder of this user; using a fresh one",
+                 qUtf8Printable(usual));
     m_tempPath = makePrivateTempFolder(m_tempBase);
     if (m_tempPath.isEmpty() && m_tempBase != QDir::tempPath())
         m_tempPath = makePrivateTempFolder(QDir::tempPath());
@@ -111,8 +112,9 @@ QString KvApp::getTempPath() const
 
 QString KvApp::makePrivateTempFolder(const QString& base) const
 {
-    QByteArray pattern = QFile::encodeName(base + QStringLiteral("/kvhost-") + QString::number(::geteuid()) +
-                                           QStringLiteral("-XXXXXX"));
+    QByteArray pattern = QFile::encodeName(base + QStringLiteral("/kvhost-")
+                                           + QString::number(::geteuid())
+                                           + QStringLiteral("-XXXXXX"));
     if (!::mkdtemp(pattern.data())) {
         qWarning("KvApp: no private temporary folder could be made under %s", qUtf8Printable(base));
         return QString();

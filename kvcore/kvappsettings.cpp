@@ -20,9 +20,7 @@ std::unique_ptr<QSettings> openGroup(const QString& group)
 
 } // namespace
 
-KvAppSettings::KvAppSettings(const QString& group) : m_group(group)
-{
-}
+KvAppSettings::KvAppSettings(const QString& group) : m_group(group) { }
 
 int KvAppSettings::getIntValue(const QString& key, int defaultValue, bool* ok) const
 {
@@ -46,7 +44,8 @@ void KvAppSettings::setIntValue(const QString& key, int value)
         settings->setValue(key, value);
 }
 
-QString KvAppSettings::getStringValue(const QString& key, const QString& defaultValue, bool* ok) const
+QString KvAppSettings::getStringValue(const QString& key, const QString& defaultValue,
+                                      bool* ok) const
 {
     if (ok)
         *ok = false;

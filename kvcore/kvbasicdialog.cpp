@@ -38,7 +38,8 @@ KvBasicDialog::KvBasicDialog(QWidget* parent, const QString& name) : QDialog(par
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cancel->setAutoDefault(false);
     for (QPushButton* button : {m_ok, m_apply, m_cancel}) {
-        button->setMinimumWidth(style()->pixelMetric(QStyle::PixelMetric(KvStyle::PM_KvButtonMinWidth)));
+        button->setMinimumWidth(
+            style()->pixelMetric(QStyle::PixelMetric(KvStyle::PM_KvButtonMinWidth)));
         m_buttonRow->addWidget(button);
     }
     outer->addLayout(m_buttonRow);

@@ -33,7 +33,8 @@ QString KvClassFactory::className() const
     return m_metaObject ? QString::fromLatin1(m_metaObject->className()) : QString();
 }
 
-void KvClassFactory::registerEnumsOnClass(QScriptEngine*, const QMetaObject* metaObject, QScriptValue& value)
+void KvClassFactory::registerEnumsOnClass(QScriptEngine*, const QMetaObject* metaObject,
+                                          QScriptValue& value)
 {
     if (!metaObject || !value.isObject())
         return;

@@ -36,8 +36,7 @@ public:
 
     // createInstance() as a T; null, with the object deleted, when the
     // factory makes something else.
-    template <class T>
-    T* createInstanceAs()
+    template <class T> T* createInstanceAs()
     {
         QObject* object = createInstance();
         T* typed = qobject_cast<T*>(object);

@@ -17,16 +17,15 @@ const char settingsGroup[] = "KvImageMgr";
 
 } // namespace
 
-KvImageMgr::KvImageMgr(QObject* parent) : QObject(parent)
-{
-}
+KvImageMgr::KvImageMgr(QObject* parent) : QObject(parent) { }
 
 int KvImageMgr::loadImage(const QString& path, QImage& image, int)
 {
     QImageReader reader(path);
     QImage read;
     if (!reader.read(&read)) {
-        qWarning("KvImageMgr: cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(reader.errorString()));
+        qWarning("KvImageMgr: cannot read %s: %s", qUtf8Printable(path),
+                 qUtf8Printable(reader.errorString()));
         return ReadFailed;
     }
     image = read;
@@ -49,18 +48,21 @@ int KvImageMgr::saveImage(const QString& path, const QImage& image, int quality)
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("KvImageMgr: cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        qWarning("KvImageMgr: cannot write %s: %s", qUtf8Printable(path),
+                 qUtf8Printable(file.errorString()));
         return WriteFailed;
     }
     QImageWriter writer(&file, format);
     writer.setQuality(quality);
     if (!writer.write(image)) {
-        qWarning("KvImageMgr: cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(writer.errorString()));
+        qWarning("KvImageMgr: cannot write %s: %s", qUtf8Printable(path),
+                 qUtf8Printable(writer.errorString()));
         file.cancelWriting();
         return WriteFailed;
     }
     if (!file.commit()) {
-        qWarning("KvImageMgr: cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        qWarning("KvImageMgr: cannot write %s: %s", qUtf8Printable(path),
+                 qUtf8Printable(file.errorString()));
         return WriteFailed;
     }
     return Ok;
@@ -74,7 +76,8 @@ QSize KvImageMgr::imageFileSize(const QString& path)
 
 QString KvImageMgr::rememberedFolder(const char* key) const
 {
-    return KvAppSettings(QLatin1String(settingsGroup)).getStringValue(QLatin1String(key), QDir::homePath());
+    return KvAppSettings(QLatin1String(settingsGroup))
+        .getStringValue(QLatin1String(key), QDir::homePath());
 }
 
 void KvImageMgr::rememberFolder(const char* key, const QString& folder)

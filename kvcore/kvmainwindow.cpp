@@ -90,7 +90,8 @@ QString KvMainWindow::imageFileFilter(bool open)
     QStringList patterns;
     for (const QByteArray& format : formats)
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;") + tr("All files (*)");
+    return tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;")
+        + tr("All files (*)");
 }
 
 bool KvMainWindow::doImageDialog(bool open, QString& file, QWidget* parent, const QString& start)
@@ -104,15 +105,17 @@ bool KvMainWindow::doImageDialog(bool open, QString& file, QWidget* parent, cons
         const QString filter = imageFileFilter(open);
         // The overwrite question is checkExistingFile's, so the dialog does not ask.
         chosen = open ? QFileDialog::getOpenFileName(owner, tr("Open Image"), start, filter)
-                      : QFileDialog::getSaveFileName(owner, tr("Save Image"), start, filter, nullptr,
-                                                     QFileDialog::DontConfirmOverwrite);
+                      : QFileDialog::getSaveFileName(owner, tr("Save Image"), start, filter,
+                                                     nullptr, QFileDialog::DontConfirmOverwrite);
         accepted = !chosen.isEmpty();
     }
     if (!accepted || chosen.isEmpty())
         return false;
     // The proposed names ("Render 1") carry no extension, and the image
     // manager picks the format by it: such a name is saved as PNG.
-    if (!open && !QImageWriter::supportedImageFormats().contains(QFileInfo(chosen).suffix().toLower().toLatin1()))
+    if (!open
+        && !QImageWriter::supportedImageFormats().contains(
+            QFileInfo(chosen).suffix().toLower().toLatin1()))
         chosen += QStringLiteral(".png");
     file = chosen;
     return true;

@@ -40,7 +40,10 @@ public:
     // For tests (and scripted runs): when set, doImageDialog and
     // checkExistingFile ask these instead of showing a dialog. An empty
     // function returns to the real dialogs.
-    void setImageDialogHandler(ImageDialogHandler handler) { m_imageDialogHandler = std::move(handler); }
+    void setImageDialogHandler(ImageDialogHandler handler)
+    {
+        m_imageDialogHandler = std::move(handler);
+    }
     void setOverwriteHandler(OverwriteHandler handler) { m_overwriteHandler = std::move(handler); }
 
     // Puts the docks and tool bars back where the user left them; call

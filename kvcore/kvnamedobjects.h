@@ -7,8 +7,7 @@
 #include <QPointer>
 #include <QString>
 
-template <class T>
-QList<T*> kvLivingObjects(const QList<QPointer<T>>& objects)
+template <class T> QList<T*> kvLivingObjects(const QList<QPointer<T>>& objects)
 {
     QList<T*> living;
     for (const QPointer<T>& object : objects)
@@ -18,8 +17,7 @@ QList<T*> kvLivingObjects(const QList<QPointer<T>>& objects)
 }
 
 // The class name wins over an object name that happens to be the same.
-template <class T>
-T* kvFindObjectByName(const QList<QPointer<T>>& objects, const QString& name)
+template <class T> T* kvFindObjectByName(const QList<QPointer<T>>& objects, const QString& name)
 {
     for (const QPointer<T>& object : objects)
         if (object && QLatin1String(object->metaObject()->className()) == name)

@@ -14,27 +14,21 @@ KvPane::KvPane(const QString& label, QWidget* parent) : QWidget(parent), m_label
 
 KvPane::~KvPane() = default;
 
-void KvPane::restoreSettings(const KvPaneSettings&)
-{
-}
+void KvPane::restoreSettings(const KvPaneSettings&) { }
 
 int KvPane::getOptionsMenuVersion() const
 {
     return 0;
 }
 
-void KvPane::saveSettings(KvPaneSettings&)
-{
-}
+void KvPane::saveSettings(KvPaneSettings&) { }
 
 void KvPane::refresh()
 {
     update();
 }
 
-void KvPane::buildOptionsMenu(KvActionMenu*)
-{
-}
+void KvPane::buildOptionsMenu(KvActionMenu*) { }
 
 void KvPane::paintEvent(QPaintEvent* event)
 {

@@ -37,8 +37,9 @@ void KvPaneMgr::addPane(KvPane* pane)
 {
     if (!pane || m_panes.contains(pane))
         return;
-    const QString name = pane->objectName().isEmpty() ? QString::fromLatin1(pane->metaObject()->className())
-                                                      : pane->objectName();
+    const QString name = pane->objectName().isEmpty()
+        ? QString::fromLatin1(pane->metaObject()->className())
+        : pane->objectName();
     auto* dock = new QDockWidget(pane->getLabel(), m_mainWindow);
     dock->setObjectName(name + QStringLiteral("Dock"));
     dock->setWidget(pane);
@@ -55,13 +56,15 @@ void KvPaneMgr::addPane(KvPane* pane)
     // Right-click on the dock (or on a part of the pane that has no menu of
     // its own) opens the pane's options menu.
     dock->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(dock, &QWidget::customContextMenuRequested, this, [this, guarded, dock](const QPoint& pos) {
-        if (guarded)
-            showOptionsMenu(guarded, dock->mapToGlobal(pos));
-    });
+    connect(dock, &QWidget::customContextMenuRequested, this,
+            [this, guarded, dock](const QPoint& pos) {
+                if (guarded)
+                    showOptionsMenu(guarded, dock->mapToGlobal(pos));
+            });
     connect(dock, &QDockWidget::visibilityChanged, this, [this, guarded](bool) {
         if (guarded)
-            emit paneVisibilityChanged(guarded, isPaneVisible(QString::fromLatin1(guarded->metaObject()->className())));
+            emit paneVisibilityChanged(
+                guarded, isPaneVisible(QString::fromLatin1(guarded->metaObject()->className())));
     });
     emit paneAdded(pane);
 }

@@ -9,7 +9,7 @@ class KvRenderMgr : public QObject
     Q_OBJECT
 
 public:
-    explicit KvRenderMgr(QObject* parent = nullptr) : QObject(parent) {}
+    explicit KvRenderMgr(QObject* parent = nullptr) : QObject(parent) { }
 
     // Image file of the last render that was saved; empty when none.
     QString getLastSavedRenderPath() const { return m_lastSavedRenderPath; }

@@ -13,8 +13,8 @@
 
 namespace {
 
-const int frameMargin = 2;   // above and below the bar and the text
-const int gap = 4;           // between label, bar and text
+const int frameMargin = 2; // above and below the bar and the text
+const int gap = 4; // between label, bar and text
 const int minBarWidth = 40;
 const int wheelNotch = 120; // QWheelEvent's angle delta of one notch
 
@@ -128,7 +128,8 @@ int textWidth(const QFontMetrics& fm, const QStringList& samples)
 // keep their bar.
 int KvSlider::valueTextWidth(const QFontMetrics& fm) const
 {
-    return textWidth(fm, {formatValue(m_min), formatValue(m_max), formatValue(m_max - (m_max - m_min) * 0.001)});
+    return textWidth(
+        fm, {formatValue(m_min), formatValue(m_max), formatValue(m_max - (m_max - m_min) * 0.001)});
 }
 
 QSize KvSlider::calcMinSize() const
@@ -196,9 +197,7 @@ double KvSlider::snapValue(double value) const
     return value;
 }
 
-void KvSlider::notifyValueChanged()
-{
-}
+void KvSlider::notifyValueChanged() { }
 
 void KvSlider::changeValue(double value)
 {
@@ -258,7 +257,8 @@ void KvSlider::paintEvent(QPaintEvent*)
         if (!m_noChange) {
             const int filled = int(std::floor(double(getPosition()) * double(bar.width())));
             if (filled > 0)
-                p.fillRect(QRect(bar.left(), bar.top(), filled, bar.height()), pal.color(QPalette::Highlight));
+                p.fillRect(QRect(bar.left(), bar.top(), filled, bar.height()),
+                           pal.color(QPalette::Highlight));
         }
         p.setPen(pal.color(QPalette::Mid));
         p.drawRect(bar.adjusted(0, 0, -1, -1));
@@ -276,8 +276,10 @@ void KvSlider::paintEvent(QPaintEvent*)
     if (text.isValid() && !m_editor) {
         p.setPen(pal.color(QPalette::Mid));
         p.drawRect(text.adjusted(0, 0, -1, -1));
-        p.setPen(isEnabled() ? pal.color(QPalette::WindowText) : pal.color(QPalette::Disabled, QPalette::WindowText));
-        p.drawText(text.adjusted(gap / 2, 0, -gap / 2, 0), Qt::AlignRight | Qt::AlignVCenter, getText());
+        p.setPen(isEnabled() ? pal.color(QPalette::WindowText)
+                             : pal.color(QPalette::Disabled, QPalette::WindowText));
+        p.drawText(text.adjusted(gap / 2, 0, -gap / 2, 0), Qt::AlignRight | Qt::AlignVCenter,
+                   getText());
     }
 }
 

@@ -16,7 +16,8 @@ void drawPage(QPainter& p, const QRectF& r, const QColor& fill)
     p.setBrush(fill);
     p.drawRect(r);
     p.setPen(QPen(QColor(120, 120, 120), 0));
-    for (qreal y = r.top() + r.height() * 0.3; y < r.bottom() - r.height() * 0.15; y += r.height() * 0.2)
+    for (qreal y = r.top() + r.height() * 0.3; y < r.bottom() - r.height() * 0.15;
+         y += r.height() * 0.2)
         p.drawLine(QPointF(r.left() + r.width() * 0.2, y), QPointF(r.right() - r.width() * 0.2, y));
     p.setPen(QPen(Qt::black, 0));
 }
@@ -57,8 +58,8 @@ void drawIcon(QPainter& p, unsigned which)
         p.drawPolygon(QPolygonF({QPointF(0.05, 0.2), QPointF(0.35, 0.2), QPointF(0.45, 0.3),
                                  QPointF(0.85, 0.3), QPointF(0.85, 0.85), QPointF(0.05, 0.85)}));
         p.setBrush(QColor(250, 215, 100));
-        p.drawPolygon(QPolygonF({QPointF(0.2, 0.45), QPointF(0.98, 0.45), QPointF(0.85, 0.85),
-                                 QPointF(0.05, 0.85)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(0.2, 0.45), QPointF(0.98, 0.45), QPointF(0.85, 0.85), QPointF(0.05, 0.85)}));
         break;
     case KvStyle::SP_KvSave: // a floppy disk
         p.setBrush(QColor(50, 70, 150));
@@ -133,7 +134,8 @@ void KvStyle::setActionIcon(const QString& objectName, const QIcon& icon)
     m_actionIcons.insert(objectName, icon);
 }
 
-int KvStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+int KvStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                         const QWidget* widget) const
 {
     switch (unsigned(metric)) {
     case PM_KvViewSpacing:
@@ -147,14 +149,16 @@ int KvStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const Q
     }
 }
 
-QIcon KvStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const
+QIcon KvStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option,
+                            const QWidget* widget) const
 {
     if (isCustomIcon(pixmap))
         return makeIcon(unsigned(pixmap));
     return QProxyStyle::standardIcon(pixmap, option, widget);
 }
 
-QPixmap KvStyle::standardPixmap(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const
+QPixmap KvStyle::standardPixmap(StandardPixmap pixmap, const QStyleOption* option,
+                                const QWidget* widget) const
 {
     if (isCustomIcon(pixmap))
         return makeIcon(unsigned(pixmap)).pixmap(32, 32);

@@ -14,8 +14,8 @@ class KvStyle : public QProxyStyle
 
 public:
     enum CustomPixelMetric {
-        PM_KvViewSpacing = PM_CustomBase + 0,    // margin and spacing inside view pages
-        PM_KvSliderHeight = PM_CustomBase + 1,   // height of a slider row
+        PM_KvViewSpacing = PM_CustomBase + 0, // margin and spacing inside view pages
+        PM_KvSliderHeight = PM_CustomBase + 1, // height of a slider row
         PM_KvButtonMinWidth = PM_CustomBase + 2, // minimum width of a dialog text button
     };
     enum CustomStandardPixmap {

@@ -10,8 +10,7 @@
 #include <QScriptEngine>
 #include <QScriptValue>
 
-template <class T>
-class KvTClassFactory : public KvTCustomClassFactory<T>
+template <class T> class KvTClassFactory : public KvTCustomClassFactory<T>
 {
 public:
     using KvTCustomClassFactory<T>::KvTCustomClassFactory;

@@ -7,8 +7,7 @@
 
 #include <QScriptEngine>
 
-template <class T>
-class KvTCustomClassFactory : public KvClassFactory
+template <class T> class KvTCustomClassFactory : public KvClassFactory
 {
 public:
     KvTCustomClassFactory(const QMetaObject* metaObject, const KvGuid& classId,

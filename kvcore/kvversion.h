@@ -10,7 +10,9 @@ class KvVersion
 public:
     KvVersion() = default;
     KvVersion(quint16 majorNumber, quint16 minorNumber, quint16 revision, quint16 build)
-        : m_major(majorNumber), m_minor(minorNumber), m_revision(revision), m_build(build) {}
+        : m_major(majorNumber), m_minor(minorNumber), m_revision(revision), m_build(build)
+    {
+    }
 
     // Not named major()/minor(): those are macros in some C libraries.
     quint16 majorVersion() const { return m_major; }
@@ -25,7 +27,8 @@ public:
 
     bool operator==(const KvVersion& o) const
     {
-        return m_major == o.m_major && m_minor == o.m_minor && m_revision == o.m_revision && m_build == o.m_build;
+        return m_major == o.m_major && m_minor == o.m_minor && m_revision == o.m_revision
+            && m_build == o.m_build;
     }
     bool operator!=(const KvVersion& o) const { return !(*this == o); }
 

@@ -11,7 +11,8 @@ KvWhatsThisAction::KvWhatsThisAction(QObject* parent)
     : KvAction(tr("What's This?"), tr("Show a description of the element clicked next"), parent)
 {
     setObjectName(QStringLiteral("KvWhatsThisAction"));
-    setWhatsThis(tr("<b>What's This?:</b><br>Click this, then click any element to read what it does."));
+    setWhatsThis(
+        tr("<b>What's This?:</b><br>Click this, then click any element to read what it does."));
 }
 
 QString KvWhatsThisAction::getActionGroup() const
@@ -38,7 +39,8 @@ void KvWhatsThisAction::init()
 {
     KvAction::init();
     if (icon().isNull())
-        setIcon(QApplication::style()->standardIcon(QStyle::StandardPixmap(KvStyle::SP_KvWhatsThis)));
+        setIcon(
+            QApplication::style()->standardIcon(QStyle::StandardPixmap(KvStyle::SP_KvWhatsThis)));
 }
 
 void KvWhatsThisAction::executeAction()

@@ -24,21 +24,24 @@ KvRendAlbumActionFactory::KvRendAlbumActionFactory()
 KvRendAlbumActionFactory::~KvRendAlbumActionFactory() = default;
 
 KvRendAlbumPrefsIconSizeActionFactory::KvRendAlbumPrefsIconSizeActionFactory()
-    : KvRendAlbumClassFactory("KvRendAlbumPrefsIconSizeAction*", "33A1AFC7-D999-40ee-8116-A2848179C808")
+    : KvRendAlbumClassFactory("KvRendAlbumPrefsIconSizeAction*",
+                              "33A1AFC7-D999-40ee-8116-A2848179C808")
 {
 }
 
 KvRendAlbumPrefsIconSizeActionFactory::~KvRendAlbumPrefsIconSizeActionFactory() = default;
 
 KvRendAlbumPrefsRendCntActionFactory::KvRendAlbumPrefsRendCntActionFactory()
-    : KvRendAlbumClassFactory("KvRendAlbumPrefsRendCntAction*", "C0D35416-0817-401a-85B5-A78FAA88D3B2")
+    : KvRendAlbumClassFactory("KvRendAlbumPrefsRendCntAction*",
+                              "C0D35416-0817-401a-85B5-A78FAA88D3B2")
 {
 }
 
 KvRendAlbumPrefsRendCntActionFactory::~KvRendAlbumPrefsRendCntActionFactory() = default;
 
 KvRendAlbumPrefsRendSizeActionFactory::KvRendAlbumPrefsRendSizeActionFactory()
-    : KvRendAlbumClassFactory("KvRendAlbumPrefsRendSizeAction*", "7B461917-8EB7-4399-91C8-54FF06970E5F")
+    : KvRendAlbumClassFactory("KvRendAlbumPrefsRendSizeAction*",
+                              "7B461917-8EB7-4399-91C8-54FF06970E5F")
 {
 }
 

@@ -20,11 +20,13 @@ Q_DECLARE_LOGGING_CATEGORY(kvPluginLog)
 
 // Registers T's pointer meta-type under `pointerTypeName`, then parses the
 // class identifier: the steps that come before a factory is built.
-template <class T>
-class KvRendAlbumClassFactory : public KvTClassFactory<T>
+template <class T> class KvRendAlbumClassFactory : public KvTClassFactory<T>
 {
 public:
-    ~KvRendAlbumClassFactory() override { qCDebug(kvPluginLog, "class factory %s destroyed", T::staticMetaObject.className()); }
+    ~KvRendAlbumClassFactory() override
+    {
+        qCDebug(kvPluginLog, "class factory %s destroyed", T::staticMetaObject.className());
+    }
 
 protected:
     KvRendAlbumClassFactory(const char* pointerTypeName, const char* classId)
@@ -55,21 +57,24 @@ public:
     ~KvRendAlbumActionFactory() override;
 };
 
-class KvRendAlbumPrefsIconSizeActionFactory : public KvRendAlbumClassFactory<KvRendAlbumPrefsIconSizeAction>
+class KvRendAlbumPrefsIconSizeActionFactory
+    : public KvRendAlbumClassFactory<KvRendAlbumPrefsIconSizeAction>
 {
 public:
     KvRendAlbumPrefsIconSizeActionFactory();
     ~KvRendAlbumPrefsIconSizeActionFactory() override;
 };
 
-class KvRendAlbumPrefsRendCntActionFactory : public KvRendAlbumClassFactory<KvRendAlbumPrefsRendCntAction>
+class KvRendAlbumPrefsRendCntActionFactory
+    : public KvRendAlbumClassFactory<KvRendAlbumPrefsRendCntAction>
 {
 public:
     KvRendAlbumPrefsRendCntActionFactory();
     ~KvRendAlbumPrefsRendCntActionFactory() override;
 };
 
-class KvRendAlbumPrefsRendSizeActionFactory : public KvRendAlbumClassFactory<KvRendAlbumPrefsRendSizeAction>
+class KvRendAlbumPrefsRendSizeActionFactory
+    : public KvRendAlbumClassFactory<KvRendAlbumPrefsRendSizeAction>
 {
 public:
     KvRendAlbumPrefsRendSizeActionFactory();

@@ -10,7 +10,8 @@ KvEditTextureAction::KvEditTextureAction()
 {
     setObjectName(QStringLiteral("KvEditTextureAction"));
     setToolTip(tr("Render Editor"));
-    setWhatsThis(tr("<b>Render Editor:</b><br>Opens the Render Editor to allow editing or blending of rendered images."));
+    setWhatsThis(tr("<b>Render Editor:</b><br>Opens the Render Editor to allow editing or blending "
+                    "of rendered images."));
     if (kvApp && kvApp->getStyle())
         setIcon(kvApp->getStyle()->getActionIcon(objectName()));
 }
@@ -30,9 +31,7 @@ QString KvEditTextureAction::getDefaultToolBar() const
     return tr("Tools");
 }
 
-void KvEditTextureAction::init()
-{
-}
+void KvEditTextureAction::init() { }
 
 void KvEditTextureAction::executeAction()
 {

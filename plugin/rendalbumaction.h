@@ -8,5 +8,5 @@ class KvRendAlbumAction : public KvPaneAction
 {
     Q_OBJECT
 public:
-    KvRendAlbumAction() : KvPaneAction(QStringLiteral("KvRendAlbumPane")) {}
+    KvRendAlbumAction() : KvPaneAction(QStringLiteral("KvRendAlbumPane")) { }
 };

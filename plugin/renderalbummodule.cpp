@@ -11,8 +11,7 @@
 namespace {
 
 // Builds a factory and hands it to the definition before the next one is built.
-template <class Factory>
-struct KvAddedFactory
+template <class Factory> struct KvAddedFactory
 {
     explicit KvAddedFactory(KvPlugin& definition) { definition.addClassFactory(&factory); }
     Factory factory;

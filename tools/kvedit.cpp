@@ -68,7 +68,8 @@ bool writeImage(const QImage& image, const QString& path, const QByteArray& form
 }
 
 // Sets the chosen filter's options as its panel would, then hands it to the layer.
-void chooseFilter(KvEditLayer& layer, const KvImageFilterList& filters, const KvFilterChoice& choice)
+void chooseFilter(KvEditLayer& layer, const KvImageFilterList& filters,
+                  const KvFilterChoice& choice)
 {
     KvImageFilter* filter = filterAtPosition(filters, choice.pos);
     if (auto* convolve = qobject_cast<KvImageFilterConvolveBase*>(filter)) {
@@ -85,11 +86,13 @@ void chooseFilter(KvEditLayer& layer, const KvImageFilterList& filters, const Kv
 }
 
 // Writes the options into the layer the way the editor's controls do.
-void applyLayerOptions(KvEditLayer& layer, const KvLayerOptions& options, const KvImageFilterList& filters)
+void applyLayerOptions(KvEditLayer& layer, const KvLayerOptions& options,
+                       const KvImageFilterList& filters)
 {
     if (options.colorType) {
         layer.setColorType(*options.colorType);
-        layer.setColorValues(options.colorValues[0], options.colorValues[1], options.colorValues[2]);
+        layer.setColorValues(options.colorValues[0], options.colorValues[1],
+                             options.colorValues[2]);
     }
     if (options.contrast || options.brightness || options.gamma) {
         const KvVec3& b = layer.brightValues();
@@ -126,8 +129,9 @@ int run(const QStringList& args)
     }
     const QByteArray format = outputFormat(options.output);
     if (format.isEmpty())
-        return failWith(ExitUsage, QStringLiteral("cannot tell an image format from the extension of '%1'")
-                                       .arg(options.output));
+        return failWith(ExitUsage,
+                        QStringLiteral("cannot tell an image format from the extension of '%1'")
+                            .arg(options.output));
 
     QImage primaryImage;
     QImage secondaryImage;

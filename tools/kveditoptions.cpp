@@ -15,20 +15,21 @@ struct Name
 };
 
 // Names and ids as the editor's menus and button groups store them.
-const Name kFilterNames[] = {{"blur", 0}, {"soften", 1}, {"sharpen", 2}, {"edge-detect", 3},
-                             {"emboss", 4}, {"gray", 5}, {"invert", 6}};
+const Name kFilterNames[] = {{"blur", 0},   {"soften", 1}, {"sharpen", 2}, {"edge-detect", 3},
+                             {"emboss", 4}, {"gray", 5},   {"invert", 6}};
 const int kGrayFilterPos = 5;
 const int kInvertFilterPos = 6;
 const Name kStrengthNames[] = {{"low", 0}, {"medium", 1}, {"high", 2}};
-const Name kGrayModes[] = {{"gamma", 6}, {"average", 0}, {"low", 2}, {"high", 1},
-                           {"hue", 3}, {"saturation", 4}, {"value", 5}};
-const Name kLevelTypes[] = {{"value", 8}, {"red", 1}, {"green", 2}, {"blue", 3}, {"average", 0},
-                            {"low", 4}, {"high", 5}, {"saturation", 7}, {"hue", 6}, {"luminance", 9}};
+const Name kGrayModes[] = {{"gamma", 6}, {"average", 0},    {"low", 2},  {"high", 1},
+                           {"hue", 3},   {"saturation", 4}, {"value", 5}};
+const Name kLevelTypes[] = {{"value", 8},   {"red", 1},      {"green", 2}, {"blue", 3},
+                            {"average", 0}, {"low", 4},      {"high", 5},  {"saturation", 7},
+                            {"hue", 6},     {"luminance", 9}};
 const Name kFlips[] = {{"none", 0}, {"horizontal", 1}, {"vertical", 2}};
 const Name kRotations[] = {{"0", 0}, {"90", 1}, {"180", 2}, {"270", 3}};
 const Name kColorTypes[] = {{"rgb", 0}, {"hsv", 1}};
 const Name kBlendTypes[] = {{"none", 0}, {"horizontal", 1}, {"vertical", 2}, {"multiply", 3},
-                            {"add", 4}, {"subtract", 5}, {"alpha", 6}, {"overlay", 7}};
+                            {"add", 4},  {"subtract", 5},   {"alpha", 6},    {"overlay", 7}};
 const Name kAlignH[] = {{"left", 1}, {"center", 4}, {"right", 2}, {"fit", 31}};
 const Name kAlignV[] = {{"top", 32}, {"center", 128}, {"bottom", 64}, {"fit", 224}};
 const Name kLayers[] = {{"primary", 0}, {"secondary", 1}};
@@ -37,8 +38,7 @@ const Name kLayers[] = {{"primary", 0}, {"secondary", 1}};
 const float kFactorMax = 3.0f;
 const float kUnitMax = 1.0f;
 
-template <std::size_t N>
-bool lookUp(const Name (&names)[N], const QString& text, int& id)
+template <std::size_t N> bool lookUp(const Name (&names)[N], const QString& text, int& id)
 {
     for (const Name& n : names) {
         if (text == QLatin1String(n.text)) {
@@ -49,8 +49,7 @@ bool lookUp(const Name (&names)[N], const QString& text, int& id)
     return false;
 }
 
-template <std::size_t N>
-QString choices(const Name (&names)[N])
+template <std::size_t N> QString choices(const Name (&names)[N])
 {
     QStringList list;
     for (const Name& n : names)
@@ -83,7 +82,7 @@ bool parseTriple(const QString& text, float lo, float hi, float out[3])
 class Parser
 {
 public:
-    Parser(KvEditOptions& options, QString& error) : m_opt(options), m_error(error) {}
+    Parser(KvEditOptions& options, QString& error) : m_opt(options), m_error(error) { }
 
     bool run(const QStringList& args);
 
@@ -95,7 +94,8 @@ private:
     }
     bool badValue(const QString& option, const QString& value, const QString& expected)
     {
-        return fail(QStringLiteral("bad value '%1' for %2: expected %3").arg(value, option, expected));
+        return fail(
+            QStringLiteral("bad value '%1' for %2: expected %3").arg(value, option, expected));
     }
     bool once(QSet<QString>& seen, const QString& option, const QString& scope)
     {
@@ -120,10 +120,10 @@ private:
     QSet<QString> m_globalSeen;
 };
 
-const QStringList kLayerOptions = {"--color", "--contrast", "--brightness", "--gamma",
-                                   "--filter", "--levels", "--flip", "--rotate"};
-const QStringList kGlobalOptions = {"--active", "--blend", "--strength", "--start", "--end",
-                                    "--align-h", "--align-v", "--output"};
+const QStringList kLayerOptions = {"--color",  "--contrast", "--brightness", "--gamma",
+                                   "--filter", "--levels",   "--flip",       "--rotate"};
+const QStringList kGlobalOptions = {"--active", "--blend",   "--strength", "--start",
+                                    "--end",    "--align-h", "--align-v",  "--output"};
 
 bool Parser::run(const QStringList& args)
 {
@@ -147,7 +147,8 @@ bool Parser::run(const QStringList& args)
             m_opt.keepAlpha = true;
             continue;
         }
-        const bool isLayerStart = option == QLatin1String("--primary") || option == QLatin1String("--secondary");
+        const bool isLayerStart = option == QLatin1String("--primary")
+            || option == QLatin1String("--secondary");
         if (!isLayerStart && !kLayerOptions.contains(option) && !kGlobalOptions.contains(option))
             return fail(QStringLiteral("unknown option '%1' (see --help)").arg(args[i]));
         if (!value) {
@@ -192,7 +193,8 @@ bool Parser::startLayer(const QString& option, const QString& file)
 bool Parser::layerOption(const QString& option, const QString& value)
 {
     if (!m_layer)
-        return fail(QStringLiteral("%1 must follow --primary FILE or --secondary FILE").arg(option));
+        return fail(
+            QStringLiteral("%1 must follow --primary FILE or --secondary FILE").arg(option));
     if (!once(m_layerSeen, option, QStringLiteral(" for the %1 layer").arg(m_layerName)))
         return false;
     KvLayerOptions& layer = *m_layer;
@@ -202,7 +204,8 @@ bool Parser::layerOption(const QString& option, const QString& value)
         const int colon = value.indexOf(QLatin1Char(':'));
         if (colon < 0 || !lookUp(kColorTypes, value.left(colon), id)
             || !parseTriple(value.mid(colon + 1), 0.0f, kFactorMax, layer.colorValues))
-            return badValue(option, value, QStringLiteral("rgb:C1,C2,C3 or hsv:C1,C2,C3, each from 0 to 3"));
+            return badValue(option, value,
+                            QStringLiteral("rgb:C1,C2,C3 or hsv:C1,C2,C3, each from 0 to 3"));
         layer.colorType = id;
     } else if (option == QLatin1String("--contrast") || option == QLatin1String("--brightness")
                || option == QLatin1String("--gamma")) {
@@ -240,7 +243,8 @@ bool Parser::parseFilter(const QString& option, const QString& value, KvFilterCh
 {
     const int colon = value.indexOf(QLatin1Char(':'));
     const QString name = colon < 0 ? value : value.left(colon);
-    const std::optional<QString> arg = colon < 0 ? std::nullopt : std::optional<QString>(value.mid(colon + 1));
+    const std::optional<QString> arg = colon < 0 ? std::nullopt
+                                                 : std::optional<QString>(value.mid(colon + 1));
     if (!lookUp(kFilterNames, name, choice.pos))
         return badValue(option, value, choices(kFilterNames));
     if (!arg)
@@ -255,14 +259,16 @@ bool Parser::parseFilter(const QString& option, const QString& value, KvFilterCh
     if (lookUp(kStrengthNames, *arg, choice.strengthPreset))
         return true;
     if (!parseNumber(*arg, 0.0f, kUnitMax, choice.customStrength))
-        return badValue(option, value, QStringLiteral("%1[:low|medium|high|S], S from 0 to 1").arg(name));
+        return badValue(option, value,
+                        QStringLiteral("%1[:low|medium|high|S], S from 0 to 1").arg(name));
     choice.strengthPreset = 3;
     return true;
 }
 
 bool Parser::parseLevels(const QString& option, const QString& value, KvLevelsChoice& choice)
 {
-    const QString expected = QStringLiteral("TYPE:MIN,MID,MAX with TYPE %1 or an id, values from 0 to 1")
+    const QString expected = QStringLiteral(
+                                 "TYPE:MIN,MID,MAX with TYPE %1 or an id, values from 0 to 1")
                                  .arg(choices(kLevelTypes));
     const int colon = value.indexOf(QLatin1Char(':'));
     if (colon < 0)
@@ -308,7 +314,7 @@ bool Parser::blendOption(const QString& option, const QString& value)
         m_opt.blendAlignV = id;
     } else {
         float& field = option == QLatin1String("--strength") ? m_opt.blendStrength
-                     : option == QLatin1String("--start")  ? m_opt.blendMin
+            : option == QLatin1String("--start")             ? m_opt.blendMin
                                                              : m_opt.blendMax;
         if (!parseNumber(value, 0.0f, kUnitMax, field))
             return badValue(option, value, QStringLiteral("a number from 0 to 1"));
@@ -363,7 +369,8 @@ QString editUsage()
         "                                        (S from 0 to 1 is a Custom strength)\n"
         "  --filter gray[:gamma|average|low|high|hue|saturation|value] | invert\n"
         "  --levels TYPE:MIN,MID,MAX              values 0 to 1; TYPE: value red green blue\n"
-        "                                        average low high saturation hue luminance, or an id\n"
+        "                                        average low high saturation hue luminance, or an "
+        "id\n"
         "  --flip none|horizontal|vertical   --rotate 0|90|180|270\n"
         "A layer given no option is shown as loaded; any option runs its whole chain.\n"
         "\n"

@@ -11,10 +11,10 @@
 // filter's own defaults).
 struct KvFilterChoice
 {
-    int pos = -1;              // position in the standard filter list
-    int strengthPreset = -1;   // convolution filters: 0 Low, 1 Medium, 2 High, 3 Custom
+    int pos = -1; // position in the standard filter list
+    int strengthPreset = -1; // convolution filters: 0 Low, 1 Medium, 2 High, 3 Custom
     float customStrength = 1.0f;
-    int grayMode = -1;         // Convert To Gray
+    int grayMode = -1; // Convert To Gray
 };
 
 struct KvLevelsChoice

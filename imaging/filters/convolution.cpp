@@ -175,7 +175,8 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
         const float* green = sums[1].data();
         const float* blue = sums[2].data();
         for (int x = 0; x < w; ++x)
-            outLine[x] = packOpaque(clampChannel(truncToInt(red[x])), clampChannel(truncToInt(green[x])),
+            outLine[x] = packOpaque(clampChannel(truncToInt(red[x])),
+                                    clampChannel(truncToInt(green[x])),
                                     clampChannel(truncToInt(blue[x])));
     }
 }

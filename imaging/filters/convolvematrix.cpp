@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-KvConvolveMatrix::KvConvolveMatrix(const QString& name, const QString& comment, const float weights[25],
-                                   float divisor, float bias)
+KvConvolveMatrix::KvConvolveMatrix(const QString& name, const QString& comment,
+                                   const float weights[25], float divisor, float bias)
     : name(name), comment(comment), divisor(truncToInt(divisor)), bias(truncToInt(bias))
 {
     std::copy(weights, weights + 25, this->weights);

@@ -12,11 +12,11 @@ class QWidget;
 
 struct KvFilterOptionsFrame
 {
-    QWidget* widget = nullptr;        // "<name>OptsWgt", returned to the caller
-    QVBoxLayout* layout = nullptr;    // margin 0, spacing 0
-    QGroupBox* group = nullptr;       // "<name> Options"; the caller adds it to layout last
+    QWidget* widget = nullptr; // "<name>OptsWgt", returned to the caller
+    QVBoxLayout* layout = nullptr; // margin 0, spacing 0
+    QGroupBox* group = nullptr; // "<name> Options"; the caller adds it to layout last
     QVBoxLayout* groupLayout = nullptr;
-    QButtonGroup* buttons = nullptr;  // ids of the radio buttons in the group
+    QButtonGroup* buttons = nullptr; // ids of the radio buttons in the group
 };
 
 KvFilterOptionsFrame buildFilterOptionsFrame(const QString& filterName, QWidget* parent,

@@ -25,7 +25,7 @@ QWidget* KvImageFilter::getOptionsWidget(QWidget* parent)
     return buildOptionsWidget(parent);
 }
 
-void KvImageFilter::applyFilter(const QImage*, QImage*, int) {}
+void KvImageFilter::applyFilter(const QImage*, QImage*, int) { }
 
 QWidget* KvImageFilter::buildOptionsWidget(QWidget* parent)
 {

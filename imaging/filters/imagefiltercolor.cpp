@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-KvImageFilterColor::KvImageFilterColor(const QString& name) : KvImageFilter(name) {}
+KvImageFilterColor::KvImageFilterColor(const QString& name) : KvImageFilter(name) { }
 
 void KvImageFilterColor::applyFilter(const QImage* src, QImage* dst, int option)
 {

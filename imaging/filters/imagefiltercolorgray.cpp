@@ -55,7 +55,7 @@ int grayByte(float level)
 
 } // namespace
 
-KvImageFilterColorGray::KvImageFilterColorGray(const QString& name) : KvImageFilterColor(name) {}
+KvImageFilterColorGray::KvImageFilterColorGray(const QString& name) : KvImageFilterColor(name) { }
 
 void KvImageFilterColorGray::applyColor(const QImage* src, QImage* dst, int)
 {
@@ -82,9 +82,17 @@ QWidget* KvImageFilterColorGray::buildOptionsWidget(QWidget* parent)
     frame.groupLayout->setSpacing(3);
     connect(frame.buttons, &QButtonGroup::idClicked, this, &KvImageFilterColorGray::radioChanged);
 
-    const struct { const char* text; int id; } modes[] = {
-        {"Gamma", Gamma}, {"RGB Average", RgbAverage}, {"RGB Low/Black", RgbLow},
-        {"RGB High/White", RgbHigh}, {"Hue", Hue}, {"Saturation", Saturation}, {"Value", Value}};
+    const struct
+    {
+        const char* text;
+        int id;
+    } modes[] = {{"Gamma", Gamma},
+                 {"RGB Average", RgbAverage},
+                 {"RGB Low/Black", RgbLow},
+                 {"RGB High/White", RgbHigh},
+                 {"Hue", Hue},
+                 {"Saturation", Saturation},
+                 {"Value", Value}};
     for (const auto& mode : modes) {
         auto* button = new QRadioButton(QString::fromLatin1(mode.text), frame.group);
         frame.groupLayout->addWidget(button);

@@ -8,7 +8,15 @@ class KvImageFilterColorGray : public KvImageFilterColor
     Q_OBJECT
 public:
     // Modes; any value outside 0 to 5 measures like Gamma.
-    enum GrayMode { RgbAverage = 0, RgbHigh = 1, RgbLow = 2, Hue = 3, Saturation = 4, Value = 5, Gamma = 6 };
+    enum GrayMode {
+        RgbAverage = 0,
+        RgbHigh = 1,
+        RgbLow = 2,
+        Hue = 3,
+        Saturation = 4,
+        Value = 5,
+        Gamma = 6
+    };
 
     explicit KvImageFilterColorGray(const QString& name);
 

@@ -3,7 +3,9 @@
 
 #include <QImage>
 
-KvImageFilterColorNegate::KvImageFilterColorNegate(const QString& name) : KvImageFilterColor(name) {}
+KvImageFilterColorNegate::KvImageFilterColorNegate(const QString& name) : KvImageFilterColor(name)
+{
+}
 
 void KvImageFilterColorNegate::applyFilter(const QImage* src, QImage* dst, int)
 {

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QMessageBox>
 
-KvImageFilterConvolveBase::KvImageFilterConvolveBase(const QString& name) : KvImageFilter(name) {}
+KvImageFilterConvolveBase::KvImageFilterConvolveBase(const QString& name) : KvImageFilter(name) { }
 
 KvImageFilterConvolveBase::~KvImageFilterConvolveBase() = default;
 
@@ -21,11 +21,16 @@ void KvImageFilterConvolveBase::setMatrix(KvConvolveMatrix* newMatrix)
 float KvImageFilterConvolveBase::getStrength() const
 {
     switch (strengthPreset) {
-    case Low: return 0.25f;
-    case Medium: return 0.5f;
-    case High: return 0.75f;
-    case Custom: return customStrength;
-    default: return 1.0f;
+    case Low:
+        return 0.25f;
+    case Medium:
+        return 0.5f;
+    case High:
+        return 0.75f;
+    case Custom:
+        return customStrength;
+    default:
+        return 1.0f;
     }
 }
 

@@ -22,7 +22,8 @@ public:
     // Takes ownership; deletes the matrix held before. May be null.
     virtual void setMatrix(KvConvolveMatrix* matrix);
 
-    void convolve(const QImage* src, QImage* dst, const float weights[25], float divisor, float bias);
+    void convolve(const QImage* src, QImage* dst, const float weights[25], float divisor,
+                  float bias);
 
     const KvConvolveMatrix* getMatrix() const { return matrix.get(); }
     // The strength the preset stands for: 0.25, 0.5, 0.75, the custom value, else 1.0.

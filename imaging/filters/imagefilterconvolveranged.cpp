@@ -20,7 +20,8 @@ KvImageFilterConvolveRanged::KvImageFilterConvolveRanged(const QString& name)
 QWidget* KvImageFilterConvolveRanged::buildOptionsWidget(QWidget* parent)
 {
     const KvFilterOptionsFrame frame = buildFilterOptionsFrame(name, parent, Qt::Alignment());
-    connect(frame.buttons, &QButtonGroup::idClicked, this, &KvImageFilterConvolveRanged::radioChanged);
+    connect(frame.buttons, &QButtonGroup::idClicked, this,
+            &KvImageFilterConvolveRanged::radioChanged);
 
     const QString texts[] = {QStringLiteral("Low (25%)"), QStringLiteral("Medium (50%)"),
                              QStringLiteral("High (75%)"), QStringLiteral("Custom")};
@@ -46,7 +47,8 @@ QWidget* KvImageFilterConvolveRanged::buildOptionsWidget(QWidget* parent)
     if (QAbstractButton* button = frame.buttons->button(strengthPreset))
         button->setChecked(true);
     slider->setEnabled(strengthPreset == Custom);
-    connect(slider, &KvFloatSlider::valueChanged, this, &KvImageFilterConvolveRanged::sliderChanged);
+    connect(slider, &KvFloatSlider::valueChanged, this,
+            &KvImageFilterConvolveRanged::sliderChanged);
 
     emit parmsChanged();
     frame.layout->addWidget(frame.group);

@@ -26,7 +26,8 @@ enum KvStandardFilterPos {
 // matrix, connects every parmsChanged() to receiver's parmsChangedSlot (given
 // as SLOT(name()); no connection when either is null) and appends them to list.
 // Each call makes new objects, so the lists of two layers share nothing.
-void createStandardFilters(KvImageFilterList& list, QObject* receiver, const char* parmsChangedSlot);
+void createStandardFilters(KvImageFilterList& list, QObject* receiver,
+                           const char* parmsChangedSlot);
 
 // The filter at pos, or null for a position outside the list.
 KvImageFilter* filterAtPosition(const KvImageFilterList& list, int pos);

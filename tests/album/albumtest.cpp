@@ -85,15 +85,28 @@ private slots:
 
     void metaObjectOrder()
     {
-        const QStringList expected = {
-            "renderImageListChanged()", "refresh()", "refreshIconView()", "getHeaderText()",
-            "buildOptionsMenu(KvActionMenu*)", "editIconSize()", "editRendCnt()", "editRendSize()",
-            "editRemoveImage(int)", "slotRenderFinished(bool)",
-            "iconContextMenuRequest(QListWidgetItem*,QPoint)",
-            "iconDoubleClicked(QListWidgetItem*)", "fileSaveAs()", "editCopyToClipboard()",
-            "editRemove()", "editViewImage(QImage*,int)", "editPrefsIconSize()",
-            "editPrefsRendCnt()", "editPrefsMaxRendSize()", "captureOnOff(bool)", "iconMoved()",
-            "editExternal()"};
+        const QStringList expected = {"renderImageListChanged()",
+                                      "refresh()",
+                                      "refreshIconView()",
+                                      "getHeaderText()",
+                                      "buildOptionsMenu(KvActionMenu*)",
+                                      "editIconSize()",
+                                      "editRendCnt()",
+                                      "editRendSize()",
+                                      "editRemoveImage(int)",
+                                      "slotRenderFinished(bool)",
+                                      "iconContextMenuRequest(QListWidgetItem*,QPoint)",
+                                      "iconDoubleClicked(QListWidgetItem*)",
+                                      "fileSaveAs()",
+                                      "editCopyToClipboard()",
+                                      "editRemove()",
+                                      "editViewImage(QImage*,int)",
+                                      "editPrefsIconSize()",
+                                      "editPrefsRendCnt()",
+                                      "editPrefsMaxRendSize()",
+                                      "captureOnOff(bool)",
+                                      "iconMoved()",
+                                      "editExternal()"};
         const QMetaObject& meta = KvRendAlbumPane::staticMetaObject;
         QStringList actual;
         for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
@@ -235,10 +248,13 @@ private slots:
             env->fixture.setModifiers(Qt::ControlModifier);
         QListWidget* view = pane->getIconView();
         QMetaObject::invokeMethod(pane, "iconDoubleClicked", Q_ARG(QListWidgetItem*, nullptr));
-        QVERIFY(kvApp->getInterface()->findChildren<QDialog*>(QStringLiteral("KvEditImage")).isEmpty());
+        QVERIFY(
+            kvApp->getInterface()->findChildren<QDialog*>(QStringLiteral("KvEditImage")).isEmpty());
         view->setCurrentRow(1);
-        QMetaObject::invokeMethod(pane, "iconDoubleClicked", Q_ARG(QListWidgetItem*, view->item(1)));
-        const auto editors = kvApp->getInterface()->findChildren<QDialog*>(QStringLiteral("KvEditImage"));
+        QMetaObject::invokeMethod(pane, "iconDoubleClicked",
+                                  Q_ARG(QListWidgetItem*, view->item(1)));
+        const auto editors = kvApp->getInterface()->findChildren<QDialog*>(
+            QStringLiteral("KvEditImage"));
         QCOMPARE(editors.size(), 1);
         QDialog* editor = editors.first();
         QCOMPARE(editor->isModal(), !ctrl);
@@ -307,7 +323,8 @@ private slots:
         addNamed(pane, QStringLiteral("a"), 20, 10);
         QImage image;
         for (int index : {-1, 1}) {
-            QTest::ignoreMessage(QtWarningMsg, "Index out of range in KvRendAlbumPane::getImageData()");
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "Index out of range in KvRendAlbumPane::getImageData()");
             QCOMPARE(pane->getImageData(&image, index), -1);
         }
         QVERIFY(image.isNull());
@@ -403,7 +420,8 @@ private slots:
     void foreignFilesUntouched()
     {
         QDir().mkpath(env->albumFolder());
-        const QStringList foreign = {QStringLiteral("Render 1.jpg"), QStringLiteral("EditImage 0.jpg"),
+        const QStringList foreign = {QStringLiteral("Render 1.jpg"),
+                                     QStringLiteral("EditImage 0.jpg"),
                                      QStringLiteral("EditImage 0_2.jpg")};
         for (const QString& name : foreign) {
             QFile file(env->albumFolder() + QLatin1Char('/') + name);
@@ -431,13 +449,15 @@ private slots:
         QVERIFY(QFile::remove(taken));
         QVERIFY(flatImage(5, 3, 0xFF0000FF).save(taken, "JPG"));
         QImage read;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no longer this entry's file")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("no longer this entry's file")));
         QVERIFY(pane->getImageData(&read, 0) != 0);
         delete pane.data();
         QVERIFY(QFile::exists(taken));
         QVERIFY(QFile::remove(taken));
 
-        QCOMPARE(env->albumFiles(), QStringList({"EditImage 0.jpg", "EditImage 0_2.jpg", "Render 1.jpg"}));
+        QCOMPARE(env->albumFiles(),
+                 QStringList({"EditImage 0.jpg", "EditImage 0_2.jpg", "Render 1.jpg"}));
         for (const QString& name : foreign) {
             QFile file(env->albumFolder() + QLatin1Char('/') + name);
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -470,8 +490,7 @@ private slots:
         QCOMPARE(view->count(), 8);
         QCOMPARE(view->item(7)->text(), QStringLiteral("e7"));
         // Drags out of the view carry the album item type and the entry's index.
-        std::unique_ptr<QMimeData> drag(
-            view->model()->mimeData({view->model()->index(3, 0)}));
+        std::unique_ptr<QMimeData> drag(view->model()->mimeData({view->model()->index(3, 0)}));
         QVERIFY(kvIsAlbumDrag(drag.get()));
         QCOMPARE(kvAlbumDragIndex(drag.get()), 3);
     }
@@ -526,16 +545,27 @@ private slots:
         const QString cntLabel = QStringLiteral("Maximum Renders:");
         const QString dim = QStringLiteral("Maximum Render Dimensions");
         const QString dimLabel = QStringLiteral("Maximum Image Pixel Dimensions:");
-        QTest::newRow("context icon size") << "editPrefsIconSize" << true << 24 << icon << iconLabel << 24 << 400 << "IconSizeX" << 0;
-        QTest::newRow("strip icon size") << "editIconSize" << true << 24 << icon << iconLabel << 24 << 400 << "IconSizeX" << 1;
-        QTest::newRow("strip icon size cancelled") << "editIconSize" << false << 24 << icon << iconLabel << 24 << 400 << "IconSizeX" << 1;
-        QTest::newRow("action icon size") << "action:KvRendAlbumPrefsIconSizeAction" << true << 30 << icon << iconLabel << 24 << 400 << "IconSizeX" << 1;
-        QTest::newRow("context renders") << "editPrefsRendCnt" << true << 0 << cnt << cntLabel << 0 << 30 << "MaxImages" << 0;
-        QTest::newRow("strip renders cancelled") << "editRendCnt" << false << 4 << cnt << cntLabel << 0 << 30 << "MaxImages" << 1;
-        QTest::newRow("action renders cancelled") << "action:KvRendAlbumPrefsRendCntAction" << false << 4 << cnt << cntLabel << 0 << 30 << "MaxImages" << 1;
-        QTest::newRow("context size cancelled") << "editPrefsMaxRendSize" << false << 900 << dim << dimLabel << 0 << 10000 << "MaxDimX" << 0;
-        QTest::newRow("strip size") << "editRendSize" << true << 1000 << dim << dimLabel << 0 << 10000 << "MaxDimX" << 1;
-        QTest::newRow("action size") << "action:KvRendAlbumPrefsRendSizeAction" << true << 1000 << dim << dimLabel << 0 << 10000 << "MaxDimX" << 1;
+        QTest::newRow("context icon size") << "editPrefsIconSize" << true << 24 << icon << iconLabel
+                                           << 24 << 400 << "IconSizeX" << 0;
+        QTest::newRow("strip icon size")
+            << "editIconSize" << true << 24 << icon << iconLabel << 24 << 400 << "IconSizeX" << 1;
+        QTest::newRow("strip icon size cancelled")
+            << "editIconSize" << false << 24 << icon << iconLabel << 24 << 400 << "IconSizeX" << 1;
+        QTest::newRow("action icon size") << "action:KvRendAlbumPrefsIconSizeAction" << true << 30
+                                          << icon << iconLabel << 24 << 400 << "IconSizeX" << 1;
+        QTest::newRow("context renders")
+            << "editPrefsRendCnt" << true << 0 << cnt << cntLabel << 0 << 30 << "MaxImages" << 0;
+        QTest::newRow("strip renders cancelled")
+            << "editRendCnt" << false << 4 << cnt << cntLabel << 0 << 30 << "MaxImages" << 1;
+        QTest::newRow("action renders cancelled")
+            << "action:KvRendAlbumPrefsRendCntAction" << false << 4 << cnt << cntLabel << 0 << 30
+            << "MaxImages" << 1;
+        QTest::newRow("context size cancelled") << "editPrefsMaxRendSize" << false << 900 << dim
+                                                << dimLabel << 0 << 10000 << "MaxDimX" << 0;
+        QTest::newRow("strip size")
+            << "editRendSize" << true << 1000 << dim << dimLabel << 0 << 10000 << "MaxDimX" << 1;
+        QTest::newRow("action size") << "action:KvRendAlbumPrefsRendSizeAction" << true << 1000
+                                     << dim << dimLabel << 0 << 10000 << "MaxDimX" << 1;
     }
     void preferenceDialogs()
     {
@@ -580,7 +610,8 @@ private slots:
         QCOMPARE(changed.count(), emits);
         QVERIFY(!QApplication::activeModalWidget());
         const int defaults = key == QStringLiteral("IconSizeX") ? 91
-                             : key == QStringLiteral("MaxImages") ? 10 : 2048;
+            : key == QStringLiteral("MaxImages")                ? 10
+                                                                : 2048;
         QCOMPARE(seen.start, defaults);
         QCOMPARE(env->storedSetting(key), accept ? value : -12345);
 
@@ -628,11 +659,11 @@ private slots:
         QVERIFY(!cancel->isDefault());
         QVERIFY(help->whatsThis().startsWith(QStringLiteral("<b>What's This?:</b>")));
 
-        KvAction* whatsThis =
-            kvApp->getInterface()->getActionMgr()->findAction(QStringLiteral("KvWhatsThisAction"));
+        KvAction* whatsThis = kvApp->getInterface()->getActionMgr()->findAction(
+            QStringLiteral("KvWhatsThisAction"));
         QVERIFY(whatsThis);
-        const QKeySequence accel =
-            whatsThis->accel().isEmpty() ? whatsThis->getDefaultAccel() : whatsThis->accel();
+        const QKeySequence accel = whatsThis->accel().isEmpty() ? whatsThis->getDefaultAccel()
+                                                                : whatsThis->accel();
         QCOMPARE(help->shortcut(), accel);
         QSignalSpy triggered(whatsThis, &QAction::triggered);
         help->click();
@@ -699,14 +730,15 @@ private slots:
             asked = true;
             return false;
         });
-        QTest::ignoreMessage(QtWarningMsg,
-                             "Failed to retrieve item image data in KvRendAlbumPane::fileSaveAs()...");
+        QTest::ignoreMessage(
+            QtWarningMsg, "Failed to retrieve item image data in KvRendAlbumPane::fileSaveAs()...");
         QMetaObject::invokeMethod(pane, "fileSaveAs");
         QVERIFY(!asked);
 
         const QImage marker = flatImage(3, 3, 0xFF112233);
         QApplication::clipboard()->setImage(marker);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("editCopyToClipboard")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("editCopyToClipboard")));
         QMetaObject::invokeMethod(pane, "editCopyToClipboard");
         QCOMPARE(QApplication::clipboard()->image().size(), QSize(3, 3));
     }

@@ -15,7 +15,7 @@ inline QStringList menuTexts(const QMenu* menu)
             texts << QStringLiteral("-");
         else if (action->menu())
             texts << action->text() + QStringLiteral(" [")
-                         + menuTexts(action->menu()).join(QStringLiteral(", ")) + QStringLiteral("]");
+                    + menuTexts(action->menu()).join(QStringLiteral(", ")) + QStringLiteral("]");
         else
             texts << action->text();
     }

@@ -136,7 +136,7 @@ private slots:
         for (KvEditTextureDlg* editor : {one.get(), two.get()}) {
             editor->imageMenu0Changed(0);
             editor->compareMenu0Changed(3 + 1); // album entry "second"
-            editor->compareMenu1Changed(2);     // Result
+            editor->compareMenu1Changed(2); // Result
             QCOMPARE(buttonOf(editor->compareMenu0)->text(), QStringLiteral("second"));
         }
 
@@ -189,13 +189,12 @@ private slots:
         QDir().mkpath(QFileInfo(target).path());
         QString offered;
         QString start;
-        kvApp->getInterface()->setImageDialogHandler(
-            [&](bool, QString& file, const QString& from) {
-                offered = file;
-                start = from;
-                file = target;
-                return true;
-            });
+        kvApp->getInterface()->setImageDialogHandler([&](bool, QString& file, const QString& from) {
+            offered = file;
+            start = from;
+            file = target;
+            return true;
+        });
         app->answerOverwrite(true);
         const QString saveFolder = kvApp->getImageMgr()->getImageSavePath();
 
@@ -262,9 +261,10 @@ private slots:
         QCOMPARE(editor->state.albumContextIndex, -1);
         QCOMPARE(menuTexts(empty.get()), QStringList({prefs}));
         std::unique_ptr<QMenu> full(editor->buildAlbumContextMenu(editor->albumView->item(0)));
-        QCOMPARE(menuTexts(full.get()),
-                 QStringList({"Set as Primary Image", "Set as Secondary Image", "-",
-                              "Save Image As...", "Copy to Clipboard", "Remove Image", "-", prefs}));
+        QCOMPARE(
+            menuTexts(full.get()),
+            QStringList({"Set as Primary Image", "Set as Secondary Image", "-", "Save Image As...",
+                         "Copy to Clipboard", "Remove Image", "-", prefs}));
     }
 
     void iconSizeFromStripRefillsAtNewSize()

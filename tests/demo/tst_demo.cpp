@@ -26,7 +26,8 @@ Run runHost(const QStringList& arguments, const QString& platform = QString())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     host.setProcessEnvironment(env);
     host.start(QStringLiteral(KV_HOST_EXECUTABLE),
-               QStringList{QStringLiteral("--plugin-dir"), QStringLiteral(KV_MODULE_DIR)} + arguments);
+               QStringList{QStringLiteral("--plugin-dir"), QStringLiteral(KV_MODULE_DIR)}
+                   + arguments);
     Run run;
     if (!host.waitForFinished(300000)) {
         host.kill();
@@ -57,7 +58,8 @@ void TestDemo::demoWritesResultAndScreenshots()
     const Run run = runHost({QStringLiteral("--demo"), out});
     QVERIFY2(run.status == 0, qPrintable(run.err));
 
-    const QStringList names{"album-pane.png", "result.png", "editor-results.png", "editor-compare.png"};
+    const QStringList names{"album-pane.png", "result.png", "editor-results.png",
+                            "editor-compare.png"};
     QStringList expected;
     for (const QString& name : names)
         expected << QDir::toNativeSeparators(QDir(out).filePath(name));
@@ -74,15 +76,18 @@ void TestDemo::demoWritesResultAndScreenshots()
     QCOMPARE(result.size(), primary.size());
     // A Horizontal blend of two different renders is neither of them.
     const QImage secondary(QDir(out).filePath("renders/render-0002.png"));
-    QVERIFY(result.convertToFormat(QImage::Format_RGB32) != primary.convertToFormat(QImage::Format_RGB32));
-    QVERIFY(result.convertToFormat(QImage::Format_RGB32) != secondary.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(result.convertToFormat(QImage::Format_RGB32)
+            != primary.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(result.convertToFormat(QImage::Format_RGB32)
+            != secondary.convertToFormat(QImage::Format_RGB32));
 
     for (const char* shot : {"album-pane.png", "editor-results.png", "editor-compare.png"}) {
         const QImage image(QDir(out).filePath(QLatin1String(shot)));
         QVERIFY2(image.width() > 200 && image.height() > 100, shot);
     }
     // The two editor pages differ: the Compare page is really shown.
-    QVERIFY(QImage(QDir(out).filePath("editor-results.png")) != QImage(QDir(out).filePath("editor-compare.png")));
+    QVERIFY(QImage(QDir(out).filePath("editor-results.png"))
+            != QImage(QDir(out).filePath("editor-compare.png")));
 }
 
 void TestDemo::scriptRunsAfterStartUpRenders()
@@ -97,8 +102,9 @@ void TestDemo::scriptRunsAfterStartUpRenders()
                  "print('album:' + album.getHeaderText());\n"
                  "host.quit(7);\n");
     script.close();
-    const Run run = runHost({"--settings", dir.filePath("settings.ini"), "--renders-dir", dir.filePath("renders"),
-                             "--render", "2", "--script", script.fileName()},
+    const Run run = runHost({"--settings", dir.filePath("settings.ini"), "--renders-dir",
+                             dir.filePath("renders"), "--render", "2", "--script",
+                             script.fileName()},
                             QStringLiteral("offscreen"));
     QVERIFY2(run.status == 7, qPrintable(run.err));
     const QString printed = run.out + run.err; // print() goes to the debug channel

@@ -94,7 +94,10 @@ void TestHostRender::sceneCancelsBetweenRows()
     QCOMPARE(rows, (QList<int>{1, 2, 3}));
 
     rows.clear();
-    QVERIFY(!renderTestScene(QSize(8, 10), 1, [&](int done, int) { rows << done; return true; }).isNull());
+    QVERIFY(!renderTestScene(QSize(8, 10), 1, [&](int done, int) {
+                 rows << done;
+                 return true;
+             }).isNull());
     QCOMPARE(rows.size(), 10);
     QCOMPARE(rows.last(), 10);
 }
@@ -225,7 +228,8 @@ void TestHostRender::watcherLeavesLinksAndNonImagesAlone()
     for (int look = 0; look < 3; ++look)
         watcher.checkFolder();
     QCOMPARE(ready.size(), 1);
-    QCOMPARE(ready.first().first().toString(), QFileInfo(dir.filePath("real.png")).absoluteFilePath());
+    QCOMPARE(ready.first().first().toString(),
+             QFileInfo(dir.filePath("real.png")).absoluteFilePath());
 
     // A file that turns into a link before it settles is not announced either.
     const QString swapped = dir.filePath("swapped.png");

@@ -18,7 +18,7 @@
 class KvEditTextureDlgTest
 {
 public:
-    explicit KvEditTextureDlgTest(KvEditTextureDlg& editor) : d(editor) {}
+    explicit KvEditTextureDlgTest(KvEditTextureDlg& editor) : d(editor) { }
 
     KvEditorState& state() { return d.state; }
     KvEditLayer& primary() { return *d.state.primaryLayer; }
@@ -26,7 +26,8 @@ public:
 
     void loadLayer(int index, const QImage& image)
     {
-        d.loadImageIntoLayer(&image, index == 1 ? d.state.secondaryLayer.get() : d.state.primaryLayer.get());
+        d.loadImageIntoLayer(
+            &image, index == 1 ? d.state.secondaryLayer.get() : d.state.primaryLayer.get());
     }
     void refreshActiveLayer() { d.refreshActiveLayer(); }
     void displayResult(const QImage& image, float oldZoom) { d.displayResult(image, oldZoom); }
@@ -44,7 +45,10 @@ public:
     KvIdMenu* compareTypeMenu() { return d.compareTypeMenu; }
     KvFloatSlider* compareSlider() { return d.comparePercentSlider; }
     QPushButton* compareToggleButton() { return d.compareToggleButton; }
-    static QPushButton* buttonOf(QMenu* menu) { return qobject_cast<QPushButton*>(menu->parentWidget()); }
+    static QPushButton* buttonOf(QMenu* menu)
+    {
+        return qobject_cast<QPushButton*>(menu->parentWidget());
+    }
 
 private:
     KvEditTextureDlg& d;

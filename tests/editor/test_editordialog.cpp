@@ -8,6 +8,7 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -15,7 +16,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QPointer>
 #include <QUrl>
 #include <QtTest>
 
@@ -111,10 +111,7 @@ struct EditorRig
     QString zoomText() { return access().zoomLabel()->text(); }
     KvEditTextureDlgTest access() { return KvEditTextureDlgTest(*editor); }
     QRgb comparePixel(int x, int y) { return access().compareDisplay()->image().pixel(x, y); }
-    void chooseCompareType(int id)
-    {
-        access().compareTypeMenu()->actionForId(id)->trigger();
-    }
+    void chooseCompareType(int id) { access().compareTypeMenu()->actionForId(id)->trigger(); }
     // The Compare menus list Primary, Secondary and Result, then the album.
     void chooseCompare(int side, int id)
     {
@@ -190,24 +187,70 @@ private slots:
 void TestEditorDialog::slotsKeepTheirDeclarationOrder()
 {
     const QStringList expected = {
-        "fileSaveAs()", "fileOpen()", "saveToAlbum()", "editCopyToClipboard()", "editPasteFromClipboard()",
-        "slotActiveImageChanged(int)", "adjustTabChanged(QWidget*)", "viewTabChanged(QWidget*)",
-        "levelTypeChanged(int)", "levelMinChanged(float)", "levelMaxChanged(float)",
-        "levelMidpointChanged(float)", "slotColorTypeChanged(int)", "slotColorChange1(float)",
-        "slotColorChange2(float)", "slotColorChange3(float)", "slotBrightChange1(float)",
-        "slotBrightChange2(float)", "slotBrightChange3(float)", "slotFlipDirChanged(int)",
-        "slotRotStepChanged(int)", "selFilterChanged(QTreeWidgetItem*)", "filterParmsChanged()",
-        "selFilterApply()", "getActiveFilterByPos(int)", "blendTypeChanged()", "blendTypeChanged(int)",
-        "blendStrengthChanged(float)", "blendMinChanged(float)", "blendMaxChanged(float)", "blend0Changed()",
-        "blend1Changed()", "blend0IconDropped(QWidget*)", "blend1IconDropped(QWidget*)", "blendChannelsSwap()",
-        "blendPropStrengthChanged()", "blendAlignChangedH(int)", "blendAlignChangedV(int)",
-        "rendAlbumDoubleClicked(QListWidgetItem*)", "rendAlbumContextMenuRequest(QListWidgetItem*,QPoint)",
-        "rendAlbumSelectedToLayer(int)", "rendAlbumEditPrefsIconSize()", "rendAlbumEditPrefsRendCnt()",
-        "rendAlbumEditPrefsRendSize()", "rendAlbumRemoveImage()", "resetTabValues()", "resetAll()", "zoomIn()",
-        "zoomOut()", "zoomToFit()", "imageMenu0Build()", "imageMenu1Build()", "imageMenu0Changed(int)",
-        "imageMenu1Changed(int)", "compareMenu0Build()", "compareMenu1Build()", "compareMenu0Changed(int)",
-        "compareMenu1Changed(int)", "compareTypeChanged(int)", "compareSliderChanged(float)",
-        "compareToggleChanged(bool)", "compareToggleClicked()", "compareSourceSwap()", "renderAlbumListChanged()",
+        "fileSaveAs()",
+        "fileOpen()",
+        "saveToAlbum()",
+        "editCopyToClipboard()",
+        "editPasteFromClipboard()",
+        "slotActiveImageChanged(int)",
+        "adjustTabChanged(QWidget*)",
+        "viewTabChanged(QWidget*)",
+        "levelTypeChanged(int)",
+        "levelMinChanged(float)",
+        "levelMaxChanged(float)",
+        "levelMidpointChanged(float)",
+        "slotColorTypeChanged(int)",
+        "slotColorChange1(float)",
+        "slotColorChange2(float)",
+        "slotColorChange3(float)",
+        "slotBrightChange1(float)",
+        "slotBrightChange2(float)",
+        "slotBrightChange3(float)",
+        "slotFlipDirChanged(int)",
+        "slotRotStepChanged(int)",
+        "selFilterChanged(QTreeWidgetItem*)",
+        "filterParmsChanged()",
+        "selFilterApply()",
+        "getActiveFilterByPos(int)",
+        "blendTypeChanged()",
+        "blendTypeChanged(int)",
+        "blendStrengthChanged(float)",
+        "blendMinChanged(float)",
+        "blendMaxChanged(float)",
+        "blend0Changed()",
+        "blend1Changed()",
+        "blend0IconDropped(QWidget*)",
+        "blend1IconDropped(QWidget*)",
+        "blendChannelsSwap()",
+        "blendPropStrengthChanged()",
+        "blendAlignChangedH(int)",
+        "blendAlignChangedV(int)",
+        "rendAlbumDoubleClicked(QListWidgetItem*)",
+        "rendAlbumContextMenuRequest(QListWidgetItem*,QPoint)",
+        "rendAlbumSelectedToLayer(int)",
+        "rendAlbumEditPrefsIconSize()",
+        "rendAlbumEditPrefsRendCnt()",
+        "rendAlbumEditPrefsRendSize()",
+        "rendAlbumRemoveImage()",
+        "resetTabValues()",
+        "resetAll()",
+        "zoomIn()",
+        "zoomOut()",
+        "zoomToFit()",
+        "imageMenu0Build()",
+        "imageMenu1Build()",
+        "imageMenu0Changed(int)",
+        "imageMenu1Changed(int)",
+        "compareMenu0Build()",
+        "compareMenu1Build()",
+        "compareMenu0Changed(int)",
+        "compareMenu1Changed(int)",
+        "compareTypeChanged(int)",
+        "compareSliderChanged(float)",
+        "compareToggleChanged(bool)",
+        "compareToggleClicked()",
+        "compareSourceSwap()",
+        "renderAlbumListChanged()",
     };
     const QMetaObject& meta = KvEditTextureDlg::staticMetaObject;
     QStringList declared;
@@ -234,11 +277,13 @@ void TestEditorDialog::newEditorStartState()
     QCOMPARE(rig.editor->objectName(), QStringLiteral("KvEditImage"));
     QCOMPARE(rig.editor->maximumSize(), QSize(1600, 1200));
     for (int i = 0; i < 2; ++i)
-        QCOMPARE(KvEditTextureDlgTest::buttonOf(a.imageMenu(i))->text(), QStringLiteral("(No Image)"));
+        QCOMPARE(KvEditTextureDlgTest::buttonOf(a.imageMenu(i))->text(),
+                 QStringLiteral("(No Image)"));
     QCOMPARE(a.thumbnail(0)->text(), QStringLiteral("Primary"));
     QCOMPARE(a.thumbnail(1)->text(), QStringLiteral("Secondary"));
     auto* primaryRadio = rig.editor->findChild<QRadioButton*>();
-    QVERIFY(primaryRadio && primaryRadio->text() == QStringLiteral("Primary") && primaryRadio->isChecked());
+    QVERIFY(primaryRadio && primaryRadio->text() == QStringLiteral("Primary")
+            && primaryRadio->isChecked());
     QCOMPARE(a.state().activeLayer, 0);
     QCOMPARE(a.adjustTabs()->currentIndex(), 0);
     QCOMPARE(a.adjustTabs()->tabText(0), QStringLiteral("Color"));
@@ -249,7 +294,8 @@ void TestEditorDialog::newEditorStartState()
     // Compare: Primary against Secondary, Horizontal Wipe at 50%.
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(0))->text(), QStringLiteral("Primary"));
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(), QStringLiteral("Secondary"));
-    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(), QStringLiteral("Horizontal Wipe"));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(),
+             QStringLiteral("Horizontal Wipe"));
     QCOMPARE(a.compareTypeMenu()->ids(), QList<int>({1, 2, 3, 0}));
     QCOMPARE(a.state().compareType, 1);
     QCOMPARE(a.compareSlider()->getValue(), 0.5f);
@@ -438,7 +484,12 @@ void TestEditorDialog::largeImageZoomsOutUntilItFits()
     QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 100% (2000 X 1000)"));
     QVERIFY(rig.view("resultsScrollView")->horizontalScrollBar()->maximum() > 0);
 
-    const struct { float zoom; const char* label; bool zoomOutEnabled; } steps[] = {
+    const struct
+    {
+        float zoom;
+        const char* label;
+        bool zoomOutEnabled;
+    } steps[] = {
         {0.75f, "Zoom Level : 75% (1500 X 750)", true},
         {0.5f, "Zoom Level : 50% (1000 X 500)", true},
         {0.25f, "Zoom Level : 25% (500 X 250)", false},
@@ -467,7 +518,8 @@ void TestEditorDialog::modifierSteps()
     rig.button("cmdZoomInBtn")->click();
     QCOMPARE(a.state().resultsZoom, 1.0f + 0.01f);
     const QSize shown = a.resultsDisplay()->size();
-    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 101% (%1 X %2)").arg(shown.width()).arg(shown.height()));
+    QCOMPARE(rig.zoomText(),
+             QStringLiteral("Zoom Level : 101% (%1 X %2)").arg(shown.width()).arg(shown.height()));
     QCOMPARE(a.resultsDisplay()->image().size(), shown);
 
     rig.host.setModifiers(Qt::AltModifier);
@@ -539,7 +591,8 @@ void TestEditorDialog::dragPansTheView()
     view->verticalScrollBar()->setValue(200);
 
     auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
         QApplication::sendEvent(viewport, &event);
     };
     send(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
@@ -619,9 +672,13 @@ void TestEditorDialog::checkerboardTiles()
 {
     QImage canvas(40, 20, QImage::Format_RGB32);
     paintCheckerboard(canvas);
-    const struct { int x, y; QRgb colour; } tiles[] = {
-        {0, 0, kDark}, {15, 15, kDark}, {32, 0, kDark}, {39, 15, kDark}, {16, 16, kDark}, {31, 19, kDark},
-        {16, 0, kLight}, {0, 16, kLight}, {32, 16, kLight}, {39, 19, kLight},
+    const struct
+    {
+        int x, y;
+        QRgb colour;
+    } tiles[] = {
+        {0, 0, kDark},   {15, 15, kDark}, {32, 0, kDark},  {39, 15, kDark},  {16, 16, kDark},
+        {31, 19, kDark}, {16, 0, kLight}, {0, 16, kLight}, {32, 16, kLight}, {39, 19, kLight},
     };
     for (const auto& tile : tiles)
         QCOMPARE(canvas.pixel(tile.x, tile.y), tile.colour);
@@ -636,14 +693,15 @@ void TestEditorDialog::compareCanvasWipe()
     a.viewTabs()->setCurrentIndex(1);
     QCOMPARE(a.compareDisplay()->image().size(), QSize(100, 100));
     QCOMPARE(rig.comparePixel(10, 50), kColourA); // Primary, centred vertically
-    QCOMPARE(rig.comparePixel(10, 10), kDark);     // above it, the checkerboard
+    QCOMPARE(rig.comparePixel(10, 10), kDark); // above it, the checkerboard
     QCOMPARE(rig.comparePixel(49, 74), kColourA);
     QCOMPARE(rig.comparePixel(60, 10), kColourB); // Secondary, centred horizontally
     QCOMPARE(rig.comparePixel(80, 50), kDark);
     QCOMPARE(rig.comparePixel(90, 10), kLight);
 
     rig.chooseCompareType(2); // Vertical Wipe: below the split the Secondary
-    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(), QStringLiteral("Vertical Wipe"));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(),
+             QStringLiteral("Vertical Wipe"));
     QCOMPARE(rig.comparePixel(10, 40), kColourA);
     QCOMPARE(rig.comparePixel(10, 60), kLight);
     QCOMPARE(rig.comparePixel(40, 60), kColourB);
@@ -675,11 +733,15 @@ void TestEditorDialog::compareOpacity()
     a.loadLayer(0, solid(100, 50, kColourA));
     a.loadLayer(1, solid(50, 100, kColourB));
     rig.chooseCompareType(0);
-    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(), QStringLiteral("Opacity"));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(),
+             QStringLiteral("Opacity"));
     a.compareSlider()->setValue(split);
     QCOMPARE(rig.comparePixel(10, 50), expected);
     QCOMPARE(rig.comparePixel(50, 50),
-             split == 0.0f ? kColourA : split == 1.0f ? kColourB : packFloatColor(floatColorOf(kColourA) * 0.5f + floatColorOf(kColourB) * 0.5f));
+             split == 0.0f ? kColourA
+                 : split == 1.0f
+                 ? kColourB
+                 : packFloatColor(floatColorOf(kColourA) * 0.5f + floatColorOf(kColourB) * 0.5f));
 }
 
 void TestEditorDialog::compareToggle()
@@ -725,7 +787,8 @@ void TestEditorDialog::compareOneSideEmpty()
     // The album changing drops that choice; the Primary selector stays.
     a.resetAlbumCompareSelectors();
     QCOMPARE(a.state().compareChoice1, -1);
-    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(), QStringLiteral("Select Image"));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(),
+             QStringLiteral("Select Image"));
     QCOMPARE(a.state().compareChoice0, 0);
 }
 
@@ -787,7 +850,8 @@ void TestEditorDialog::albumChangeResetsAlbumSelectors()
     QCOMPARE(a.state().compareChoice1, -1);
     QVERIFY(!a.state().compareOwns1);
     QCOMPARE(a.state().compareImage1, static_cast<QImage*>(nullptr));
-    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(), QStringLiteral("Select Image"));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(),
+             QStringLiteral("Select Image"));
     QCOMPARE(a.imageMenu(0)->ids(), QList<int>({0, 1, 2}));
 }
 
@@ -827,7 +891,11 @@ void TestEditorDialog::thumbnailAcceptsOnlyAlbumDrags()
 {
     EditorRig rig;
     KvImageLabel* target = rig.access().thumbnail(1);
-    const struct { const char* what; bool album; } cases[] = {{"album thumbnail", true}, {"file", false}};
+    const struct
+    {
+        const char* what;
+        bool album;
+    } cases[] = {{"album thumbnail", true}, {"file", false}};
     for (const auto& c : cases) {
         QMimeData data;
         if (c.album)
@@ -944,14 +1012,16 @@ void TestEditorDialog::openedOnAnEntryTheLabelDescribesTheResults()
         QCOMPARE(a.zoomLabel()->text(), resultsLabel());
         a.viewTabs()->setCurrentIndex(1);
         const QSize compared = a.compareDisplay()->size();
-        QCOMPARE(a.zoomLabel()->text(), QStringLiteral("Zoom Level : %1% (%2 X %3)")
-                                            .arg(truncToInt(a.state().compareZoom * 100.0f))
-                                            .arg(compared.width())
-                                            .arg(compared.height()));
+        QCOMPARE(a.zoomLabel()->text(),
+                 QStringLiteral("Zoom Level : %1% (%2 X %3)")
+                     .arg(truncToInt(a.state().compareZoom * 100.0f))
+                     .arg(compared.width())
+                     .arg(compared.height()));
         editor.resize(editor.size() - QSize(10, 10));
         QCoreApplication::processEvents();
-        QVERIFY(a.zoomLabel()->text().endsWith(
-            QStringLiteral("(%1 X %2)").arg(a.compareDisplay()->width()).arg(a.compareDisplay()->height())));
+        QVERIFY(a.zoomLabel()->text().endsWith(QStringLiteral("(%1 X %2)")
+                                                   .arg(a.compareDisplay()->width())
+                                                   .arg(a.compareDisplay()->height())));
     }
 }
 

@@ -179,7 +179,8 @@ private slots:
         QTest::newRow("emboss full 1x1") << 4 << 3 << 1.0f << one << 0x00000000u << 0xFF808080u;
         // The bias is added whatever the strength.
         QTest::newRow("emboss custom 0%") << 4 << 3 << 0.0f << big << 0xFF10F080u << 0xFF90FFFFu;
-        QTest::newRow("blur custom 0% opaque") << 0 << 3 << 0.0f << big << 0x40336699u << 0xFF336699u;
+        QTest::newRow("blur custom 0% opaque")
+            << 0 << 3 << 0.0f << big << 0x40336699u << 0xFF336699u;
         QTest::newRow("soften custom 0%") << 1 << 3 << 0.0f << big << 0xFF336699u << 0xFF336699u;
         QTest::newRow("sharpen custom 0%") << 2 << 3 << 0.0f << big << 0xFF336699u << 0xFF336699u;
         QTest::newRow("edge custom 0%") << 3 << 3 << 0.0f << big << 0xFF336699u << 0xFF336699u;
@@ -278,7 +279,8 @@ private slots:
             const QImage src = noiseImage(size.width(), size.height());
             QImage dst;
             filter->applyFilter(&src, &dst, 0);
-            const QImage expected = referenceConvolve(src, *filter->getMatrix(), filter->getStrength());
+            const QImage expected = referenceConvolve(src, *filter->getMatrix(),
+                                                      filter->getStrength());
             QCOMPARE(dst.size(), size);
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
@@ -371,7 +373,8 @@ private slots:
         QFETCH(int, mode);
         QFETCH(uint, input);
         QFETCH(uint, expected);
-        auto* gray = qobject_cast<KvImageFilterColorGray*>(filterAtPosition(list, KvFilterConvertToGray));
+        auto* gray = qobject_cast<KvImageFilterColorGray*>(
+            filterAtPosition(list, KvFilterConvertToGray));
         QVERIFY(gray);
         QCOMPARE(gray->getGrayMode(), 6);
         gray->setGrayMode(mode);
@@ -388,7 +391,8 @@ private slots:
     // of one word and back.
     void grayFollowsEveryPixel()
     {
-        auto* gray = qobject_cast<KvImageFilterColorGray*>(filterAtPosition(list, KvFilterConvertToGray));
+        auto* gray = qobject_cast<KvImageFilterColorGray*>(
+            filterAtPosition(list, KvFilterConvertToGray));
         QImage src = noiseImage(6, 3);
         src.setPixel(1, 0, src.pixel(0, 0));
         src.setPixel(3, 0, src.pixel(0, 0));
@@ -470,18 +474,20 @@ private slots:
     void grayPanel()
     {
         QWidget parent;
-        auto* gray = qobject_cast<KvImageFilterColorGray*>(filterAtPosition(list, KvFilterConvertToGray));
+        auto* gray = qobject_cast<KvImageFilterColorGray*>(
+            filterAtPosition(list, KvFilterConvertToGray));
         QSignalSpy spy(gray, &KvImageFilter::parmsChanged);
         QWidget* panel = gray->getOptionsWidget(&parent);
         QCOMPARE(panel->objectName(), QStringLiteral("Convert To GrayOptsWgt"));
-        QCOMPARE(panel->findChild<QGroupBox*>()->title(), QStringLiteral("Convert To Gray Options"));
+        QCOMPARE(panel->findChild<QGroupBox*>()->title(),
+                 QStringLiteral("Convert To Gray Options"));
         QCOMPARE(spy.count(), 0);
 
         auto* buttons = panel->findChild<QButtonGroup*>();
         QVERIFY(buttons);
         const QList<QRadioButton*> radios = radioButtons(panel);
         const QStringList texts = {"Gamma", "RGB Average", "RGB Low/Black", "RGB High/White",
-                                   "Hue", "Saturation", "Value"};
+                                   "Hue",   "Saturation",  "Value"};
         const QList<int> ids = {6, 0, 2, 1, 3, 4, 5};
         QCOMPARE(radios.size(), 7);
         for (int i = 0; i < 7; ++i) {
@@ -557,8 +563,8 @@ private slots:
     {
         KvImageFilterList second;
         createStandardFilters(second, nullptr, nullptr);
-        const QStringList names = {"Blur", "Soften", "Sharpen", "Edge Detect", "Emboss",
-                                   "Convert To Gray", "Invert Colors"};
+        const QStringList names = {"Blur",   "Soften",          "Sharpen",      "Edge Detect",
+                                   "Emboss", "Convert To Gray", "Invert Colors"};
         const int divisors[] = {25, 99, 1, 1, 1};
         const int biases[] = {0, 0, 0, 0, 128};
         for (const KvImageFilterList* l : {&list, &second}) {
@@ -603,7 +609,8 @@ private slots:
 
             convolveFilter(first, KvFilterSharpen)->sliderChanged(0.5f);
             QCOMPARE(receiver.calls, 1);
-            qobject_cast<KvImageFilterColorGray*>(filterAtPosition(second, KvFilterConvertToGray))->radioChanged(3);
+            qobject_cast<KvImageFilterColorGray*>(filterAtPosition(second, KvFilterConvertToGray))
+                ->radioChanged(3);
             QCOMPARE(receiver.calls, 2);
         }
         QCOMPARE(made.size(), 14);

@@ -54,12 +54,15 @@ namespace {
 
 KvPlugin definition(QStringLiteral("Test Plug-in"), QStringLiteral("Test Author"),
                     QStringLiteral("Proves the host's loader"), 1, 2, 3, 4);
-KvTClassFactory<KvTestPane> paneFactory(&KvTestPane::staticMetaObject,
-                                        KvGuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555")));
-KvTClassFactory<KvTestPaneAction> actionFactory(&KvTestPaneAction::staticMetaObject,
-                                                KvGuid::fromString(QStringLiteral("66666666-7777-8888-9999-AAAAAAAAAAAA")));
+KvTClassFactory<KvTestPane>
+    paneFactory(&KvTestPane::staticMetaObject,
+                KvGuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555")));
+KvTClassFactory<KvTestPaneAction>
+    actionFactory(&KvTestPaneAction::staticMetaObject,
+                  KvGuid::fromString(QStringLiteral("66666666-7777-8888-9999-AAAAAAAAAAAA")));
 
-struct Registration {
+struct Registration
+{
     Registration()
     {
         definition.addClassFactory(&paneFactory);

@@ -65,7 +65,7 @@ void TestPluginLoader::loadsGoodPlugin()
     KvAction* action = actions->findAction("KvTestPaneAction");
     QVERIFY(action);
     QCOMPARE(actions->findAction("TestPaneAction"), action); // by object name too
-    QCOMPARE(action->text(), QStringLiteral("Test Pane"));   // the pane's label
+    QCOMPARE(action->text(), QStringLiteral("Test Pane")); // the pane's label
     QCOMPARE(action->shortcut(), QKeySequence("Ctrl+T"));
     QMenu* window = actions->findMenu("&Window");
     QVERIFY(window);
@@ -135,9 +135,12 @@ void TestPluginLoader::refusesBadLibraries_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("reason");
     QTest::newRow("no exported functions")
-        << testPlugin("kvtestplugin_noexports") << "does not export getSDKVersion() and getPluginDefinition()";
-    QTest::newRow("other SDK major version") << testPlugin("kvtestplugin_sdk5") << "built for SDK 5.22.0.7";
-    QTest::newRow("missing file") << QStringLiteral(KV_TEST_PLUGIN_DIR "/libnothere.so") << "no such file";
+        << testPlugin("kvtestplugin_noexports")
+        << "does not export getSDKVersion() and getPluginDefinition()";
+    QTest::newRow("other SDK major version")
+        << testPlugin("kvtestplugin_sdk5") << "built for SDK 5.22.0.7";
+    QTest::newRow("missing file") << QStringLiteral(KV_TEST_PLUGIN_DIR "/libnothere.so")
+                                  << "no such file";
 }
 
 void TestPluginLoader::refusesBadLibraries()
@@ -172,7 +175,8 @@ void TestPluginLoader::loadsFolder()
     // A file that only looks like a library is refused like the others.
     QTemporaryDir folder;
     for (const char* name : {"kvtestplugin", "kvtestplugin_noexports", "kvtestplugin_sdk5"})
-        QVERIFY(QFile::copy(testPlugin(name), folder.filePath(QStringLiteral("lib%1.so").arg(name))));
+        QVERIFY(
+            QFile::copy(testPlugin(name), folder.filePath(QStringLiteral("lib%1.so").arg(name))));
     QFile fake(folder.filePath("libfake.so"));
     QVERIFY(fake.open(QIODevice::WriteOnly));
     fake.write("not a library");

@@ -57,7 +57,11 @@ QString hexWords(const Words& words)
 class WarningCounter
 {
 public:
-    WarningCounter() { s_count = 0; m_previous = qInstallMessageHandler(handler); }
+    WarningCounter()
+    {
+        s_count = 0;
+        m_previous = qInstallMessageHandler(handler);
+    }
     ~WarningCounter() { qInstallMessageHandler(m_previous); }
     int count() const { return s_count; }
 
@@ -245,7 +249,8 @@ void TestImaging::greyHasNoHue()
 
 void TestImaging::hsvOutOfRangeIsBlackWithoutWarning()
 {
-    const QVector<QVector<int>> outOfRange = {{-2, 10, 10}, {0, 256, 10}, {0, -1, 10}, {0, 255, 256}, {0, 255, INT_MIN}};
+    const QVector<QVector<int>> outOfRange = {
+        {-2, 10, 10}, {0, 256, 10}, {0, -1, 10}, {0, 255, 256}, {0, 255, INT_MIN}};
     for (const QVector<int>& hsv : outOfRange) {
         QColor q;
         {
@@ -274,7 +279,13 @@ void TestImaging::rgbToHsvEqualsQColor()
         rgbToHsv(word, h2, s2, v2);
         if (h != h2 || s != s2 || v != v2 || hsvValue(word) != v || hsvSaturation(word) != s)
             QFAIL(qPrintable(QString("word %1: QColor %2 %3 %4, ours %5 %6 %7")
-                                 .arg(word, 6, 16, QChar('0')).arg(h).arg(s).arg(v).arg(h2).arg(s2).arg(v2)));
+                                 .arg(word, 6, 16, QChar('0'))
+                                 .arg(h)
+                                 .arg(s)
+                                 .arg(v)
+                                 .arg(h2)
+                                 .arg(s2)
+                                 .arg(v2)));
     }
 }
 
@@ -291,7 +302,11 @@ void TestImaging::hsvToRgbEqualsQColor()
                 hsvToRgb(h, s, v, r, g, b);
                 if (qRgb(r, g, b) != q.rgb())
                     QFAIL(qPrintable(QString("hsv %1 %2 %3: QColor %4, ours %5")
-                                         .arg(h).arg(s).arg(v).arg(q.rgb(), 8, 16).arg(qRgb(r, g, b), 8, 16)));
+                                         .arg(h)
+                                         .arg(s)
+                                         .arg(v)
+                                         .arg(q.rgb(), 8, 16)
+                                         .arg(qRgb(r, g, b), 8, 16)));
             }
         }
     }
@@ -307,18 +322,24 @@ void TestImaging::colorAdjust_data()
     QTest::addColumn<float>("c2");
     QTest::addColumn<float>("c3");
     QTest::addColumn<quint32>("expected");
-    QTest::newRow("RGB red x2 clamps 256") << 0xFF804020u << 0 << 2.0f << 1.0f << 1.0f << 0xFFFF4020u;
+    QTest::newRow("RGB red x2 clamps 256")
+        << 0xFF804020u << 0 << 2.0f << 1.0f << 1.0f << 0xFFFF4020u;
     QTest::newRow("RGB truncates") << 0xFF0A0A0Au << 0 << 1.15f << 0.55f << 0.0f << 0xFF0B0500u;
     QTest::newRow("RGB writes opaque") << 0x40804020u << 0 << 1.0f << 1.0f << 0.5f << 0xFF804010u;
-    QTest::newRow("RGB negative factor") << 0xFF804020u << 0 << -1.0f << 1.0f << 1.0f << 0xFF004020u;
+    QTest::newRow("RGB negative factor")
+        << 0xFF804020u << 0 << -1.0f << 1.0f << 1.0f << 0xFF004020u;
     QTest::newRow("HSV red hue 0 x2") << 0xFFFF0000u << 1 << 2.0f << 1.0f << 1.0f << 0xFFFF0000u;
-    QTest::newRow("HSV hue 200 x2 wraps to 40") << 0xFF00AAFFu << 1 << 2.0f << 1.0f << 1.0f << 0xFFFFAA00u;
+    QTest::newRow("HSV hue 200 x2 wraps to 40")
+        << 0xFF00AAFFu << 1 << 2.0f << 1.0f << 1.0f << 0xFFFFAA00u;
     QTest::newRow("HSV grey stays grey") << 0xFF808080u << 1 << 2.0f << 1.0f << 1.0f << 0xFF808080u;
-    QTest::newRow("HSV grey, saturation x3") << 0xFF808080u << 1 << 1.0f << 3.0f << 1.0f << 0xFF808080u;
+    QTest::newRow("HSV grey, saturation x3")
+        << 0xFF808080u << 1 << 1.0f << 3.0f << 1.0f << 0xFF808080u;
     QTest::newRow("HSV value x3 clamps") << 0xFF400000u << 1 << 1.0f << 1.0f << 3.0f << 0xFFC00000u;
-    QTest::newRow("HSV value x5 clamps to 255") << 0xFF400000u << 1 << 1.0f << 1.0f << 5.0f << 0xFFFF0000u;
+    QTest::newRow("HSV value x5 clamps to 255")
+        << 0xFF400000u << 1 << 1.0f << 1.0f << 5.0f << 0xFFFF0000u;
     QTest::newRow("HSV saturation 0") << 0xFF00AAFFu << 1 << 1.0f << 0.0f << 1.0f << 0xFFFFFFFFu;
-    QTest::newRow("HSV negative hue to 0") << 0xFF00AAFFu << 1 << -1.0f << 1.0f << 1.0f << 0xFFFF0000u;
+    QTest::newRow("HSV negative hue to 0")
+        << 0xFF00AAFFu << 1 << -1.0f << 1.0f << 1.0f << 0xFFFF0000u;
     QTest::newRow("HSV NaN factor") << 0xFF00AAFFu << 1 << kNaN << 1.0f << 1.0f << 0xFFFF0000u;
 }
 
@@ -363,13 +384,15 @@ void TestImaging::brightAdjust_data()
     QTest::newRow("brightness 0 is black") << 0xFFC08040u << 1.0f << 0.0f << 1.0f << 0xFF000000u;
     QTest::newRow("brightness x2 clamps") << 0xFF804020u << 1.0f << 2.0f << 1.0f << 0xFFFF8040u;
     // 1 x 1.5 truncates to 1 before the offsets 17.88, 10.53 and 22.59 are added.
-    QTest::newRow("brightness truncates before the offset") << 0xFF010101u << 1.0f << 1.5f << 1.2f << 0xFF120B17u;
+    QTest::newRow("brightness truncates before the offset")
+        << 0xFF010101u << 1.0f << 1.5f << 1.2f << 0xFF120B17u;
     QTest::newRow("gamma 3 on black") << 0xFF000000u << 1.0f << 1.0f << 3.0f << 0xFFB269E1u;
     QTest::newRow("brightness 0, gamma 3") << 0xFFFFFFFFu << 1.0f << 0.0f << 3.0f << 0xFFB269E1u;
     QTest::newRow("gamma 0 on white") << 0xFFFFFFFFu << 1.0f << 1.0f << 0.0f << 0xFFA5CA8Eu;
     QTest::newRow("writes opaque") << 0x20000000u << 1.0f << 1.0f << 3.0f << 0xFFB269E1u;
     // powf(0, -1) is infinite: the value is out of QColor's range and reads black.
-    QTest::newRow("negative contrast on black") << 0xFF000000u << -1.0f << 1.0f << 1.0f << 0xFF000000u;
+    QTest::newRow("negative contrast on black")
+        << 0xFF000000u << -1.0f << 1.0f << 1.0f << 0xFF000000u;
 }
 
 void TestImaging::brightAdjust()
@@ -421,7 +444,8 @@ void TestImaging::rgb32RowsReadOpaque()
     ::histogramOf(image, LevelRgbAverage, histogram);
     QCOMPARE(histogram.bin(85), 1.0f);
     KvHistogramData levels, display;
-    ::levelsAdjust(image, LevelRgbAverage, 0.0f, 0.5f, 1.0f, histogramSpanning(0, 255), levels, display);
+    ::levelsAdjust(image, LevelRgbAverage, 0.0f, 0.5f, 1.0f, histogramSpanning(0, 255), levels,
+                   display);
     QCOMPARE(image.pixel(0, 0), QRgb(0xFFFF0000));
     QCOMPARE(reinterpret_cast<const QRgb*>(image.constScanLine(0))[0] >> 24, 0xFFu);
     QImage out = imageOf(1, {0});
@@ -436,7 +460,8 @@ void TestImaging::rgb32RowsReadOpaque()
 // those words raw.
 void TestImaging::premultipliedReadsPlainWords()
 {
-    const QImage image = imageOf(1, {0x80FF0000}).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage image = imageOf(1, {0x80FF0000})
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     KvHistogramData histogram;
     ::histogramOf(image, LevelRed, histogram);
     QCOMPARE(histogram.bin(255), 1.0f);
@@ -479,8 +504,8 @@ void TestImaging::emptyImagesGiveEmptyResults()
 // transparent black first pixel must each give what the pixel alone gives.
 void TestImaging::pixelsDependOnThemselvesOnly()
 {
-    const Words row = {0x00000000, 0x00000000, 0xFF804020, 0xFF804020, 0x80123456, 0xFF804020,
-                       0xFFFFFFFF, 0xFFFFFFFF, 0x00000000, 0xFF0000FF};
+    const Words row = {0x00000000, 0x00000000, 0xFF804020, 0xFF804020, 0x80123456,
+                       0xFF804020, 0xFFFFFFFF, 0xFFFFFFFF, 0x00000000, 0xFF0000FF};
     const KvHistogramData curveSource = histogramSpanning(10, 240);
     QVector<std::function<void(QImage&)>> all = {
         [](QImage& im) { ::colorAdjust(im, im, 0, 1.3f, 0.7f, 2.0f); },
@@ -502,8 +527,10 @@ void TestImaging::pixelsDependOnThemselvesOnly()
             all[k](one);
             single << one.pixel(0, 0);
         }
-        QVERIFY2(wordsOf(whole) == single, qPrintable(QString("kernel %1: %2 / %3").arg(k)
-                                                          .arg(hexWords(wordsOf(whole)), hexWords(single))));
+        QVERIFY2(wordsOf(whole) == single,
+                 qPrintable(QString("kernel %1: %2 / %3")
+                                .arg(k)
+                                .arg(hexWords(wordsOf(whole)), hexWords(single))));
     }
     // The blends without a ramp: each pixel from its own pair of words.
     Words reversed = row;
@@ -614,25 +641,28 @@ void TestImaging::histogramOf_data()
     QTest::addColumn<float>("lowPos");
     QTest::addColumn<float>("highPos");
     const QImage blackWhite = imageOf(2, {0xFF000000, 0xFFFFFFFF});
-    QTest::newRow("black and white, Value") << blackWhite << int(LevelValue) << QVector<int>({0, 255}) << 0.0f << 1.0f;
-    QTest::newRow("empty image") << QImage() << int(LevelValue) << QVector<int>() << 256.0f / 255.0f << -1.0f / 255.0f;
-    QTest::newRow("grey hue lands in bin 0") << imageOf(1, {0xFF808080}) << int(LevelHue) << QVector<int>({0}) << 0.0f << 0.0f;
-    QTest::newRow("blue hue") << imageOf(1, {0xFF0000FF}) << int(LevelHue) << QVector<int>({170}) << 170.0f / 255.0f
-                              << 170.0f / 255.0f;
-    QTest::newRow("white luminance above 1") << imageOf(1, {0xFFFFFFFF}) << int(LevelLuminance) << QVector<int>({255})
-                                             << 1.0f << 1.0f;
-    QTest::newRow("unknown id is luminance") << imageOf(1, {0xFF0000FF}) << -3 << QVector<int>({29}) << 29.0f / 255.0f
-                                             << 29.0f / 255.0f;
-    QTest::newRow("RGB Low") << imageOf(1, {0xFF804020}) << int(LevelRgbLow) << QVector<int>({32}) << 32.0f / 255.0f
-                             << 32.0f / 255.0f;
-    QTest::newRow("RGB High") << imageOf(1, {0xFF804020}) << int(LevelRgbHigh) << QVector<int>({128})
-                              << 128.0f / 255.0f << 128.0f / 255.0f;
-    QTest::newRow("average") << imageOf(1, {0xFF804020}) << int(LevelRgbAverage) << QVector<int>({74})
-                             << 74.0f / 255.0f << 74.0f / 255.0f;
-    QTest::newRow("saturation") << imageOf(1, {0xFF804020}) << int(LevelSaturation) << QVector<int>({191})
-                                << 191.0f / 255.0f << 191.0f / 255.0f;
-    QTest::newRow("green") << imageOf(1, {0xFF804020}) << int(LevelGreen) << QVector<int>({64}) << 64.0f / 255.0f
-                           << 64.0f / 255.0f;
+    QTest::newRow("black and white, Value")
+        << blackWhite << int(LevelValue) << QVector<int>({0, 255}) << 0.0f << 1.0f;
+    QTest::newRow("empty image") << QImage() << int(LevelValue) << QVector<int>() << 256.0f / 255.0f
+                                 << -1.0f / 255.0f;
+    QTest::newRow("grey hue lands in bin 0")
+        << imageOf(1, {0xFF808080}) << int(LevelHue) << QVector<int>({0}) << 0.0f << 0.0f;
+    QTest::newRow("blue hue") << imageOf(1, {0xFF0000FF}) << int(LevelHue) << QVector<int>({170})
+                              << 170.0f / 255.0f << 170.0f / 255.0f;
+    QTest::newRow("white luminance above 1")
+        << imageOf(1, {0xFFFFFFFF}) << int(LevelLuminance) << QVector<int>({255}) << 1.0f << 1.0f;
+    QTest::newRow("unknown id is luminance")
+        << imageOf(1, {0xFF0000FF}) << -3 << QVector<int>({29}) << 29.0f / 255.0f << 29.0f / 255.0f;
+    QTest::newRow("RGB Low") << imageOf(1, {0xFF804020}) << int(LevelRgbLow) << QVector<int>({32})
+                             << 32.0f / 255.0f << 32.0f / 255.0f;
+    QTest::newRow("RGB High") << imageOf(1, {0xFF804020}) << int(LevelRgbHigh)
+                              << QVector<int>({128}) << 128.0f / 255.0f << 128.0f / 255.0f;
+    QTest::newRow("average") << imageOf(1, {0xFF804020}) << int(LevelRgbAverage)
+                             << QVector<int>({74}) << 74.0f / 255.0f << 74.0f / 255.0f;
+    QTest::newRow("saturation") << imageOf(1, {0xFF804020}) << int(LevelSaturation)
+                                << QVector<int>({191}) << 191.0f / 255.0f << 191.0f / 255.0f;
+    QTest::newRow("green") << imageOf(1, {0xFF804020}) << int(LevelGreen) << QVector<int>({64})
+                           << 64.0f / 255.0f << 64.0f / 255.0f;
 }
 
 void TestImaging::histogramOf()
@@ -706,31 +736,41 @@ void TestImaging::levelsAdjust_data()
         << Words({black, white, 0xFFFF0000}) << int(LevelRgbLow) << 0.0f << 0.5f << 1.0f
         << Words({black, white, 0xFFFF0000});
     // Hue 359 (0xFFFF0004) makes highPos 1, so the curve is the identity.
-    QTest::newRow("hue, red stays red") << Words({black, white, 0xFFFF0000, 0xFFFF0004}) << int(LevelHue) << 0.0f
-                                        << 0.5f << 1.0f << Words({black, white, 0xFFFF0000, 0xFFFF0004});
-    QTest::newRow("Value, black stays black") << Words({black, white, 0xFF808080}) << int(LevelValue) << 0.0f
-                                              << 0.5f << 1.0f << Words({black, white, 0xFF808080});
-    QTest::newRow("Red, zero red keeps pixel") << Words({black, white, 0xFF0040C0}) << int(LevelRed) << 0.0f << 0.5f
-                                               << 0.5f << Words({black, white, 0xFF0040C0});
+    QTest::newRow("hue, red stays red")
+        << Words({black, white, 0xFFFF0000, 0xFFFF0004}) << int(LevelHue) << 0.0f << 0.5f << 1.0f
+        << Words({black, white, 0xFFFF0000, 0xFFFF0004});
+    QTest::newRow("Value, black stays black")
+        << Words({black, white, 0xFF808080}) << int(LevelValue) << 0.0f << 0.5f << 1.0f
+        << Words({black, white, 0xFF808080});
+    QTest::newRow("Red, zero red keeps pixel")
+        << Words({black, white, 0xFF0040C0}) << int(LevelRed) << 0.0f << 0.5f << 0.5f
+        << Words({black, white, 0xFF0040C0});
     // Mid point equal to maximum: the pixel at that value goes to the top.
-    QTest::newRow("mid = max = 0.8") << Words({black, white, 0xFFCCCCCC}) << int(LevelValue) << 0.0f << 0.8f
-                                     << 0.8f << Words({black, white, white});
+    QTest::newRow("mid = max = 0.8") << Words({black, white, 0xFFCCCCCC}) << int(LevelValue) << 0.0f
+                                     << 0.8f << 0.8f << Words({black, white, white});
     QTest::newRow("brightest 200 compressed to 168")
-        << Words({black, 0xFFC8C8C8}) << int(LevelValue) << 0.0f << 0.5f << 1.0f << Words({black, 0xFFA8A8A8});
+        << Words({black, 0xFFC8C8C8}) << int(LevelValue) << 0.0f << 0.5f << 1.0f
+        << Words({black, 0xFFA8A8A8});
     // 224 x (1 / (224 / 255)) truncates to 254.
-    QTest::newRow("min above max") << Words({black, white, 0xFF404040, 0xFFE0E0E0}) << int(LevelValue) << 0.8f
-                                   << 0.5f << 0.2f << Words({black, white, black, 0xFFFEFEFE});
-    QTest::newRow("Red above max, keeps alpha") << Words({black, white, 0x80804020}) << int(LevelRed) << 0.0f << 0.25f
-                                                << 0.5f << Words({black, white, 0x80FF4020});
-    QTest::newRow("average scales all channels") << Words({black, white, 0xC0402010}) << int(LevelRgbAverage)
-                                                 << 0.0f << 0.25f << 1.0f << Words({black, white, 0xC0804020});
-    QTest::newRow("saturation 255 to 170") << Words({black, white, 0xFFFF0000}) << int(LevelSaturation) << 0.0f
-                                           << 0.5f << 2.0f << Words({black, white, 0xFFFF5555});
-    QTest::newRow("luminance adds weighted offset") << Words({black, white, 0xFF808080}) << int(LevelLuminance)
-                                                    << 0.0f << 0.25f << 1.0f << Words({black, white, 0xFF99B189});
+    QTest::newRow("min above max")
+        << Words({black, white, 0xFF404040, 0xFFE0E0E0}) << int(LevelValue) << 0.8f << 0.5f << 0.2f
+        << Words({black, white, black, 0xFFFEFEFE});
+    QTest::newRow("Red above max, keeps alpha")
+        << Words({black, white, 0x80804020}) << int(LevelRed) << 0.0f << 0.25f << 0.5f
+        << Words({black, white, 0x80FF4020});
+    QTest::newRow("average scales all channels")
+        << Words({black, white, 0xC0402010}) << int(LevelRgbAverage) << 0.0f << 0.25f << 1.0f
+        << Words({black, white, 0xC0804020});
+    QTest::newRow("saturation 255 to 170")
+        << Words({black, white, 0xFFFF0000}) << int(LevelSaturation) << 0.0f << 0.5f << 2.0f
+        << Words({black, white, 0xFFFF5555});
+    QTest::newRow("luminance adds weighted offset")
+        << Words({black, white, 0xFF808080}) << int(LevelLuminance) << 0.0f << 0.25f << 1.0f
+        << Words({black, white, 0xFF99B189});
     // Red lands on 190.0 exactly only with e x 0.299 formed in double.
-    QTest::newRow("luminance sums in double") << Words({black, white, 0xFF8B6963}) << int(LevelLuminance) << 0.0f
-                                              << 0.1f << 0.8f << Words({black, white, 0xFFBECD76});
+    QTest::newRow("luminance sums in double")
+        << Words({black, white, 0xFF8B6963}) << int(LevelLuminance) << 0.0f << 0.1f << 0.8f
+        << Words({black, white, 0xFFBECD76});
     QTest::newRow("empty image") << Words() << int(LevelValue) << 0.0f << 0.5f << 1.0f << Words();
 }
 
@@ -794,8 +834,8 @@ void TestImaging::levelsHistograms()
 // round trip for the HSV types, with hue 359 present so that highPos is 1).
 void TestImaging::levelsAtDefaultsKeepPrimaries()
 {
-    const Words primaries = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
-                             0xFF808080, 0x40FFFF00, 0xFFFF0004};
+    const Words primaries = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00,
+                             0xFF0000FF, 0xFF808080, 0x40FFFF00, 0xFFFF0004};
     const Words mixed = {0xFF000000, 0xFFFFFFFF, 0xFF804020, 0xFF123456, 0x80C0A0E0, 0xFF010203};
     for (int type = 0; type <= 8; ++type) {
         const Words& pixels = type >= LevelHue ? primaries : mixed;
@@ -864,17 +904,21 @@ void TestImaging::stepZoom_data()
     QTest::newRow("in 5.9") << true << 5.9f << none << 6.0f;
     QTest::newRow("in 6.0 stays") << true << 6.0f << none << 6.0f;
     QTest::newRow("in Ctrl") << true << 1.0f << Qt::KeyboardModifiers(Qt::ControlModifier) << 1.01f;
-    QTest::newRow("in Ctrl+Alt") << true << 1.0f << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)
+    QTest::newRow("in Ctrl+Alt") << true << 1.0f
+                                 << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)
                                  << 1.01f;
     QTest::newRow("in Alt") << true << 1.0f << Qt::KeyboardModifiers(Qt::AltModifier) << 1.1f;
-    QTest::newRow("in Alt at 5.95") << true << 5.95f << Qt::KeyboardModifiers(Qt::AltModifier) << 6.0f;
+    QTest::newRow("in Alt at 5.95")
+        << true << 5.95f << Qt::KeyboardModifiers(Qt::AltModifier) << 6.0f;
     QTest::newRow("out 1.0") << false << 1.0f << none << 0.75f;
     QTest::newRow("out 1.1") << false << 1.1f << none << 1.0f;
     QTest::newRow("out 0.8") << false << 0.8f << none << 0.75f;
     QTest::newRow("out 6.0") << false << 6.0f << none << 5.75f;
     QTest::newRow("out 0.25 to limit") << false << 0.25f << none << 0.1f;
-    QTest::newRow("out Alt 0.15") << false << 0.15f << Qt::KeyboardModifiers(Qt::AltModifier) << 0.1f;
-    QTest::newRow("out Ctrl") << false << 1.0f << Qt::KeyboardModifiers(Qt::ControlModifier) << 0.99f;
+    QTest::newRow("out Alt 0.15") << false << 0.15f << Qt::KeyboardModifiers(Qt::AltModifier)
+                                  << 0.1f;
+    QTest::newRow("out Ctrl") << false << 1.0f << Qt::KeyboardModifiers(Qt::ControlModifier)
+                              << 0.99f;
 }
 
 void TestImaging::stepZoom()
@@ -892,8 +936,10 @@ void TestImaging::fitScale_data()
     QTest::addColumn<QSize>("box");
     QTest::addColumn<QSize>("shown");
     QTest::addColumn<float>("zoom");
-    QTest::newRow("shrinks keeping aspect") << QSize(2000, 1000) << QSize(500, 500) << QSize(500, 250) << 0.25f;
-    QTest::newRow("never enlarges") << QSize(100, 100) << QSize(500, 500) << QSize(100, 100) << 1.0f;
+    QTest::newRow("shrinks keeping aspect")
+        << QSize(2000, 1000) << QSize(500, 500) << QSize(500, 250) << 0.25f;
+    QTest::newRow("never enlarges")
+        << QSize(100, 100) << QSize(500, 500) << QSize(100, 100) << 1.0f;
     QTest::newRow("tall") << QSize(100, 400) << QSize(500, 200) << QSize(50, 200) << 0.5f;
     QTest::newRow("empty") << QSize(0, 0) << QSize(500, 500) << QSize(0, 0) << 1.0f;
 }
@@ -981,51 +1027,58 @@ void TestImaging::blendPixels_data()
     QTest::addColumn<Words>("expected");
     const quint32 k = 0xFF000000, w = 0xFFFFFFFF, half = 0xFF7F7F7F;
     const Words blacks5(5, k), whites5(5, w);
-    QTest::newRow("Horizontal ramp over width 5") << 5 << blacks5 << whites5 << blendOf(BlendHorizontal)
-                                                  << Words({k, k, half, w, w});
-    QTest::newRow("Horizontal at strength 0.5") << 5 << blacks5 << whites5 << blendOf(BlendHorizontal, 0.5f)
-                                                << Words({k, k, 0xFF3F3F3F, half, half});
+    QTest::newRow("Horizontal ramp over width 5")
+        << 5 << blacks5 << whites5 << blendOf(BlendHorizontal) << Words({k, k, half, w, w});
+    QTest::newRow("Horizontal at strength 0.5")
+        << 5 << blacks5 << whites5 << blendOf(BlendHorizontal, 0.5f)
+        << Words({k, k, 0xFF3F3F3F, half, half});
     KvBlendSettings edge = blendOf(BlendHorizontal);
     edge.start = edge.end = 0.5f;
-    QTest::newRow("Start = End is a hard edge after Start") << 5 << blacks5 << whites5 << edge
-                                                            << Words({k, k, k, w, w});
+    QTest::newRow("Start = End is a hard edge after Start")
+        << 5 << blacks5 << whites5 << edge << Words({k, k, k, w, w});
     KvBlendSettings backwards = blendOf(BlendHorizontal);
     backwards.start = 0.75f;
     backwards.end = 0.25f;
-    QTest::newRow("Start above End runs backwards") << 5 << blacks5 << whites5 << backwards
-                                                    << Words({w, w, half, k, k});
-    QTest::newRow("Horizontal, width 1") << 1 << Words({k}) << Words({w}) << blendOf(BlendHorizontal) << Words({k});
-    QTest::newRow("Vertical at strength 0.5") << 1 << blacks5 << whites5 << blendOf(BlendVertical, 0.5f)
-                                              << Words({k, k, 0xFF3F3F3F, half, half});
+    QTest::newRow("Start above End runs backwards")
+        << 5 << blacks5 << whites5 << backwards << Words({w, w, half, k, k});
+    QTest::newRow("Horizontal, width 1")
+        << 1 << Words({k}) << Words({w}) << blendOf(BlendHorizontal) << Words({k});
+    QTest::newRow("Vertical at strength 0.5")
+        << 1 << blacks5 << whites5 << blendOf(BlendVertical, 0.5f)
+        << Words({k, k, 0xFF3F3F3F, half, half});
     QTest::newRow("Multiply greys 128 brightens") << 1 << Words({0xFF808080}) << Words({0xFF808080})
                                                   << blendOf(BlendMultiply) << Words({0xFFC0C0C0});
-    QTest::newRow("Multiply at 0.5") << 1 << Words({0xFF804020}) << Words({0xFFFF8000}) << blendOf(BlendMultiply, 0.5f)
-                                     << Words({0xFFC05020});
-    QTest::newRow("Subtract white") << 1 << Words({0xFFC86432}) << Words({w}) << blendOf(BlendSubtract) << Words({k});
-    QTest::newRow("Subtract white at 0.5") << 2 << Words({0xFFC88064, 0xFF7F0000}) << Words({w, w})
-                                           << blendOf(BlendSubtract, 0.5f) << Words({0xFF480000, k});
-    QTest::newRow("Add") << 1 << Words({0xFF804020}) << Words({0xFF20C0FF}) << blendOf(BlendAdd, 0.25f)
-                         << Words({0xFF686057});
+    QTest::newRow("Multiply at 0.5") << 1 << Words({0xFF804020}) << Words({0xFFFF8000})
+                                     << blendOf(BlendMultiply, 0.5f) << Words({0xFFC05020});
+    QTest::newRow("Subtract white")
+        << 1 << Words({0xFFC86432}) << Words({w}) << blendOf(BlendSubtract) << Words({k});
+    QTest::newRow("Subtract white at 0.5")
+        << 2 << Words({0xFFC88064, 0xFF7F0000}) << Words({w, w}) << blendOf(BlendSubtract, 0.5f)
+        << Words({0xFF480000, k});
+    QTest::newRow("Add") << 1 << Words({0xFF804020}) << Words({0xFF20C0FF})
+                         << blendOf(BlendAdd, 0.25f) << Words({0xFF686057});
     // Each term rounded on its own: a + (b - a) s would give 0xFF020304.
     QTest::newRow("Add at 0.01, a(1 - s) + b s") << 1 << Words({0xFF010303}) << Words({0xFFC967CB})
                                                  << blendOf(BlendAdd, 0.01f) << Words({0xFF030405});
     // a + a(b s): a(1 + b s) would give 0xFFFA3367.
-    QTest::newRow("Multiply at 0.01, a + a(b s)") << 1 << Words({0xFFFA3366}) << Words({0xFF66FAFA})
-                                                  << blendOf(BlendMultiply, 0.01f) << Words({0xFFFB3367});
+    QTest::newRow("Multiply at 0.01, a + a(b s)")
+        << 1 << Words({0xFFFA3366}) << Words({0xFF66FAFA}) << blendOf(BlendMultiply, 0.01f)
+        << Words({0xFFFB3367});
     QTest::newRow("Overlay equals Add") << 1 << Words({0xFF804020}) << Words({0xFF20C0FF})
                                         << blendOf(BlendOverlay, 0.25f) << Words({0xFF686057});
-    QTest::newRow("Alpha, opaque Secondary equals Add") << 1 << Words({0xFF804020}) << Words({0xFF20C0FF})
-                                                        << blendOf(BlendAlpha, 0.25f) << Words({0xFF686057});
+    QTest::newRow("Alpha, opaque Secondary equals Add")
+        << 1 << Words({0xFF804020}) << Words({0xFF20C0FF}) << blendOf(BlendAlpha, 0.25f)
+        << Words({0xFF686057});
     QTest::newRow("Alpha, transparent Secondary") << 1 << Words({0xFF804020}) << Words({0x0020C0FF})
                                                   << blendOf(BlendAlpha) << Words({0xFF804020});
-    QTest::newRow("Alpha, half transparent") << 1 << Words({k}) << Words({0x80FFFFFF}) << blendOf(BlendAlpha)
-                                             << Words({0xFF808080});
-    QTest::newRow("result opaque") << 1 << Words({0x40804020}) << Words({0x2020C0FF}) << blendOf(BlendAdd, 0.0f)
-                                   << Words({0xFF804020});
-    QTest::newRow("unknown type shows Primary") << 1 << Words({0x40804020}) << Words({w}) << blendOf(42)
-                                                << Words({0xFF804020});
-    QTest::newRow("None shows Primary") << 1 << Words({0xFF804020}) << Words({w}) << blendOf(BlendNone)
-                                        << Words({0xFF804020});
+    QTest::newRow("Alpha, half transparent")
+        << 1 << Words({k}) << Words({0x80FFFFFF}) << blendOf(BlendAlpha) << Words({0xFF808080});
+    QTest::newRow("result opaque") << 1 << Words({0x40804020}) << Words({0x2020C0FF})
+                                   << blendOf(BlendAdd, 0.0f) << Words({0xFF804020});
+    QTest::newRow("unknown type shows Primary")
+        << 1 << Words({0x40804020}) << Words({w}) << blendOf(42) << Words({0xFF804020});
+    QTest::newRow("None shows Primary")
+        << 1 << Words({0xFF804020}) << Words({w}) << blendOf(BlendNone) << Words({0xFF804020});
 }
 
 void TestImaging::blendPixels()
@@ -1054,17 +1107,18 @@ void TestImaging::blendPlacement_data()
     // A 4 x 4 black Primary; each Secondary pixel is white with its column
     // number in red's low bits, so Add at strength 1 shows which column
     // landed where ('.' = Primary, digit = Secondary column).
-    QTest::newRow("2x2 right bottom") << QSize(2, 2) << int(BlendAlignRight) << int(BlendAlignBottom)
-                                      << "..../..../..01/..01";
+    QTest::newRow("2x2 right bottom")
+        << QSize(2, 2) << int(BlendAlignRight) << int(BlendAlignBottom) << "..../..../..01/..01";
     QTest::newRow("2x2 left top") << QSize(2, 2) << int(BlendAlignLeft) << int(BlendAlignTop)
                                   << "01../01../..../....";
     QTest::newRow("1x1 centred") << QSize(1, 1) << int(BlendAlignHCenter) << int(BlendAlignVCenter)
                                  << "..../.0../..../....";
-    QTest::newRow("6x6 centred uses columns 0-3") << QSize(6, 6) << int(BlendAlignHCenter) << int(BlendAlignVCenter)
-                                                  << "0123/0123/0123/0123";
-    QTest::newRow("6x2 right cut off") << QSize(6, 2) << int(BlendAlignRight) << int(BlendAlignBottom)
-                                       << "..../..../0123/0123";
-    QTest::newRow("unknown alignment is left top") << QSize(2, 1) << 0 << 0 << "01../..../..../....";
+    QTest::newRow("6x6 centred uses columns 0-3")
+        << QSize(6, 6) << int(BlendAlignHCenter) << int(BlendAlignVCenter) << "0123/0123/0123/0123";
+    QTest::newRow("6x2 right cut off")
+        << QSize(6, 2) << int(BlendAlignRight) << int(BlendAlignBottom) << "..../..../0123/0123";
+    QTest::newRow("unknown alignment is left top")
+        << QSize(2, 1) << 0 << 0 << "01../..../..../....";
 }
 
 void TestImaging::blendPlacement()

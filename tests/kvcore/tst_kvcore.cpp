@@ -34,7 +34,7 @@ class KvSamplePane : public KvPane
     Q_OBJECT
 
 public:
-    KvSamplePane() : KvPane(QStringLiteral("Sample Pane")) {}
+    KvSamplePane() : KvPane(QStringLiteral("Sample Pane")) { }
 };
 
 // Keeps one number between sessions and offers the What's This action.
@@ -43,10 +43,19 @@ class KvSettingsPane : public KvPane
     Q_OBJECT
 
 public:
-    KvSettingsPane() : KvPane(QStringLiteral("Settings Pane")) { setObjectName(QStringLiteral("SettingsPane")); }
-    void restoreSettings(const KvPaneSettings& settings) override { number = settings.value("Number", -1).toInt(); }
+    KvSettingsPane() : KvPane(QStringLiteral("Settings Pane"))
+    {
+        setObjectName(QStringLiteral("SettingsPane"));
+    }
+    void restoreSettings(const KvPaneSettings& settings) override
+    {
+        number = settings.value("Number", -1).toInt();
+    }
     void saveSettings(KvPaneSettings& settings) override { settings.setValue("Number", number); }
-    void buildOptionsMenu(KvActionMenu* menu) override { menu->insertAction("KvWhatsThisAction", -1); }
+    void buildOptionsMenu(KvActionMenu* menu) override
+    {
+        menu->insertAction("KvWhatsThisAction", -1);
+    }
     int number = 0;
 };
 
@@ -55,7 +64,7 @@ class KvSettingsPaneAction : public KvPaneAction
     Q_OBJECT
 
 public:
-    KvSettingsPaneAction() : KvPaneAction(QStringLiteral("KvSettingsPane")) {}
+    KvSettingsPaneAction() : KvPaneAction(QStringLiteral("KvSettingsPane")) { }
 };
 
 class KvSampleAction : public KvAction
@@ -293,7 +302,8 @@ void TestKvCore::imageFailedWriteKeepsOldFile()
     QImage read;
     QCOMPARE(images->loadImage(path, read, -1), 0);
     QCOMPARE(read.size(), QSize(2, 2));
-    QCOMPARE(folderEntries(app.path()).filter("keep"), QStringList({"keep.png"})); // no temporary left
+    QCOMPARE(folderEntries(app.path()).filter("keep"),
+             QStringList({"keep.png"})); // no temporary left
 }
 
 void TestKvCore::imageFileSize()
@@ -333,7 +343,6 @@ void TestKvCore::tempFolderIsPrivate()
     QVERIFY(QDir(path).removeRecursively());
     QCOMPARE(app.app()->getTempPath(), path);
     QVERIFY(QFileInfo(path).isDir());
-
 }
 
 void TestKvCore::tempFolderFallsBack()
@@ -344,7 +353,8 @@ void TestKvCore::tempFolderFallsBack()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     KvApp app(dir.filePath("settings.ini"), blocker.fileName());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no private temporary folder could be made"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("no private temporary folder could be made"));
     const QString fallback = app.getTempPath();
     QVERIFY(fallback.startsWith(QDir::tempPath() + "/kvhost-"));
     QCOMPARE(int(modeOf(fallback) & 0777), 0700);
@@ -394,7 +404,8 @@ void TestKvCore::tempFolderRefusesUnsafe()
     const mode_t mode = modeOf(path);
     QVERIFY(S_ISDIR(mode));
     QCOMPARE(int(mode & 0777), 0700);
-    QVERIFY(QFileInfo::exists(usual) || QFileInfo(usual).isSymLink()); // the refused one is left alone
+    QVERIFY(QFileInfo::exists(usual)
+            || QFileInfo(usual).isSymLink()); // the refused one is left alone
     QCOMPARE(app.getTempPath(), path); // and the fresh one is kept
 }
 
@@ -457,8 +468,8 @@ void TestKvCore::guidParsing()
     } else {
         QVERIFY(guid.isNull());
     }
-    QVERIFY(KvGuid::fromString("8CF10511-B4E7-4878-B512-18C61AA25987") !=
-            KvGuid::fromString("0953D132-B45A-492c-AFA1-2FC384A85CCB"));
+    QVERIFY(KvGuid::fromString("8CF10511-B4E7-4878-B512-18C61AA25987")
+            != KvGuid::fromString("0953D132-B45A-492c-AFA1-2FC384A85CCB"));
 }
 
 void TestKvCore::fileNames_data()
@@ -467,14 +478,34 @@ void TestKvCore::fileNames_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("asJpg");
-    QTest::newRow("album file") << "/tmp/kv/RenderAlbumTmp/Render 1" << "/tmp/kv/RenderAlbumTmp" << "Render 1"
+    QTest::newRow("album file") << "/tmp/kv/RenderAlbumTmp/Render 1"
+                                << "/tmp/kv/RenderAlbumTmp"
+                                << "Render 1"
                                 << "/tmp/kv/RenderAlbumTmp/Render 1.jpg";
-    QTest::newRow("with extension") << "/a/b/photo.png" << "/a/b" << "photo" << "/a/b/photo.jpg";
-    QTest::newRow("two dots") << "/a/b/c.tar.gz" << "/a/b" << "c.tar" << "/a/b/c.tar.jpg";
-    QTest::newRow("dot in folder only") << "/a.b/c" << "/a.b" << "c" << "/a.b/c.jpg";
-    QTest::newRow("no folder") << "name.bmp" << "" << "name" << "name.jpg";
-    QTest::newRow("at root") << "/x.png" << "/" << "x" << "/x.jpg";
-    QTest::newRow("hidden file") << "/h/.profile" << "/h" << ".profile" << "/h/.profile.jpg";
+    QTest::newRow("with extension") << "/a/b/photo.png"
+                                    << "/a/b"
+                                    << "photo"
+                                    << "/a/b/photo.jpg";
+    QTest::newRow("two dots") << "/a/b/c.tar.gz"
+                              << "/a/b"
+                              << "c.tar"
+                              << "/a/b/c.tar.jpg";
+    QTest::newRow("dot in folder only") << "/a.b/c"
+                                        << "/a.b"
+                                        << "c"
+                                        << "/a.b/c.jpg";
+    QTest::newRow("no folder") << "name.bmp"
+                               << ""
+                               << "name"
+                               << "name.jpg";
+    QTest::newRow("at root") << "/x.png"
+                             << "/"
+                             << "x"
+                             << "/x.jpg";
+    QTest::newRow("hidden file") << "/h/.profile"
+                                 << "/h"
+                                 << ".profile"
+                                 << "/h/.profile.jpg";
 }
 
 void TestKvCore::fileNames()
@@ -524,7 +555,8 @@ void TestKvCore::modifierOverride()
         app.setModifiers(Qt::ControlModifier);
         QCOMPARE(KvApp::modifierKeyState(), Qt::KeyboardModifiers(Qt::ControlModifier));
     }
-    QCOMPARE(KvApp::modifierKeyState(), QGuiApplication::queryKeyboardModifiers()); // reset with the fixture
+    QCOMPARE(KvApp::modifierKeyState(),
+             QGuiApplication::queryKeyboardModifiers()); // reset with the fixture
 }
 
 void TestKvCore::renderAnnouncements()
@@ -534,7 +566,8 @@ void TestKvCore::renderAnnouncements()
     QVERIFY(renders->getLastSavedRenderPath().isEmpty());
     QSignalSpy finished(renders, &KvRenderMgr::renderFinished);
     QString seenPath;
-    connect(renders, &KvRenderMgr::renderFinished, this, [&] { seenPath = renders->getLastSavedRenderPath(); });
+    connect(renders, &KvRenderMgr::renderFinished, this,
+            [&] { seenPath = renders->getLastSavedRenderPath(); });
 
     renders->announceRender("/r/one.png");
     QCOMPARE(finished.count(), 1);
@@ -564,7 +597,12 @@ void TestKvCore::imageDialogAndOverwrite()
 
     // A saved name the image manager could not pick a format by is saved as
     // PNG; an opened name is left as it is.
-    const struct { bool open; const char* typed; const char* result; } names[] = {
+    const struct
+    {
+        bool open;
+        const char* typed;
+        const char* result;
+    } names[] = {
         {false, "/out/Render 1", "/out/Render 1.png"},
         {false, "/out/v1.2 final", "/out/v1.2 final.png"},
         {false, "/out/c.JPG", "/out/c.JPG"},
@@ -621,7 +659,8 @@ void TestKvCore::factoriesCreateByType()
     QCOMPARE(paneFactory.className(), QStringLiteral("KvSamplePane"));
 
     KvPaneMgr* panes = app.mainWindow()->getPaneMgr();
-    QCOMPARE(app.mainWindow()->getActionMgr()->createAction(&paneFactory), nullptr); // not an action
+    QCOMPARE(app.mainWindow()->getActionMgr()->createAction(&paneFactory),
+             nullptr); // not an action
     KvPane* pane = panes->createPane(&paneFactory);
     QVERIFY(pane);
     QCOMPARE(panes->findPane("KvSamplePane"), pane);
@@ -643,7 +682,8 @@ void TestKvCore::panesKeepSettingsAndLayout()
         app.getInterface()->show();
         app.getInterface()->getPaneMgr()->showPane("KvSettingsPane", false);
 
-        std::unique_ptr<KvActionMenu> menu(app.getInterface()->getPaneMgr()->createOptionsMenu(pane, nullptr));
+        std::unique_ptr<KvActionMenu> menu(
+            app.getInterface()->getPaneMgr()->createOptionsMenu(pane, nullptr));
         QCOMPARE(menu->actions().size(), 1);
         QCOMPARE(menu->actions().first()->objectName(), QStringLiteral("KvWhatsThisAction"));
     } // the session ends: settings and layout are saved

@@ -31,7 +31,10 @@ public:
     QRect baseBarRect() const { return KvSlider::calcSliderRect(); }
 
 protected:
-    QRect calcSliderRect() const override { return QRect(QPoint(width() - 101, 2), QPoint(width() - 1, height() - 3)); }
+    QRect calcSliderRect() const override
+    {
+        return QRect(QPoint(width() - 101, 2), QPoint(width() - 1, height() - 3));
+    }
     QRect calcTextRect() const override { return QRect(QPoint(0, 2), QPoint(59, height() - 3)); }
 };
 
@@ -236,9 +239,11 @@ void TestKvWidgets::sliderDragAndClick()
     QCOMPARE(slider.getValue(), 0);
 
     // A click without a drag jumps to the place clicked.
-    QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(bar.right(), bar.center().y()));
+    QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(bar.right(), bar.center().y()));
     QCOMPARE(slider.getValue(), 10000);
-    QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(bar.left(), bar.center().y()));
+    QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(bar.left(), bar.center().y()));
     QCOMPARE(slider.getValue(), 0);
 }
 
@@ -264,8 +269,8 @@ void TestKvWidgets::sliderKeysStep()
 
     // The wheel steps once a notch; a touchpad's small turns add up to one.
     const auto wheel = [&slider](int delta) {
-        QWheelEvent turn(QPointF(5, 5), QPointF(slider.mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta),
-                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent turn(QPointF(5, 5), QPointF(slider.mapToGlobal(QPoint(5, 5))), QPoint(),
+                         QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&slider, &turn);
     };
     wheel(120);
@@ -354,17 +359,21 @@ void TestKvWidgets::sliderSubclassGeometry()
     // ...and not where the base class would put it.
     const QRect base = slider.baseBarRect();
     QVERIFY(!bar.contains(QPoint(base.left() + 5, base.center().y())));
-    QVERIFY(QColor(shot.pixel(base.left() + 65, base.center().y())).rgb() != QColor(highlight).rgb());
+    QVERIFY(QColor(shot.pixel(base.left() + 65, base.center().y())).rgb()
+            != QColor(highlight).rgb());
 
     // The hover cursor tells what a press would do there.
-    for (const auto& [pos, shape] : {std::pair{bar.center(), Qt::SizeHorCursor}, std::pair{text.center(), Qt::IBeamCursor}}) {
-        QMouseEvent hover(QEvent::MouseMove, pos, slider.mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    for (const auto& [pos, shape] :
+         {std::pair{bar.center(), Qt::SizeHorCursor}, std::pair{text.center(), Qt::IBeamCursor}}) {
+        QMouseEvent hover(QEvent::MouseMove, pos, slider.mapToGlobal(pos), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&slider, &hover);
         QCOMPARE(slider.cursor().shape(), shape);
     }
 
     // The mouse follows it too: a click on the moved bar sets the value...
-    QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(bar.left(), bar.center().y()));
+    QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(bar.left(), bar.center().y()));
     QCOMPARE(slider.getValue(), 0.0f);
     // ...and a click on the moved text starts typing.
     QLineEdit* editor = openEditor(&slider, text);
@@ -394,7 +403,8 @@ void TestKvWidgets::styleMetricsAndIcons()
     }
     // Widgets ask their style the same thing.
     QLabel label;
-    QVERIFY(same(label.style()->standardIcon(QStyle::StandardPixmap(QStyle::SP_CustomBase + 160)), icons.at(3)));
+    QVERIFY(same(label.style()->standardIcon(QStyle::StandardPixmap(QStyle::SP_CustomBase + 160)),
+                 icons.at(3)));
 
     KvStyle* kvStyle = app.app()->getStyle();
     QVERIFY(same(kvStyle->getActionIcon("KvWhatsThisAction"), icons.at(0)));
@@ -421,7 +431,8 @@ void TestKvWidgets::basicDialogButtons()
     QVERIFY(!dialog.applyButton()->isVisible());
     QVERIFY(!dialog.cancelButton()->isVisible());
     QVERIFY(dialog.okButton()->isVisible());
-    QVERIFY(content->geometry().bottom() < dialog.okButton()->geometry().top()); // content above the row
+    QVERIFY(content->geometry().bottom()
+            < dialog.okButton()->geometry().top()); // content above the row
 
     QSignalSpy applied(&dialog, &KvBasicDialog::applied);
     dialog.okButton()->click();

@@ -62,7 +62,6 @@ std::vector<QRgb> pixelWords(const QImage& image)
     return words;
 }
 
-
 } // namespace
 
 class TestKvedit : public QObject
@@ -90,7 +89,10 @@ private:
             qFatal("cannot write the fixture %s", qPrintable(file));
         return file;
     }
-    QStringList entries() const { return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QStringList entries() const
+    {
+        return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -103,47 +105,51 @@ void TestKvedit::init()
 
 void TestKvedit::roundTrips_data()
 {
-    QTest::addColumn<QStringList>("args");  // PRIMARY, SECONDARY, DOT and OUT are replaced
+    QTest::addColumn<QStringList>("args"); // PRIMARY, SECONDARY, DOT and OUT are replaced
     QTest::addColumn<std::vector<QRgb>>("expected");
 
     // Primary: black and a grey of 200 (its brightest Value); Secondary: black
     // and a violet whose red is 200 and whose Value is 255.
-    QTest::newRow("no option: shown as loaded") << QStringList{"--primary", "PRIMARY", "--output", "OUT"}
-                                                << std::vector<QRgb>{0xFF000000, 0xFFC8C8C8};
+    QTest::newRow("no option: shown as loaded")
+        << QStringList{"--primary", "PRIMARY", "--output", "OUT"}
+        << std::vector<QRgb>{0xFF000000, 0xFFC8C8C8};
     QTest::newRow("any option runs levels at defaults")
         << QStringList{"--primary", "PRIMARY", "--flip", "none", "--output", "OUT"}
         << std::vector<QRgb>{0xFF000000, 0xFFA8A8A8};
     QTest::newRow("flip and rotate")
-        << QStringList{"--primary", "PRIMARY", "--flip", "horizontal", "--rotate", "180", "--output", "OUT"}
+        << QStringList{"--primary", "PRIMARY", "--flip",   "horizontal",
+                       "--rotate",  "180",     "--output", "OUT"}
         << std::vector<QRgb>{0xFF000000, 0xFFA8A8A8};
     QTest::newRow("active secondary, shown as loaded")
-        << QStringList{"--primary", "PRIMARY", "--secondary", "SECONDARY", "--active", "secondary", "--output", "OUT"}
+        << QStringList{"--primary", "PRIMARY",   "--secondary", "SECONDARY",
+                       "--active",  "secondary", "--output",    "OUT"}
         << std::vector<QRgb>{0xFF000000, 0xFFC800FF};
     // The red histogram tops out at 200 where the Value one reaches 255.
     QTest::newRow("levels type recomputes the histogram")
-        << QStringList{"--primary", "PRIMARY", "--secondary", "SECONDARY", "--levels", "red:0,0.5,1",
-                       "--active", "secondary", "--output", "OUT.png"}
+        << QStringList{"--primary",   "PRIMARY",  "--secondary", "SECONDARY", "--levels",
+                       "red:0,0.5,1", "--active", "secondary",   "--output",  "OUT.png"}
         << std::vector<QRgb>{0xFF000000, 0xFFA800FF};
-    QTest::newRow("gray filter")
-        << QStringList{"--primary", "SECONDARY", "--filter", "gray:high", "--output", "OUT"}
-        << std::vector<QRgb>{0xFF000000, 0xFFFFFFFF};
+    QTest::newRow("gray filter") << QStringList{"--primary", "SECONDARY", "--filter",
+                                                "gray:high", "--output",  "OUT"}
+                                 << std::vector<QRgb>{0xFF000000, 0xFFFFFFFF};
     // Brightness 0 makes everything black, which the filter then inverts.
     QTest::newRow("brightness before the filter")
-        << QStringList{"--primary", "SECONDARY", "--brightness", "0", "--filter", "invert", "--output", "OUT"}
+        << QStringList{"--primary", "SECONDARY", "--brightness", "0",
+                       "--filter",  "invert",    "--output",     "OUT"}
         << std::vector<QRgb>{0xFFFFFFFF, 0xFFFFFFFF};
     // Add at full strength gives the Secondary where it lies over the Primary.
     QTest::newRow("blend add, one white pixel at the right")
-        << QStringList{"--primary", "PRIMARY", "--secondary", "DOT", "--blend", "add", "--align-h", "right",
-                       "--output", "OUT"}
+        << QStringList{"--primary", "PRIMARY",   "--secondary", "DOT",      "--blend",
+                       "add",       "--align-h", "right",       "--output", "OUT"}
         << std::vector<QRgb>{0xFF000000, 0xFFFFFFFF};
     QTest::newRow("blend add of the secondary's adjusted image")
-        << QStringList{"--primary", "PRIMARY", "--secondary", "SECONDARY", "--brightness", "0",
-                       "--blend", "add", "--output", "OUT"}
+        << QStringList{"--primary", "PRIMARY", "--secondary", "SECONDARY", "--brightness",
+                       "0",         "--blend", "add",         "--output",  "OUT"}
         << std::vector<QRgb>{0xFF000000, 0xFF000000};
     // The inactive Secondary is recomputed for a flip alone.
     QTest::newRow("blend add of the secondary, flipped")
-        << QStringList{"--primary", "PRIMARY", "--secondary", "SECONDARY", "--flip", "horizontal",
-                       "--blend", "add", "--output", "OUT"}
+        << QStringList{"--primary",  "PRIMARY", "--secondary", "SECONDARY", "--flip",
+                       "horizontal", "--blend", "add",         "--output",  "OUT"}
         << std::vector<QRgb>{0xFFC800FF, 0xFF000000};
 }
 
@@ -186,7 +192,10 @@ void TestKvedit::keepAlphaWritesTheSourceAlpha()
     QCOMPARE(hexWords(pixelWords(QImage(out))), hexWords(pixelWords(image)));
 
     // Through the whole chain the alpha still comes from the source.
-    QCOMPARE(runKvedit({"--primary", primary, "--filter", "invert", "--keep-alpha", "--output", out}).status, 0);
+    QCOMPARE(
+        runKvedit({"--primary", primary, "--filter", "invert", "--keep-alpha", "--output", out})
+            .status,
+        0);
     QCOMPARE(hexWords(pixelWords(QImage(out))), hexWords({0x80FFFFFF, 0xFF000000, 0x40373737}));
 }
 
@@ -204,11 +213,14 @@ void TestKvedit::sameResultAsTheEditorCode()
     const QString primary = save("grad.png", primaryImage);
     const QString secondary = save("small.png", secondaryImage);
     const QString out = path("out.png");
-    const Run run = runKvedit({"--primary", primary, "--color", "hsv:1.5,0.8,1.2", "--contrast", "1.4",
-                               "--gamma", "0.6", "--filter", "blur:medium", "--levels", "saturation:0.1,0.4,0.9",
-                               "--rotate", "90", "--secondary", secondary, "--filter", "sharpen:0.3",
-                               "--blend", "horizontal", "--strength", "0.8", "--start", "0.2", "--end", "0.6",
-                               "--align-h", "fit", "--align-v", "bottom", "--output", out});
+    const Run run = runKvedit({"--primary",  primary,       "--color",     "hsv:1.5,0.8,1.2",
+                               "--contrast", "1.4",         "--gamma",     "0.6",
+                               "--filter",   "blur:medium", "--levels",    "saturation:0.1,0.4,0.9",
+                               "--rotate",   "90",          "--secondary", secondary,
+                               "--filter",   "sharpen:0.3", "--blend",     "horizontal",
+                               "--strength", "0.8",         "--start",     "0.2",
+                               "--end",      "0.6",         "--align-h",   "fit",
+                               "--align-v",  "bottom",      "--output",    out});
     QVERIFY2(run.status == 0, qPrintable(run.err));
 
     // The same settings written into the editor's records, as its controls do.
@@ -260,43 +272,57 @@ void TestKvedit::helpPrintsUsage()
 
 void TestKvedit::errors_data()
 {
-    QTest::addColumn<QStringList>("args");  // IMAGE, TEXT, MISSING and OUT are replaced
+    QTest::addColumn<QStringList>("args"); // IMAGE, TEXT, MISSING and OUT are replaced
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no arguments") << QStringList{} << 2 << "--primary FILE is required";
-    QTest::newRow("no output") << QStringList{"--primary", "IMAGE"} << 2 << "--output FILE is required";
-    QTest::newRow("unknown option") << QStringList{"--primary", "IMAGE", "--sepia", "--output", "OUT"} << 2
-                                    << "unknown option '--sepia'";
-    QTest::newRow("option before a layer") << QStringList{"--gamma", "2", "--primary", "IMAGE", "--output", "OUT"}
-                                           << 2 << "--gamma must follow";
-    QTest::newRow("value out of range") << QStringList{"--primary", "IMAGE", "--contrast", "3.5", "--output", "OUT"}
-                                        << 2 << "bad value '3.5' for --contrast";
-    QTest::newRow("not a number") << QStringList{"--primary", "IMAGE", "--gamma", "nan", "--output", "OUT"} << 2
-                                  << "bad value 'nan' for --gamma";
-    QTest::newRow("bad colour") << QStringList{"--primary", "IMAGE", "--color", "rgb:1,1", "--output", "OUT"} << 2
-                                << "bad value 'rgb:1,1' for --color";
-    QTest::newRow("strength on invert") << QStringList{"--primary", "IMAGE", "--filter", "invert:low", "--output", "OUT"}
-                                        << 2 << "bad value 'invert:low' for --filter";
-    QTest::newRow("bad levels type") << QStringList{"--primary", "IMAGE", "--levels", "cyan:0,0.5,1", "--output", "OUT"}
-                                     << 2 << "bad value 'cyan:0,0.5,1' for --levels";
-    QTest::newRow("bad rotation") << QStringList{"--primary", "IMAGE", "--rotate", "45", "--output", "OUT"} << 2
-                                  << "bad value '45' for --rotate";
-    QTest::newRow("option twice") << QStringList{"--primary", "IMAGE", "--flip", "none", "--flip", "vertical",
-                                                 "--output", "OUT"}
+    QTest::newRow("no output") << QStringList{"--primary", "IMAGE"} << 2
+                               << "--output FILE is required";
+    QTest::newRow("unknown option")
+        << QStringList{"--primary", "IMAGE", "--sepia", "--output", "OUT"} << 2
+        << "unknown option '--sepia'";
+    QTest::newRow("option before a layer")
+        << QStringList{"--gamma", "2", "--primary", "IMAGE", "--output", "OUT"} << 2
+        << "--gamma must follow";
+    QTest::newRow("value out of range")
+        << QStringList{"--primary", "IMAGE", "--contrast", "3.5", "--output", "OUT"} << 2
+        << "bad value '3.5' for --contrast";
+    QTest::newRow("not a number") << QStringList{"--primary", "IMAGE",    "--gamma",
+                                                 "nan",       "--output", "OUT"}
+                                  << 2 << "bad value 'nan' for --gamma";
+    QTest::newRow("bad colour") << QStringList{"--primary", "IMAGE",    "--color",
+                                               "rgb:1,1",   "--output", "OUT"}
+                                << 2 << "bad value 'rgb:1,1' for --color";
+    QTest::newRow("strength on invert")
+        << QStringList{"--primary", "IMAGE", "--filter", "invert:low", "--output", "OUT"} << 2
+        << "bad value 'invert:low' for --filter";
+    QTest::newRow("bad levels type")
+        << QStringList{"--primary", "IMAGE", "--levels", "cyan:0,0.5,1", "--output", "OUT"} << 2
+        << "bad value 'cyan:0,0.5,1' for --levels";
+    QTest::newRow("bad rotation") << QStringList{"--primary", "IMAGE",    "--rotate",
+                                                 "45",        "--output", "OUT"}
+                                  << 2 << "bad value '45' for --rotate";
+    QTest::newRow("option twice") << QStringList{"--primary", "IMAGE",    "--flip",   "none",
+                                                 "--flip",    "vertical", "--output", "OUT"}
                                   << 2 << "--flip given twice for the primary layer";
-    QTest::newRow("missing value") << QStringList{"--primary", "IMAGE", "--output"} << 2 << "--output needs a value";
-    QTest::newRow("blend without secondary") << QStringList{"--primary", "IMAGE", "--blend", "add", "--output", "OUT"}
-                                             << 2 << "a blend needs --secondary FILE";
-    QTest::newRow("start above end") << QStringList{"--primary", "IMAGE", "--secondary", "IMAGE", "--start", "0.8",
-                                                    "--end", "0.3", "--output", "OUT"}
-                                     << 2 << "--start must not be above --end";
-    QTest::newRow("unknown output format") << QStringList{"--primary", "IMAGE", "--output", "OUT.nope"} << 2
-                                           << "cannot tell an image format";
-    QTest::newRow("missing primary") << QStringList{"--primary", "MISSING", "--output", "OUT"} << 3 << "cannot read";
-    QTest::newRow("secondary not an image") << QStringList{"--primary", "IMAGE", "--secondary", "TEXT",
-                                                           "--output", "OUT"}
-                                            << 3 << "cannot read";
+    QTest::newRow("missing value")
+        << QStringList{"--primary", "IMAGE", "--output"} << 2 << "--output needs a value";
+    QTest::newRow("blend without secondary")
+        << QStringList{"--primary", "IMAGE", "--blend", "add", "--output", "OUT"} << 2
+        << "a blend needs --secondary FILE";
+    QTest::newRow("start above end")
+        << QStringList{"--primary", "IMAGE", "--secondary", "IMAGE",    "--start",
+                       "0.8",       "--end", "0.3",         "--output", "OUT"}
+        << 2 << "--start must not be above --end";
+    QTest::newRow("unknown output format")
+        << QStringList{"--primary", "IMAGE", "--output", "OUT.nope"} << 2
+        << "cannot tell an image format";
+    QTest::newRow("missing primary")
+        << QStringList{"--primary", "MISSING", "--output", "OUT"} << 3 << "cannot read";
+    QTest::newRow("secondary not an image")
+        << QStringList{"--primary", "IMAGE", "--secondary", "TEXT", "--output", "OUT"} << 3
+        << "cannot read";
 }
 
 void TestKvedit::errors()
@@ -331,7 +357,7 @@ void TestKvedit::errors()
 
 void TestKvedit::failedWriteLeavesNoFile_data()
 {
-    QTest::addColumn<QString>("output");  // relative to the test folder
+    QTest::addColumn<QString>("output"); // relative to the test folder
     QTest::newRow("missing folder") << "no/such/folder/out.png";
     QTest::newRow("folder in the way") << "taken.png";
     QTest::newRow("file in the way of a folder") << "in.png/out.png";

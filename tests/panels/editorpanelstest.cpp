@@ -8,8 +8,8 @@
 #include "editor/idmenu.h"
 #include "editor/imagewgt.h"
 #include "editor/layerresultview.h"
-#include "imaging/filters/imagefilterconvolveranged.h"
 #include "imaging/filters/imagefiltercolorgray.h"
+#include "imaging/filters/imagefilterconvolveranged.h"
 #include "imaging/histogramdata.h"
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"
@@ -94,7 +94,7 @@ private:
     QWidget* viewport;
 };
 
-}  // namespace
+} // namespace
 
 class KvEditTextureDlgTest : public QObject
 {
@@ -115,10 +115,16 @@ private:
         dlg->loadImageIntoLayer(&a, primary());
         dlg->loadImageIntoLayer(&b, secondary());
     }
-    static QString buttonText(KvIdMenu* menu) { return qobject_cast<QPushButton*>(menu->parentWidget())->text(); }
+    static QString buttonText(KvIdMenu* menu)
+    {
+        return qobject_cast<QPushButton*>(menu->parentWidget())->text();
+    }
     static void choose(KvIdMenu* menu, int id) { menu->actionForId(id)->trigger(); }
     void chooseFilter(int pos) { dlg->filterListView->setSelected(dlg->itemAtPosition(pos), true); }
-    KvFloatSlider* optionsSlider() const { return dlg->optionsWidget ? dlg->optionsWidget->findChild<KvFloatSlider*>() : nullptr; }
+    KvFloatSlider* optionsSlider() const
+    {
+        return dlg->optionsWidget ? dlg->optionsWidget->findChild<KvFloatSlider*>() : nullptr;
+    }
     // Shows the editor with both images loaded, so that rebuilds can be
     // counted; the square picture never takes the viewport's wide shape.
     std::unique_ptr<ResultRebuildCounter> showAndCountRebuilds()
@@ -129,7 +135,8 @@ private:
             return nullptr;
         loadBoth();
         QWidget* viewport = dlg->resultsScrollView->viewport();
-        if (viewport->width() == viewport->height() || dlg->resultsDisplay->size() == viewport->size())
+        if (viewport->width() == viewport->height()
+            || dlg->resultsDisplay->size() == viewport->size())
             return nullptr;
         return std::make_unique<ResultRebuildCounter>(dlg->resultsDisplay, viewport);
     }
@@ -153,8 +160,8 @@ private slots:
         QCOMPARE(dlg->colorLabel1->text(), QStringLiteral("Red"));
         QCOMPARE(dlg->colorLabel2->text(), QStringLiteral("Green"));
         QCOMPARE(dlg->colorLabel3->text(), QStringLiteral("Blue"));
-        for (KvFloatSlider* s : {dlg->colorSlider1, dlg->colorSlider2, dlg->colorSlider3, dlg->contrastSlider,
-                                 dlg->brightnessSlider, dlg->gammaSlider})
+        for (KvFloatSlider* s : {dlg->colorSlider1, dlg->colorSlider2, dlg->colorSlider3,
+                                 dlg->contrastSlider, dlg->brightnessSlider, dlg->gammaSlider})
             QCOMPARE(s->getText(), QStringLiteral("100%"));
 
         QCOMPARE(dlg->levelTypeButton->text(), QStringLiteral("Value"));
@@ -162,7 +169,8 @@ private slots:
         QCOMPARE(dlg->levelMidSlider->getValue(), 0.5f);
         QCOMPARE(dlg->levelMaxSlider->getValue(), 1.0f);
         QCOMPARE(dlg->histogramGraph->getHistogram(), primary()->displayHistogram());
-        QVERIFY(!KvHistogramGraphWgt::isDrawable(dlg->histogramGraph->getHistogram()));  // "No Image"
+        QVERIFY(
+            !KvHistogramGraphWgt::isDrawable(dlg->histogramGraph->getHistogram())); // "No Image"
         QCOMPARE(dlg->levelTypeMenu->ids(), (QList<int>{8, 1, 2, 3, 0, 4, 5, 7}));
 
         QCOMPARE(dlg->flipGroup->checkedId(), 0);
@@ -186,10 +194,11 @@ private slots:
     void pagesCarryTheirObjectNames()
     {
         // Host scripts and style sheets find the panels by these names.
-        const char* const pages[] = {"KvColorWidget", "KvBrightnessWidget", "KvEffectsWidget", "KvLevelsWidget",
-                                     "KvOrientationWidget"};
+        const char* const pages[] = {"KvColorWidget", "KvBrightnessWidget", "KvEffectsWidget",
+                                     "KvLevelsWidget", "KvOrientationWidget"};
         for (int index = 0; index < 5; ++index)
-            QCOMPARE(dlg->adjustTabs->widget(index)->objectName(), QString::fromLatin1(pages[index]));
+            QCOMPARE(dlg->adjustTabs->widget(index)->objectName(),
+                     QString::fromLatin1(pages[index]));
         QVERIFY(dlg->findChild<QGroupBox*>(QStringLiteral("KvLevelsWidgetGB")));
         auto* blend = dlg->findChild<QWidget*>(QStringLiteral("KvBlendWidget"));
         QVERIFY(blend);
@@ -220,10 +229,10 @@ private slots:
         QCOMPARE(dlg->colorLabel1->text(), QStringLiteral("Hue"));
         QCOMPARE(dlg->colorLabel2->text(), QStringLiteral("Saturation"));
         QCOMPARE(dlg->colorLabel3->text(), QStringLiteral("Value"));
-        QCOMPARE(active()->brightValues(), KvVec3(2.0f, 1.0f, 1.0f));  // untouched by colour
+        QCOMPARE(active()->brightValues(), KvVec3(2.0f, 1.0f, 1.0f)); // untouched by colour
 
         dlg->colorSlider2->setValue(1.2f);
-        dlg->colorTypeGroup->button(1)->click();  // the type already set keeps the factors
+        dlg->colorTypeGroup->button(1)->click(); // the type already set keeps the factors
         QCOMPARE(active()->colorValues(), KvVec3(1.0f, 1.2f, 1.0f));
         QCOMPARE(dlg->colorSlider2->getValue(), 1.2f);
         QCOMPARE(dlg->state.suppressUpdates, 0);
@@ -245,7 +254,8 @@ private slots:
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
         KvFloatSlider* red = dlg->colorSlider1;
-        QTest::mouseClick(red, Qt::LeftButton, Qt::NoModifier, QPoint(red->width() - 8, red->height() / 2));
+        QTest::mouseClick(red, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(red->width() - 8, red->height() / 2));
         auto* editor = red->findChild<QLineEdit*>();
         QVERIFY(editor);
         editor->selectAll();
@@ -277,7 +287,7 @@ private slots:
         dlg->loadImageIntoActiveLayer(image);
         QVERIFY(KvHistogramGraphWgt::isDrawable(dlg->histogramGraph->getHistogram()));
         dlg->levelMinSlider->setValue(0.2f);
-        dlg->levelMaxSlider->setValue(0.1f);  // Min above Max is stored as it is
+        dlg->levelMaxSlider->setValue(0.1f); // Min above Max is stored as it is
         QCOMPARE(active()->levelMin(), 0.2f);
         QCOMPARE(active()->levelMax(), 0.1f);
 
@@ -298,7 +308,7 @@ private slots:
         QCOMPARE(shown->bin(255), 12.0f);
 
         dlg->levelMinSlider->setValue(0.3f);
-        choose(dlg->levelTypeMenu, 1);  // the same type keeps the levels
+        choose(dlg->levelTypeMenu, 1); // the same type keeps the levels
         QCOMPARE(active()->levelMin(), 0.3f);
         QCOMPARE(dlg->state.suppressUpdates, 0);
     }
@@ -351,7 +361,7 @@ private slots:
         dlg->loadImageIntoActiveLayer(image);
         dlg->adjustTabs->setCurrentIndex(3);
         const float trueBin5 = active()->sourceHistogram()->bin(5);
-        active()->sourceHistogram()->setBin(5, 40.0f);  // stale contents
+        active()->sourceHistogram()->setBin(5, 40.0f); // stale contents
         dlg->levelMidSlider->setValue(0.7f);
         dlg->findChild<QPushButton*>(QStringLiteral("cmdResetCurrent"))->click();
         QCOMPARE(active()->levelType(), 8);
@@ -417,10 +427,15 @@ private slots:
         QFETCH(bool, startEndShown);
         const auto rebuilds = showAndCountRebuilds();
         QVERIFY(rebuilds);
-        KvIdMenu* chosen = menu == "type" ? dlg->blendTypeMenu : menu == "h" ? dlg->blendAlignHMenu : dlg->blendAlignVMenu;
+        KvIdMenu* chosen = menu == "type" ? dlg->blendTypeMenu
+            : menu == "h"                 ? dlg->blendAlignHMenu
+                                          : dlg->blendAlignVMenu;
         choose(chosen, id);
         QCOMPARE(buttonText(chosen), text);
-        QCOMPARE(menu == "type" ? dlg->state.blend.type : menu == "h" ? dlg->state.blend.alignH : dlg->state.blend.alignV, id);
+        QCOMPARE(menu == "type"    ? dlg->state.blend.type
+                     : menu == "h" ? dlg->state.blend.alignH
+                                   : dlg->state.blend.alignV,
+                 id);
         QCOMPARE(!dlg->startEndWidget->isHidden(), startEndShown);
         QCOMPARE(rebuilds->count, 1);
         QCOMPARE(dlg->state.suppressUpdates, 0);
@@ -479,9 +494,9 @@ private slots:
         moved->setValue(value);
         QCOMPARE(dlg->state.blend.start, start);
         QCOMPARE(dlg->state.blend.end, end);
-        QCOMPARE(moved->getValue(), moveStart ? start : end);  // the moved slider is set back
+        QCOMPARE(moved->getValue(), moveStart ? start : end); // the moved slider is set back
         QCOMPARE(other->getValue(), otherBefore);
-        QCOMPARE(rebuilds->count, 1);  // the slider set back rebuilds nothing of its own
+        QCOMPARE(rebuilds->count, 1); // the slider set back rebuilds nothing of its own
         QCOMPARE(dlg->state.suppressUpdates, 0);
     }
 
@@ -497,11 +512,12 @@ private slots:
         QSpinBox typeSource;
         QDoubleSpinBox strengthSource;
         connect(&typeSource, SIGNAL(valueChanged(int)), dlg.get(), SLOT(blendTypeChanged()));
-        connect(&strengthSource, SIGNAL(valueChanged(double)), dlg.get(), SLOT(blendPropStrengthChanged()));
+        connect(&strengthSource, SIGNAL(valueChanged(double)), dlg.get(),
+                SLOT(blendPropStrengthChanged()));
         typeSource.setValue(2);
         QCOMPARE(dlg->state.blend.type, 2);
         QVERIFY(!dlg->startEndWidget->isHidden());
-        QCOMPARE(buttonText(dlg->blendTypeMenu), QStringLiteral("None"));  // no menu spoke
+        QCOMPARE(buttonText(dlg->blendTypeMenu), QStringLiteral("None")); // no menu spoke
         strengthSource.setValue(0.4);
         QCOMPARE(dlg->state.blend.strength, 0.4f);
 
@@ -514,7 +530,8 @@ private slots:
 
     void filterListShowsSevenRows()
     {
-        const QStringList names{"Blur", "Soften", "Sharpen", "Edge Detect", "Emboss", "Convert To Gray", "Invert Colors"};
+        const QStringList names{"Blur",   "Soften",          "Sharpen",      "Edge Detect",
+                                "Emboss", "Convert To Gray", "Invert Colors"};
         KvFilterListView* view = dlg->filterListView;
         QCOMPARE(view->topLevelItemCount(), names.size());
         for (int i = 0; i < names.size(); ++i) {
@@ -536,10 +553,11 @@ private slots:
         QCOMPARE(primary()->filter(), dlg->filterList0[2].get());
         QCOMPARE(primary()->filterPos(), 2);
         QVERIFY(dlg->optionsWidget);
-        QCOMPARE(dlg->filtersRow->indexOf(dlg->optionsWidget), 1);  // right of the list
+        QCOMPARE(dlg->filtersRow->indexOf(dlg->optionsWidget), 1); // right of the list
         QCOMPARE(dlg->optionsWidget->findChildren<QRadioButton*>().size(), 4);
         QVERIFY(optionsSlider());
-        QVERIFY(samePixels(*primary()->adjustedImage(), filtered(dlg->filterList0[2].get(), *primary()->sourceImage())));
+        QVERIFY(samePixels(*primary()->adjustedImage(),
+                           filtered(dlg->filterList0[2].get(), *primary()->sourceImage())));
         QVERIFY(!samePixels(*primary()->adjustedImage(), *primary()->sourceImage()));
         QVERIFY(samePixels(*secondary()->adjustedImage(), secondaryBefore));
         QVERIFY(!secondary()->filter());
@@ -547,29 +565,32 @@ private slots:
         // Invert Colors puts the "(no options)" panel in its place.
         chooseFilter(6);
         QCOMPARE(dlg->optionsWidget->objectName(), QStringLiteral("Invert ColorsOptsWgt"));
-        QCOMPARE(dlg->filtersPage->findChildren<QWidget*>(QStringLiteral("SharpenOptsWgt")).size(), 0);
+        QCOMPARE(dlg->filtersPage->findChildren<QWidget*>(QStringLiteral("SharpenOptsWgt")).size(),
+                 0);
     }
 
     void eachLayerUsesItsOwnFilters()
     {
         loadBoth();
-        chooseFilter(2);  // Primary: Sharpen
+        chooseFilter(2); // Primary: Sharpen
         makeActive(1);
         QVERIFY(dlg->filterListView->selectedItems().isEmpty());
         QVERIFY(!dlg->optionsWidget);
         QVERIFY(!secondary()->filter());
 
-        chooseFilter(0);  // Secondary: its own Blur at half strength
+        chooseFilter(0); // Secondary: its own Blur at half strength
         QCOMPARE(secondary()->filter(), dlg->filterList1[0].get());
         optionsSlider()->setValue(0.5f);
         auto* blur1 = static_cast<KvImageFilterConvolveRanged*>(dlg->filterList1[0].get());
         auto* blur0 = static_cast<KvImageFilterConvolveRanged*>(dlg->filterList0[0].get());
         QCOMPARE(blur1->getStrength(), 0.5f);
         QCOMPARE(blur0->getStrength(), 1.0f);
-        QVERIFY(samePixels(*secondary()->adjustedImage(), filtered(blur1, *secondary()->sourceImage())));
+        QVERIFY(samePixels(*secondary()->adjustedImage(),
+                           filtered(blur1, *secondary()->sourceImage())));
 
         makeActive(0);
-        QCOMPARE(dlg->filterListView->selectedItems(), QList<QTreeWidgetItem*>{dlg->itemAtPosition(2)});
+        QCOMPARE(dlg->filterListView->selectedItems(),
+                 QList<QTreeWidgetItem*>{dlg->itemAtPosition(2)});
         QCOMPARE(dlg->optionsWidget->objectName(), QStringLiteral("SharpenOptsWgt"));
         QCOMPARE(primary()->filter(), dlg->filterList0[2].get());
         makeActive(1);
@@ -583,8 +604,8 @@ private slots:
         QVERIFY(!dlg->getActiveFilterByPos(7));
         QVERIFY(!dlg->getActiveFilterByPos(-1));
         KvImageFilter* viaMeta = nullptr;
-        QVERIFY(QMetaObject::invokeMethod(dlg.get(), "getActiveFilterByPos", Q_RETURN_ARG(KvImageFilter*, viaMeta),
-                                          Q_ARG(int, 5)));
+        QVERIFY(QMetaObject::invokeMethod(dlg.get(), "getActiveFilterByPos",
+                                          Q_RETURN_ARG(KvImageFilter*, viaMeta), Q_ARG(int, 5)));
         QCOMPARE(viaMeta, dlg->filterList0[5].get());
     }
 
@@ -592,7 +613,7 @@ private slots:
     {
         loadBoth();
         chooseFilter(0);
-        optionsSlider()->setValue(0.5f);  // the Primary's Blur at half strength
+        optionsSlider()->setValue(0.5f); // the Primary's Blur at half strength
         makeActive(1);
         chooseFilter(0);
         QCOMPARE(optionsSlider()->getValue(), 1.0f);
@@ -601,9 +622,13 @@ private slots:
         makeActive(0);
         QCOMPARE(optionsSlider()->getValue(), 0.5f);
         optionsSlider()->setValue(0.25f);
-        QCOMPARE(static_cast<KvImageFilterConvolveRanged*>(dlg->filterList0[0].get())->getStrength(), 0.25f);
-        QCOMPARE(static_cast<KvImageFilterConvolveRanged*>(dlg->filterList1[0].get())->getStrength(), 1.0f);
-        QCOMPARE(dlg->filtersPage->findChildren<KvFloatSlider*>().size(), 1);  // one panel at a time
+        QCOMPARE(
+            static_cast<KvImageFilterConvolveRanged*>(dlg->filterList0[0].get())->getStrength(),
+            0.25f);
+        QCOMPARE(
+            static_cast<KvImageFilterConvolveRanged*>(dlg->filterList1[0].get())->getStrength(),
+            1.0f);
+        QCOMPARE(dlg->filtersPage->findChildren<KvFloatSlider*>().size(), 1); // one panel at a time
     }
 
     void swapChoosesFilterFromActiveIndexList()
@@ -618,7 +643,8 @@ private slots:
         QCOMPARE(primary(), moving);
         QCOMPARE(primary()->filterPos(), 6);
         QCOMPARE(primary()->filter(), dlg->filterList0[6].get());
-        QCOMPARE(dlg->filterListView->selectedItems(), QList<QTreeWidgetItem*>{dlg->itemAtPosition(6)});
+        QCOMPARE(dlg->filterListView->selectedItems(),
+                 QList<QTreeWidgetItem*>{dlg->itemAtPosition(6)});
         QVERIFY(dlg->optionsWidget);
     }
 
@@ -671,7 +697,9 @@ private slots:
         });
         dlg->selFilterApply();
         QCOMPARE(title, QStringLiteral("Image Filters"));
-        QCOMPARE(text, QStringLiteral("Filters are currently under development, and are not yet activated."));
+        QCOMPARE(
+            text,
+            QStringLiteral("Filters are currently under development, and are not yet activated."));
         QVERIFY(!primary()->filter());
     }
 };

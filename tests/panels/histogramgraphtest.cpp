@@ -25,7 +25,7 @@ bool isBlack(const QImage& image, int x, int y)
     return (image.pixel(x, y) & 0xFFFFFF) == 0;
 }
 
-}  // namespace
+} // namespace
 
 class HistogramGraphTest : public QObject
 {
@@ -37,18 +37,22 @@ private slots:
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("expected");
-        const int h = 78;  // 80 high with a one-pixel frame
+        const int h = 78; // 80 high with a one-pixel frame
         const KvHistogramData sqrtOfMax = histogramWith({{10, 256.0f}, {20, 16.0f}});
         QTest::newRow("fullest bin reaches 20 below the top") << sqrtOfMax << 10 << 256 << 20;
-        QTest::newRow("square root of the largest: half height") << sqrtOfMax << 20 << 256 << h - (h - 20) / 2;
+        QTest::newRow("square root of the largest: half height")
+            << sqrtOfMax << 20 << 256 << h - (h - 20) / 2;
         QTest::newRow("empty bin stays on the bottom line") << sqrtOfMax << 30 << 256 << h;
-        QTest::newRow("count 1 of a larger maximum: ln 1 is 0") << histogramWith({{0, 50.0f}, {3, 1.0f}}) << 3 << 256 << h;
-        QTest::newRow("fraction truncated to an empty bin") << histogramWith({{0, 50.0f}, {3, 0.9f}}) << 3 << 256 << h;
+        QTest::newRow("count 1 of a larger maximum: ln 1 is 0")
+            << histogramWith({{0, 50.0f}, {3, 1.0f}}) << 3 << 256 << h;
+        QTest::newRow("fraction truncated to an empty bin")
+            << histogramWith({{0, 50.0f}, {3, 0.9f}}) << 3 << 256 << h;
         const KvHistogramData maxOne = histogramWith({{5, 1.0f}, {6, 0.5f}});
         QTest::newRow("largest bin 1: occupied bin full height") << maxOne << 5 << 256 << 20;
         QTest::newRow("largest bin 1: bin below 1 draws nothing") << maxOne << 6 << 256 << h;
         // 129 columns over 256 bins: column 1 reads bin trunc(255/128 + 0.5) = 2.
-        QTest::newRow("narrow graph samples the nearest bin") << histogramWith({{2, 9.0f}}) << 1 << 129 << 20;
+        QTest::newRow("narrow graph samples the nearest bin")
+            << histogramWith({{2, 9.0f}}) << 1 << 129 << 20;
         QTest::newRow("single column reads no bin") << histogramWith({{0, 9.0f}}) << 0 << 1 << h;
     }
 
@@ -100,7 +104,8 @@ private slots:
         KvHistogramGraphWgt graph;
         graph.setFixedSize(258, 80);
         graph.setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        for (KvHistogramData* shown : {static_cast<KvHistogramData*>(nullptr), &belowOne, &noBins}) {
+        for (KvHistogramData* shown :
+             {static_cast<KvHistogramData*>(nullptr), &belowOne, &noBins}) {
             graph.setHistogram(shown, false);
             const QImage image = graph.grab().toImage();
             int bottomBlack = 0;
@@ -121,11 +126,11 @@ private slots:
         {
             KvHistogramGraphWgt graph;
             graph.setHistogram(&shown, false);
-        }  // the layer's record outlives the graph
+        } // the layer's record outlives the graph
         QCOMPARE(shown.maxCount(), 3.0f);
         KvHistogramGraphWgt graph;
         graph.setHistogram(new KvHistogramData(256, 1.0f), true);
-        graph.clearHistogram();  // freed here
+        graph.clearHistogram(); // freed here
         QVERIFY(!graph.getHistogram());
         QVERIFY(!graph.getOwnsHistogram());
         QVERIFY(graph.getLogScale());

@@ -6,7 +6,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);  // as QTEST_MAIN does
+    app.setAttribute(Qt::AA_Use96Dpi, true); // as QTEST_MAIN does
     int failed = 0;
     for (const auto& run : panelSuites())
         failed += run(argc, argv);

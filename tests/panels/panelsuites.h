@@ -14,8 +14,7 @@ inline std::vector<KvSuiteRunner>& panelSuites()
     return suites;
 }
 
-template <typename T>
-struct KvRegisterSuite
+template <typename T> struct KvRegisterSuite
 {
     KvRegisterSuite()
     {

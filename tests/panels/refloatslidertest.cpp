@@ -9,13 +9,13 @@ namespace {
 class SliderProbe : public KvREFloatSlider
 {
 public:
-    SliderProbe() : KvREFloatSlider(nullptr, QString()) {}
+    SliderProbe() : KvREFloatSlider(nullptr, QString()) { }
     QRect bar() const { return calcSliderRect(); }
     QRect text() const { return calcTextRect(); }
     QRect baseText() const { return KvSlider::calcTextRect(); }
 };
 
-}  // namespace
+} // namespace
 
 class REFloatSliderTest : public QObject
 {
@@ -26,11 +26,12 @@ private slots:
         QTest::addColumn<QRect>("baseText");
         QTest::addColumn<QRect>("text");
         QTest::addColumn<QRect>("bar");
-        QTest::newRow("text at 60") << QRect(QPoint(60, 2), QPoint(99, 17)) << QRect(QPoint(70, 2), QPoint(99, 17))
-                                    << QRect(QPoint(0, 2), QPoint(70, 17));
-        QTest::newRow("text at the left edge") << QRect(QPoint(0, 2), QPoint(39, 17))
-                                               << QRect(QPoint(10, 2), QPoint(39, 17))
-                                               << QRect(QPoint(0, 2), QPoint(10, 17));
+        QTest::newRow("text at 60")
+            << QRect(QPoint(60, 2), QPoint(99, 17)) << QRect(QPoint(70, 2), QPoint(99, 17))
+            << QRect(QPoint(0, 2), QPoint(70, 17));
+        QTest::newRow("text at the left edge")
+            << QRect(QPoint(0, 2), QPoint(39, 17)) << QRect(QPoint(10, 2), QPoint(39, 17))
+            << QRect(QPoint(0, 2), QPoint(10, 17));
     }
 
     void rectanglesFromBaseText()
@@ -63,10 +64,12 @@ private slots:
     void ownMetaObject()
     {
         KvREFloatSlider slider(nullptr, QStringLiteral("Amount"));
-        QCOMPARE(QString::fromLatin1(slider.metaObject()->className()), QStringLiteral("KvREFloatSlider"));
+        QCOMPARE(QString::fromLatin1(slider.metaObject()->className()),
+                 QStringLiteral("KvREFloatSlider"));
         QCOMPARE(slider.metaObject()->superClass(), &KvFloatSlider::staticMetaObject);
         QCOMPARE(slider.qt_metacast("KvREFloatSlider"), static_cast<void*>(&slider));
-        QCOMPARE(slider.qt_metacast("KvFloatSlider"), static_cast<void*>(static_cast<KvFloatSlider*>(&slider)));
+        QCOMPARE(slider.qt_metacast("KvFloatSlider"),
+                 static_cast<void*>(static_cast<KvFloatSlider*>(&slider)));
         QVERIFY(!slider.qt_metacast("KvIntSlider"));
         QCOMPARE(slider.getLabel(), QStringLiteral("Amount"));
         // No properties, signals or slots of its own.

@@ -3,10 +3,10 @@
 #include "editor/composition.h"
 #include "editor/editlayer.h"
 #include "editor/editorstate.h"
-#include "imaging/histogramdata.h"
-#include "imaging/levels.h"
 #include "imaging/filters/imagefiltercolorgray.h"
 #include "imaging/filters/standardfilters.h"
+#include "imaging/histogramdata.h"
+#include "imaging/levels.h"
 
 #include "tests/common/imagewords.h"
 
@@ -39,7 +39,6 @@ std::vector<QRgb> storedWords(const QImage& image)
     }
     return words;
 }
-
 
 void checkDefaultSettings(const KvEditLayer& layer)
 {
@@ -109,7 +108,8 @@ void TestPipeline::newLayerDefaults()
     checkDefaultSettings(layer);
     QVERIFY(layer.sourceImage() && layer.sourceImage()->isNull());
     QVERIFY(layer.adjustedImage() && layer.adjustedImage()->isNull());
-    for (KvHistogramData* h : {layer.sourceHistogram(), layer.levelsHistogram(), layer.displayHistogram()}) {
+    for (KvHistogramData* h :
+         {layer.sourceHistogram(), layer.levelsHistogram(), layer.displayHistogram()}) {
         QVERIFY(h);
         QCOMPARE(*h, KvHistogramData(256, 0.0f));
     }
@@ -123,7 +123,8 @@ void TestPipeline::newEditorStateDefaults()
     KvEditorState state;
     QCOMPARE(state.activeLayer, 0);
     QCOMPARE(state.albumContextIndex, -1);
-    QVERIFY(state.primaryLayer && state.secondaryLayer && state.primaryLayer != state.secondaryLayer);
+    QVERIFY(state.primaryLayer && state.secondaryLayer
+            && state.primaryLayer != state.secondaryLayer);
     QVERIFY(state.primaryLayer->sourceImage()->isNull());
     QVERIFY(state.secondaryLayer->sourceImage()->isNull());
     QVERIFY(state.resultImage && state.resultImage->isNull());
@@ -184,7 +185,8 @@ void TestPipeline::setImageConvertsTo32Bits_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<int>("expected");
     QTest::newRow("rgb888") << int(QImage::Format_RGB888) << int(QImage::Format_RGB32);
-    QTest::newRow("premultiplied") << int(QImage::Format_ARGB32_Premultiplied) << int(QImage::Format_ARGB32);
+    QTest::newRow("premultiplied")
+        << int(QImage::Format_ARGB32_Premultiplied) << int(QImage::Format_ARGB32);
     QTest::newRow("rgba8888") << int(QImage::Format_RGBA8888) << int(QImage::Format_ARGB32);
     QTest::newRow("argb32 kept") << int(QImage::Format_ARGB32) << int(QImage::Format_ARGB32);
     QTest::newRow("rgb32 kept") << int(QImage::Format_RGB32) << int(QImage::Format_RGB32);
@@ -298,27 +300,30 @@ void TestPipeline::stageOrder_data()
     const KvVec3 defaultLevels(0.0f, 0.5f, 1.0f);
     // Red doubled to 255 then inverted to 0 (inverting first would give 0xFE),
     // mirrored with each pixel's own alpha.
-    QTest::newRow("colour, filter, flip") << halfRed << KvVec3(2.0f, 1.0f, 1.0f) << neutral << 6 << defaultLevels << 1
-                                          << std::vector<QRgb>{0x8000FFFF, 0xFF000000, 0xFFFFFFFF};
+    QTest::newRow("colour, filter, flip")
+        << halfRed << KvVec3(2.0f, 1.0f, 1.0f) << neutral << 6 << defaultLevels << 1
+        << std::vector<QRgb>{0x8000FFFF, 0xFF000000, 0xFFFFFFFF};
     // Brightness 0 makes everything black, which the filter turns white.
-    QTest::newRow("brightness, filter") << halfRed << neutral << KvVec3(1.0f, 0.0f, 1.0f) << 6 << defaultLevels << 0
-                                        << std::vector<QRgb>{0xFFFFFFFF, 0xFFFFFFFF, 0x80FFFFFF};
+    QTest::newRow("brightness, filter")
+        << halfRed << neutral << KvVec3(1.0f, 0.0f, 1.0f) << 6 << defaultLevels << 0
+        << std::vector<QRgb>{0xFFFFFFFF, 0xFFFFFFFF, 0x80FFFFFF};
     // Red 128 doubled to 255, then halved to 127 (halving first gives 128).
-    QTest::newRow("colour, then brightness") << std::vector<QRgb>{0xFF000000, 0xFFFFFFFF, 0xFF800000}
-                                             << KvVec3(2.0f, 1.0f, 1.0f) << KvVec3(1.0f, 0.5f, 1.0f) << -1
-                                             << defaultLevels << 0
-                                             << std::vector<QRgb>{0xFF000000, 0xFF7F7F7F, 0xFF7F0000};
+    QTest::newRow("colour, then brightness")
+        << std::vector<QRgb>{0xFF000000, 0xFFFFFFFF, 0xFF800000} << KvVec3(2.0f, 1.0f, 1.0f)
+        << KvVec3(1.0f, 0.5f, 1.0f) << -1 << defaultLevels << 0
+        << std::vector<QRgb>{0xFF000000, 0xFF7F7F7F, 0xFF7F0000};
     // Gamma alone runs the stage, with the offset (3 - 1) / 2 = 1: black gets
     // 178, 105 and 225, which the Value levels' HSV round trip (QColor's)
     // reads back as 177, 105, 225.
-    QTest::newRow("gamma alone") << std::vector<QRgb>{0xFF000000, 0xFFFFFFFF} << neutral << KvVec3(1.0f, 1.0f, 3.0f)
-                                 << -1 << defaultLevels << 0 << std::vector<QRgb>{0xFFB169E1, 0xFFFFFFFF};
+    QTest::newRow("gamma alone") << std::vector<QRgb>{0xFF000000, 0xFFFFFFFF} << neutral
+                                 << KvVec3(1.0f, 1.0f, 3.0f) << -1 << defaultLevels << 0
+                                 << std::vector<QRgb>{0xFFB169E1, 0xFFFFFFFF};
     // The levels see the inverted image: grey 64 becomes 191, just below a mid
     // point of 0.75, and goes to 127; levelling first would send 64, below
     // the minimum 0.5, to black and the filter would make it white.
-    QTest::newRow("filter, then levels") << std::vector<QRgb>{0xFF000000, 0xFFFFFFFF, 0xFF404040} << neutral << neutral
-                                         << 6 << KvVec3(0.5f, 0.75f, 1.0f) << 0
-                                         << std::vector<QRgb>{0xFFFFFFFF, 0xFF000000, 0xFF7F7F7F};
+    QTest::newRow("filter, then levels")
+        << std::vector<QRgb>{0xFF000000, 0xFFFFFFFF, 0xFF404040} << neutral << neutral << 6
+        << KvVec3(0.5f, 0.75f, 1.0f) << 0 << std::vector<QRgb>{0xFFFFFFFF, 0xFF000000, 0xFF7F7F7F};
 }
 
 void TestPipeline::stageOrder()
@@ -455,7 +460,7 @@ void TestPipeline::blendUsesStoredImagesAtPrimarySize_data()
     // A blue 2 x 2 Secondary added at full strength over a red 4 x 4 Primary.
     QTest::addColumn<int>("alignH");
     QTest::addColumn<int>("alignV");
-    QTest::addColumn<QString>("blueMask");  // rows top to bottom, 'b' for blue
+    QTest::addColumn<QString>("blueMask"); // rows top to bottom, 'b' for blue
     QTest::newRow("left top") << 1 << 32 << "bb..bb..........";
     QTest::newRow("right bottom") << 2 << 64 << "..........bb..bb";
     QTest::newRow("fit horizontal") << 31 << 32 << "bbbbbbbb........";
@@ -478,7 +483,8 @@ void TestPipeline::blendUsesStoredImagesAtPrimarySize()
     blend.alignH = alignH;
     blend.alignV = alignV;
     for (int active : {0, 1}) {
-        const KvComposedResult result = composeLayers(primary, secondary, active, blend, QSize(9, 9));
+        const KvComposedResult result = composeLayers(primary, secondary, active, blend,
+                                                      QSize(9, 9));
         QCOMPARE(result.labelSize, QSize(4, 4));
         QCOMPARE(result.image.size(), QSize(4, 4));
         std::vector<QRgb> expected;
@@ -517,7 +523,8 @@ void TestPipeline::emptyLayersGiveNoResult()
             primary.setImage(image);
         if (c.secondaryLoaded)
             secondary.setImage(image);
-        const KvComposedResult result = composeLayers(primary, secondary, c.active, c.blend, QSize(7, 6));
+        const KvComposedResult result = composeLayers(primary, secondary, c.active, c.blend,
+                                                      QSize(7, 6));
         QVERIFY2(result.image.isNull(), c.name);
         QVERIFY2(result.labelSize == c.label, c.name);
     }
@@ -532,7 +539,8 @@ void TestPipeline::emptyLayersGiveNoResult()
 // full rebuild gives, and a rebuild must happen whenever anything changed.
 void TestPipeline::writingBackHeldValuesKeepsTheResult()
 {
-    const QImage image = rowImage({0x80FF4000, 0xFF204060, 0x00FFFFFF, 0xC0102030, 0xFFFFFFFF, 0xFF000000});
+    const QImage image = rowImage(
+        {0x80FF4000, 0xFF204060, 0x00FFFFFF, 0xC0102030, 0xFFFFFFFF, 0xFF000000});
     auto* gray = static_cast<KvImageFilterColorGray*>(m_filters[KvFilterConvertToGray].get());
     gray->setGrayMode(KvImageFilterColorGray::Gamma);
     auto configure = [&](KvEditLayer& layer) {

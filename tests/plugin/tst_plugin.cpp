@@ -59,14 +59,18 @@ public:
     KvTestApp& app() { return m_app; }
     KvPlugin* definition() const { return m_loader.plugins().value(0).definition; }
     KvVersion sdkVersion() const { return m_loader.plugins().value(0).sdkVersion; }
-    KvPane* pane() const { return m_app.mainWindow()->getPaneMgr()->findPane(QStringLiteral("KvRendAlbumPane")); }
+    KvPane* pane() const
+    {
+        return m_app.mainWindow()->getPaneMgr()->findPane(QStringLiteral("KvRendAlbumPane"));
+    }
     KvAction* action(const char* name) const
     {
         return m_app.mainWindow()->getActionMgr()->findAction(QString::fromLatin1(name));
     }
     QListWidget* albumView() const
     {
-        return pane() ? pane()->findChild<QListWidget*>(QStringLiteral("RenderAlbumIconView")) : nullptr;
+        return pane() ? pane()->findChild<QListWidget*>(QStringLiteral("RenderAlbumIconView"))
+                      : nullptr;
     }
     static QList<QDialog*> editors()
     {
@@ -136,7 +140,8 @@ void TestPlugin::identifiesItself()
     QVERIFY(definition);
     QCOMPARE(definition->getName(), QStringLiteral("Render Album Pane"));
     QCOMPARE(definition->getAuthor(), QStringLiteral("Tessary, Inc."));
-    QCOMPARE(definition->getDescription(), QStringLiteral("Capture Renders to an Album for viewing or editing"));
+    QCOMPARE(definition->getDescription(),
+             QStringLiteral("Capture Renders to an Album for viewing or editing"));
     QCOMPARE(definition->getVersion(), KvVersion(1, 15, 0, 15));
 }
 
@@ -147,12 +152,18 @@ void TestPlugin::factoriesInOrder_data()
     QTest::addColumn<QString>("classId");
     QTest::addColumn<bool>("isPane");
 
-    QTest::newRow("pane") << 0 << "KvRendAlbumPane" << "0953D132-B45A-492c-AFA1-2FC384A85CCB" << true;
-    QTest::newRow("pane action") << 1 << "KvRendAlbumAction" << "8CF10511-B4E7-4878-B512-18C61AA25987" << false;
-    QTest::newRow("icon size") << 2 << "KvRendAlbumPrefsIconSizeAction" << "33A1AFC7-D999-40ee-8116-A2848179C808" << false;
-    QTest::newRow("render count") << 3 << "KvRendAlbumPrefsRendCntAction" << "C0D35416-0817-401a-85B5-A78FAA88D3B2" << false;
-    QTest::newRow("render size") << 4 << "KvRendAlbumPrefsRendSizeAction" << "7B461917-8EB7-4399-91C8-54FF06970E5F" << false;
-    QTest::newRow("editor action") << 5 << "KvEditTextureAction" << "CB46F9F1-67C8-4a6a-B2FD-061C83ABCC05" << false;
+    QTest::newRow("pane") << 0 << "KvRendAlbumPane"
+                          << "0953D132-B45A-492c-AFA1-2FC384A85CCB" << true;
+    QTest::newRow("pane action") << 1 << "KvRendAlbumAction"
+                                 << "8CF10511-B4E7-4878-B512-18C61AA25987" << false;
+    QTest::newRow("icon size") << 2 << "KvRendAlbumPrefsIconSizeAction"
+                               << "33A1AFC7-D999-40ee-8116-A2848179C808" << false;
+    QTest::newRow("render count") << 3 << "KvRendAlbumPrefsRendCntAction"
+                                  << "C0D35416-0817-401a-85B5-A78FAA88D3B2" << false;
+    QTest::newRow("render size") << 4 << "KvRendAlbumPrefsRendSizeAction"
+                                 << "7B461917-8EB7-4399-91C8-54FF06970E5F" << false;
+    QTest::newRow("editor action") << 5 << "KvEditTextureAction"
+                                   << "CB46F9F1-67C8-4a6a-B2FD-061C83ABCC05" << false;
 }
 
 void TestPlugin::factoriesInOrder()
@@ -178,7 +189,8 @@ void TestPlugin::factoriesInOrder()
 
     // Both creation entries make a new object of the class without parent.
     for (int entry = 0; entry < 2; ++entry) {
-        std::unique_ptr<QObject> object(entry == 0 ? factory->createInstance() : factory->createObject());
+        std::unique_ptr<QObject> object(entry == 0 ? factory->createInstance()
+                                                   : factory->createObject());
         QVERIFY(object);
         QCOMPARE(QString::fromLatin1(object->metaObject()->className()), className);
         QVERIFY(!object->parent());
@@ -195,15 +207,18 @@ void TestPlugin::hostCreatesPaneAndActions()
     QVERIFY(pane);
     QVERIFY(qobject_cast<QDockWidget*>(pane->parentWidget()));
     QCOMPARE(pane->getLabel(), QStringLiteral("Render Album"));
-    for (const char* name : {"KvRendAlbumAction", "KvRendAlbumPrefsIconSizeAction", "KvRendAlbumPrefsRendCntAction",
-                             "KvRendAlbumPrefsRendSizeAction", "KvEditTextureAction"})
+    for (const char* name :
+         {"KvRendAlbumAction", "KvRendAlbumPrefsIconSizeAction", "KvRendAlbumPrefsRendCntAction",
+          "KvRendAlbumPrefsRendSizeAction", "KvEditTextureAction"})
         QVERIFY2(host.action(name), name);
 
     KvActionMgr* actions = host.app().mainWindow()->getActionMgr();
     KvAction* editor = host.action("KvEditTextureAction");
     QVERIFY(actions->findMenu(QStringLiteral("&Render"))->actions().contains(editor));
     QVERIFY(actions->findToolBar(QStringLiteral("Tools"))->actions().contains(editor));
-    QVERIFY(actions->findMenu(QStringLiteral("&Window"))->actions().contains(host.action("KvRendAlbumAction")));
+    QVERIFY(actions->findMenu(QStringLiteral("&Window"))
+                ->actions()
+                .contains(host.action("KvRendAlbumAction")));
 }
 
 void TestPlugin::paneActionShowsAndHidesThePane()
@@ -238,11 +253,13 @@ void TestPlugin::editorActionAspects()
     QCOMPARE(action->icon().pixmap(16, 16).toImage().pixel(8, 8), QColor(Qt::magenta).rgb());
 
     QCOMPARE(action->text(), QStringLiteral("Render Editor..."));
-    QCOMPARE(action->getDescription(), QStringLiteral("Capture Renders to an Album for viewing or editing"));
+    QCOMPARE(action->getDescription(),
+             QStringLiteral("Capture Renders to an Album for viewing or editing"));
     QCOMPARE(action->objectName(), QStringLiteral("KvEditTextureAction"));
     QCOMPARE(action->toolTip(), QStringLiteral("Render Editor"));
     QCOMPARE(action->whatsThis(),
-             QStringLiteral("<b>Render Editor:</b><br>Opens the Render Editor to allow editing or blending of rendered images."));
+             QStringLiteral("<b>Render Editor:</b><br>Opens the Render Editor to allow editing or "
+                            "blending of rendered images."));
     QCOMPARE(action->getActionGroup(), QStringLiteral("Render"));
     QCOMPARE(action->getDefaultMenuPath(), QStringLiteral("&Render"));
     QCOMPARE(action->getDefaultToolBar(), QStringLiteral("Tools"));
@@ -290,7 +307,8 @@ void TestPlugin::scriptsConstructClassesByName()
     QScriptEngine* engine = host.app().app()->getScriptEngine();
     for (KvClassFactory* factory : host.definition()->getClassFactories()) {
         const QString name = factory->className();
-        QCOMPARE(engine->evaluate(QStringLiteral("typeof ") + name).toString(), QStringLiteral("function"));
+        QCOMPARE(engine->evaluate(QStringLiteral("typeof ") + name).toString(),
+                 QStringLiteral("function"));
         const QScriptValue made = engine->evaluate(QStringLiteral("new %1()").arg(name));
         QVERIFY2(!engine->hasUncaughtException(), qPrintable(made.toString()));
         std::unique_ptr<QObject> object(made.toQObject()); // Qt ownership: ours to delete
@@ -298,7 +316,8 @@ void TestPlugin::scriptsConstructClassesByName()
         QCOMPARE(QString::fromLatin1(object->metaObject()->className()), name);
     }
     // The editor action made by a script is the same action the host files.
-    const QScriptValue action = engine->evaluate("var a = new KvEditTextureAction(); a.text + '|' + a.objectName");
+    const QScriptValue action = engine->evaluate(
+        "var a = new KvEditTextureAction(); a.text + '|' + a.objectName");
     QCOMPARE(action.toString(), QStringLiteral("Render Editor...|KvEditTextureAction"));
     delete engine->evaluate("a").toQObject();
 }
@@ -308,7 +327,8 @@ void TestPlugin::scriptsCallThePanesSlots()
     LoadedHost host;
     QVERIFY(host.loaded());
     QScriptEngine* engine = host.app().app()->getScriptEngine();
-    const QScriptValue made = engine->evaluate("var pane = new KvRendAlbumPane(); pane.getHeaderText()");
+    const QScriptValue made = engine->evaluate(
+        "var pane = new KvRendAlbumPane(); pane.getHeaderText()");
     QVERIFY2(!engine->hasUncaughtException(), qPrintable(made.toString()));
     QCOMPARE(made.toString(), QStringLiteral(" Renders : 0 of 10"));
     std::unique_ptr<QObject> scriptPane(engine->evaluate("pane").toQObject());
@@ -317,7 +337,8 @@ void TestPlugin::scriptsCallThePanesSlots()
     const QString path = writePng(host.app().filePath("r.png"), QSize(12, 8), 0xFF205080);
     kvApp->getRenderMgr()->announceRender(path);
     engine->globalObject().setProperty("album", engine->newQObject(host.pane()));
-    QCOMPARE(engine->evaluate("album.refresh(); album.getHeaderText()").toString(), QStringLiteral(" Renders : 1 of 10"));
+    QCOMPARE(engine->evaluate("album.refresh(); album.getHeaderText()").toString(),
+             QStringLiteral(" Renders : 1 of 10"));
     engine->evaluate("album.editRemoveImage(0)");
     QVERIFY(!engine->hasUncaughtException());
     QCOMPARE(host.albumView()->count(), 0);
@@ -366,7 +387,8 @@ void TestPlugin::renderCommandLandsInTheAlbum()
     // the two differ.
     const QString first = saved.at(0).first().toString();
     const QString second = saved.at(1).first().toString();
-    QCOMPARE(QFileInfo(first).absolutePath(), QFileInfo(host.app().filePath("renders")).absoluteFilePath());
+    QCOMPARE(QFileInfo(first).absolutePath(),
+             QFileInfo(host.app().filePath("renders")).absoluteFilePath());
     QCOMPARE(QFileInfo(first).suffix(), QStringLiteral("png"));
     const QImage a(first), b(second);
     QCOMPARE(a.size(), QSize(48, 36));
