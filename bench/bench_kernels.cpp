@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kSize = kBenchSize;
-
 const QImage& testImage(uint32_t seed)
 {
     static const QImage images[2] = {benchNoiseImage(0), benchNoiseImage(1)};
@@ -111,6 +109,7 @@ void blend(benchmark::State& state)
 // The Fit preparation: a smooth stretch of a half-size Secondary.
 void fitPreparation(benchmark::State& state)
 {
+    const int kSize = benchSize();
     const QImage half = testImage(1).scaled(kSize / 2, kSize / 2);
     KvBlendSettings settings;
     settings.alignH = BlendFitHorizontal;

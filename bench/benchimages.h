@@ -1,18 +1,30 @@
 // The fixed 2048 x 2048 images every benchmark runs on (the album's default
 // size limit), made in code so that every run sees the same pixels.
+// KV_BENCH_SIZE makes them smaller, for the smoke run that only proves each
+// benchmark still runs.
 #pragma once
 
 #include <QImage>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-constexpr int kBenchSize = 2048;
+inline int benchSize()
+{
+    static const int size = [] {
+        bool ok = false;
+        const int fromEnv = qEnvironmentVariableIntValue("KV_BENCH_SIZE", &ok);
+        return ok && fromEnv > 0 ? fromEnv : 2048;
+    }();
+    return size;
+}
 
 // Pseudo-random pixels: no two neighbours alike. Opaque unless asked.
 inline QImage benchNoiseImage(uint32_t seed, bool opaque = true)
 {
+    const int kBenchSize = benchSize();
     QImage image(kBenchSize, kBenchSize, QImage::Format_ARGB32);
     uint32_t state = 0x9E3779B9u ^ seed;
     for (int y = 0; y < kBenchSize; ++y) {
@@ -29,6 +41,7 @@ inline QImage benchNoiseImage(uint32_t seed, bool opaque = true)
 // balls, so that neighbours often share a colour.
 inline QImage benchRenderImage()
 {
+    const int kBenchSize = benchSize();
     QImage image(kBenchSize, kBenchSize, QImage::Format_RGB32);
     struct Ball
     {

@@ -8,7 +8,7 @@
 // objects made from their code.
 #pragma once
 
-#include "kvcore/kvversion.h"
+#include "kvcore/kvsdkversion.h"
 
 #include <QList>
 #include <QObject>
@@ -24,7 +24,7 @@ class KvPluginLoader : public QObject
     Q_OBJECT
 
 public:
-    static constexpr quint16 sdkMajorVersion = 4;
+    static constexpr quint16 sdkMajorVersion = KV_SDK_VERSION_MAJOR;
 
     struct LoadedPlugin
     {

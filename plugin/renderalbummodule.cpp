@@ -6,7 +6,8 @@
 
 #include "editor/refloatslider.h"
 #include "kvcore/kvplugin.h"
-#include "kvcore/kvversion.h"
+#include "kvcore/kvsdkversion.h"
+#include "plugin/renderalbumversion.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ template <class Factory> struct KvAddedFactory
 bool describe(KvPlugin& definition)
 {
     definition.setAuthor(QStringLiteral("Tessary, Inc."));
-    definition.setVersion(1, 15, 0, 15);
+    definition.setVersion(renderAlbumVersion());
     definition.setDescription(QStringLiteral("Capture Renders to an Album for viewing or editing"));
     return true;
 }
@@ -49,7 +50,7 @@ KvRenderAlbumModule module;
 
 extern "C" Q_DECL_EXPORT KvVersion getSDKVersion()
 {
-    return KvVersion(4, 22, 0, 7);
+    return kvSdkVersion();
 }
 
 extern "C" Q_DECL_EXPORT KvPlugin* getPluginDefinition()

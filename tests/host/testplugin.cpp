@@ -5,6 +5,7 @@
 #include "kvcore/kvpane.h"
 #include "kvcore/kvpaneaction.h"
 #include "kvcore/kvplugin.h"
+#include "kvcore/kvsdkversion.h"
 #include "kvcore/kvtclassfactory.h"
 
 #include <QKeySequence>
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 #ifndef KV_TEST_SDK_MAJOR
-#define KV_TEST_SDK_MAJOR 4
+#define KV_TEST_SDK_MAJOR KV_SDK_VERSION_MAJOR
 #endif
 
 class KvTestPane : public KvPane
@@ -75,7 +76,8 @@ struct Registration
 #ifndef KV_TEST_NO_EXPORTS
 extern "C" Q_DECL_EXPORT KvVersion getSDKVersion()
 {
-    return KvVersion(KV_TEST_SDK_MAJOR, 22, 0, 7);
+    return KvVersion(KV_TEST_SDK_MAJOR, KV_SDK_VERSION_MINOR, KV_SDK_VERSION_PATCH,
+                     KV_SDK_VERSION_TWEAK);
 }
 
 extern "C" Q_DECL_EXPORT KvPlugin* getPluginDefinition()
