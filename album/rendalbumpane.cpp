@@ -2,10 +2,10 @@
 // widgets (header, capture switch, thumbnail view and its commands).
 #include "album/rendalbumpane.h"
 
-#include "album/albumiconview.h"
 #include "album/intsliderdlg.h"
 #include "album/rendalbumimageitem.h"
-#include "editor/edittexturedlg.h"
+#include "albumlink/albumiconview.h"
+#include "albumlink/kveditoropener.h"
 #include "kvcore/kvactionmenu.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvappsettings.h"
@@ -415,7 +415,8 @@ void KvRendAlbumPane::editViewImage(QImage* /*image*/, int /*position*/)
     if (index < 0 || !kvApp)
         return;
     // Modal unless Ctrl is held; the entry becomes the editor's Primary image.
-    KvEditTextureDlg::openEditor(index);
+    if (KvEditorOpener* opener = KvEditorOpener::installed())
+        opener->openEditor(index);
     refresh();
 }
 

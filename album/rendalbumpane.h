@@ -2,6 +2,7 @@
 // entries backed by temporary JPG files and shows them as thumbnails.
 #pragma once
 
+#include "albumlink/kvalbumsource.h"
 #include "kvcore/kvpane.h"
 
 #include <QList>
@@ -19,9 +20,10 @@ class QMenu;
 class QPoint;
 class QResizeEvent;
 
-class KvRendAlbumPane : public KvPane
+class KvRendAlbumPane : public KvPane, public KvAlbumSource
 {
     Q_OBJECT
+    Q_INTERFACES(KvAlbumSource)
 public:
     explicit KvRendAlbumPane(QWidget* parent = nullptr);
     ~KvRendAlbumPane() override;
@@ -62,6 +64,24 @@ public:
     // The context menu of the icon view for `item` (null: empty space); the
     // caller runs and deletes it.
     QMenu* buildIconContextMenu(QListWidgetItem* item);
+
+    // The album as the editor reads it (rendalbumpanesource.cpp).
+    QMetaObject::Connection connectEntriesChanged(QObject* receiver,
+                                                  std::function<void()> slot) override;
+    QString albumTitle() override;
+    int thumbnailHeight() const override;
+    QListWidget* thumbnailView() const override;
+    int entryCount() const override;
+    QString entryName(int index) const override;
+    QPixmap entryThumbnail(int index) const override;
+    QObject* entryObject(int index) const override;
+    bool readEntryImage(int index, QImage& image) const override;
+    bool refusesImageFile(const QString& path) const override;
+    void addEntryImage(QImage* image, QString& name) override;
+    void removeEntryImage(int index) override;
+    void editIconSizePreference() override;
+    void editRenderCountPreference() override;
+    void editRenderSizePreference() override;
 
 signals:
     void renderImageListChanged();

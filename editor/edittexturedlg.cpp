@@ -11,7 +11,7 @@
 #include <QResizeEvent>
 #include <QSpacerItem>
 
-#include "album/albumiconview.h"
+#include "albumlink/albumiconview.h"
 #include "editor/editlayer.h"
 #include "editor/filterlistview.h"
 #include "kvcore/kvapp.h"

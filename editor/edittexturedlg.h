@@ -25,6 +25,7 @@ class QTreeWidgetItem;
 class QWidget;
 
 class KvAlbumIconView;
+class KvAlbumSource;
 class KvEditLayer;
 class KvExtendedTabWidget;
 class KvFilterListView;
@@ -35,7 +36,6 @@ class KvImageFilter;
 class KvImageLabel;
 class KvImageWgt;
 class KvLayerResultView;
-class KvRendAlbumPane;
 
 class KvEditTextureDlg : public KvBasicDialog
 {
@@ -309,10 +309,10 @@ private:
     // --- end Filters tab ---
 
     // --- Album strip and image input/output ---
-    KvRendAlbumPane* findAlbumPane() const;
+    KvAlbumSource* findAlbum() const;
     QImage* getAlbumImage(int index) const;
     QWidget* buildAlbumWidget();
-    void fillAlbumView(KvRendAlbumPane* pane, KvAlbumIconView* view);
+    void fillAlbumView(KvAlbumSource* album, KvAlbumIconView* view);
     // The strip's context menu for `item` (null: empty space); with an item
     // it sets the album context index, which the caller resets after the run.
     class QMenu* buildAlbumContextMenu(QListWidgetItem* item);

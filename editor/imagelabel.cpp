@@ -5,7 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 
-#include "album/albumdrag.h"
+#include "albumlink/albumdrag.h"
 
 KvImageLabel::KvImageLabel(const QString& text, QWidget* parent, const QString& name,
                            Qt::WindowFlags flags)

@@ -13,9 +13,8 @@
 
 #include <algorithm>
 
-#include "album/albumiconview.h"
-#include "album/rendalbumimageitem.h"
-#include "album/rendalbumpane.h"
+#include "albumlink/albumiconview.h"
+#include "albumlink/kvalbumsource.h"
 #include "editor/editlayer.h"
 #include "editor/elidedmenubutton.h"
 #include "editor/idmenu.h"
@@ -151,12 +150,9 @@ void KvEditTextureDlg::fillAlbumMenu(KvIdMenu* menu, int firstId)
 
 bool KvEditTextureDlg::loadAlbumEntryIntoLayer(int id, int layerIndex)
 {
-    KvRendAlbumPane* pane = findAlbumPane();
-    const KvRendAlbumImageItem* item = pane ? pane->getImageItem(id) : nullptr;
-    if (!item)
-        return false;
+    KvAlbumSource* album = findAlbum();
     QImage image;
-    if (item->loadImage(image) != 0)
+    if (!album || !album->readEntryImage(id, image))
         return false;
     const bool intoActive = (layerIndex == 1) == (state.activeLayer == 1);
     if (intoActive)
@@ -213,8 +209,8 @@ int KvEditTextureDlg::droppedAlbumIndex(QWidget* dropSource)
     if (isViewOrViewport(albumView, dropSource)) {
         view = albumView;
     } else {
-        KvRendAlbumPane* pane = findAlbumPane();
-        QListWidget* paneView = pane ? pane->getIconView() : nullptr;
+        KvAlbumSource* album = findAlbum();
+        QListWidget* paneView = album ? album->thumbnailView() : nullptr;
         if (!isViewOrViewport(paneView, dropSource))
             return -1;
         view = paneView;

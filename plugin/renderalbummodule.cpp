@@ -5,6 +5,7 @@
 #include "plugin/classfactories.h"
 
 #include "editor/refloatslider.h"
+#include "editor/rendereditoropener.h"
 #include "kvcore/kvplugin.h"
 #include "kvcore/kvsdkversion.h"
 #include "plugin/renderalbumversion.h"
@@ -38,6 +39,8 @@ struct KvRenderAlbumModule
     KvAddedFactory<KvRendAlbumPrefsRendCntActionFactory> rendCntAction{definition};
     KvAddedFactory<KvRendAlbumPrefsRendSizeActionFactory> rendSizeAction{definition};
     KvAddedFactory<KvEditTextureActionFactory> editorAction{definition};
+    // The album opens its editors through this while the module is loaded.
+    KvRenderEditorOpener editorOpener;
 };
 
 KvRenderAlbumModule module;

@@ -3,11 +3,11 @@
 #include "albumtestenv.h"
 #include "menuhelpers.h"
 
-#include "album/albumdrag.h"
 #include "album/intsliderdlg.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
 #include "album/rendalbumprefsactions.h"
+#include "albumlink/albumdrag.h"
 #include "kvcore/kvactionmgr.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvimagemgr.h"

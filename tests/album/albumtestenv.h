@@ -3,6 +3,7 @@
 // the album's preference dialogs without a person.
 #pragma once
 
+#include "editor/rendereditoropener.h"
 #include "tests/common/kvtestfixture.h"
 
 #include <QImage>
@@ -27,6 +28,8 @@ public:
     KvRendAlbumPane* makePane() const;
 
     KvTestApp fixture;
+    // As in the loaded plug-in, the album opens its editors through this.
+    KvRenderEditorOpener editorOpener;
 };
 
 // What the next preference dialog showed, filled in when it was answered.

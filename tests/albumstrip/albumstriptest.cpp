@@ -1,9 +1,9 @@
 // Render Editor and album together: a real album pane in the host's pane
 // manager, real files in a temporary folder, file dialogs answered by the
 // fixture and message boxes closed from the event loop.
-#include "album/albumiconview.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
+#include "albumlink/albumiconview.h"
 #include "editor/editlayer.h"
 #include "editor/edittexturedlg.h"
 #include "editor/idmenu.h"
@@ -436,7 +436,7 @@ private slots:
         QVERIFY(!editor->albumStrip);
         QVERIFY(!editor->albumView);
         QVERIFY(!editor->findChild<QGroupBox*>(QStringLiteral("KvAlbumWidget")));
-        QVERIFY(!editor->findAlbumPane());
+        QVERIFY(!editor->findAlbum());
         QVERIFY(!editor->getAlbumImage(0));
         app->answerImageDialog(writeImage(*app, QStringLiteral("photo.png"), 30, 20));
         const QString openFolder = kvApp->getImageMgr()->getImageOpenPath();

@@ -21,9 +21,9 @@
 
 #include <memory>
 
-#include "album/albumdrag.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
+#include "albumlink/albumdrag.h"
 #include "editor/comparecanvas.h"
 #include "imaging/displayscale.h"
 #include "imaging/filters/imagefilter.h"

@@ -1,8 +1,8 @@
 // The editor's file and clipboard commands: images in and out of the editor.
 #include "editor/edittexturedlg.h"
 
-#include "album/albumiconview.h"
-#include "album/rendalbumpane.h"
+#include "albumlink/albumiconview.h"
+#include "albumlink/kvalbumsource.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvfileio.h"
 #include "kvcore/kvimagemgr.h"
@@ -51,10 +51,10 @@ void KvEditTextureDlg::fileOpen()
         return;
     // Without an album the image has nowhere to go, and a file the album
     // would refuse for its size is not decoded at all.
-    KvRendAlbumPane* pane = findAlbumPane();
-    if (!pane)
+    KvAlbumSource* album = findAlbum();
+    if (!album)
         return;
-    if (pane->exceedsMaxDimension(file)) {
+    if (album->refusesImageFile(file)) {
         mgr->setImageOpenPath(KvFileIO::getFilePath(file));
         return;
     }
@@ -62,7 +62,7 @@ void KvEditTextureDlg::fileOpen()
     if (mgr->loadImage(file, image, -1) != 0)
         return;
     QString name = KvFileIO::getBaseFileName(file);
-    pane->addImage(&image, name);
+    album->addEntryImage(&image, name);
     mgr->setImageOpenPath(KvFileIO::getFilePath(file));
 }
 
@@ -97,11 +97,11 @@ void KvEditTextureDlg::fileSaveAs()
 
 void KvEditTextureDlg::saveToAlbum()
 {
-    KvRendAlbumPane* pane = findAlbumPane();
-    if (!pane || !hasImage(state.resultImage))
+    KvAlbumSource* album = findAlbum();
+    if (!album || !hasImage(state.resultImage))
         return;
     QString name; // empty: the album names it "EditImage <n>"
-    pane->addImage(state.resultImage.get(), name);
+    album->addEntryImage(state.resultImage.get(), name);
 }
 
 void KvEditTextureDlg::editCopyToClipboard()

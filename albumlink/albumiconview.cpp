@@ -1,7 +1,7 @@
 // Icon-mode list with static items and album drags.
-#include "album/albumiconview.h"
+#include "albumlink/albumiconview.h"
 
-#include "album/albumdrag.h"
+#include "albumlink/albumdrag.h"
 
 KvAlbumIconView::KvAlbumIconView(QWidget* parent) : QListWidget(parent)
 {

@@ -2,9 +2,8 @@
 // the lookup of the album pane and the reaction to album changes.
 #include "editor/edittexturedlg.h"
 
-#include "album/albumiconview.h"
-#include "album/rendalbumimageitem.h"
-#include "album/rendalbumpane.h"
+#include "albumlink/albumiconview.h"
+#include "albumlink/kvalbumsource.h"
 
 #include <QCursor>
 #include <QGroupBox>
@@ -40,37 +39,34 @@ QPixmap stripThumbnail(const QPixmap& thumbnail, int side)
 }
 
 // Position of `entry` in the album, -1 when it is gone.
-int entryIndex(const KvRendAlbumPane* pane, const KvRendAlbumImageItem* entry)
+int entryIndex(const KvAlbumSource* album, const QObject* entry)
 {
-    for (int i = 0; entry && i < pane->getImageCount(); ++i)
-        if (pane->getImageItem(i) == entry)
+    for (int i = 0; entry && i < album->entryCount(); ++i)
+        if (album->entryObject(i) == entry)
             return i;
     return -1;
 }
 
 } // namespace
 
-KvRendAlbumPane* KvEditTextureDlg::findAlbumPane() const
+KvAlbumSource* KvEditTextureDlg::findAlbum() const
 {
-    return KvRendAlbumPane::findInHost();
+    return KvAlbumSource::findInHost();
 }
 
 QImage* KvEditTextureDlg::getAlbumImage(int index) const
 {
-    KvRendAlbumPane* pane = findAlbumPane();
-    const KvRendAlbumImageItem* item = pane ? pane->getImageItem(index) : nullptr;
-    if (!item)
-        return nullptr;
+    KvAlbumSource* album = findAlbum();
     auto image = std::make_unique<QImage>();
-    if (item->loadImage(*image) != 0)
+    if (!album || !album->readEntryImage(index, *image))
         return nullptr;
     return image.release();
 }
 
 QWidget* KvEditTextureDlg::buildAlbumWidget()
 {
-    KvRendAlbumPane* pane = findAlbumPane();
-    if (!pane)
+    KvAlbumSource* album = findAlbum();
+    if (!album)
         return nullptr;
 
     albumStrip = new QGroupBox(this);
@@ -86,10 +82,9 @@ QWidget* KvEditTextureDlg::buildAlbumWidget()
     albumStrip->setWhatsThis(tr(kAlbumStripHelp));
     albumView->setWhatsThis(tr(kAlbumStripHelp));
 
-    fillAlbumView(pane, albumView);
+    fillAlbumView(album, albumView);
 
-    connect(pane, &KvRendAlbumPane::renderImageListChanged, this,
-            &KvEditTextureDlg::renderAlbumListChanged);
+    album->connectEntriesChanged(this, [this] { renderAlbumListChanged(); });
     connect(albumView, &QListWidget::itemDoubleClicked, this,
             &KvEditTextureDlg::rendAlbumDoubleClicked);
     connect(albumView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -99,34 +94,30 @@ QWidget* KvEditTextureDlg::buildAlbumWidget()
     return albumStrip;
 }
 
-void KvEditTextureDlg::fillAlbumView(KvRendAlbumPane* pane, KvAlbumIconView* view)
+void KvEditTextureDlg::fillAlbumView(KvAlbumSource* album, KvAlbumIconView* view)
 {
-    if (!pane || !view)
+    if (!album || !view)
         return;
     view->clear();
     if (albumStrip)
-        albumStrip->setTitle(pane->getHeaderText());
+        albumStrip->setTitle(album->albumTitle());
 
-    int sizeX = 0;
-    int side = 0;
-    pane->getIconSize(sizeX, side);
+    const int side = album->thumbnailHeight();
     view->setMinimumHeight(side + 37);
     view->setMaximumHeight(side + 37);
     view->setIconSize(QSize(side, side));
-    for (int i = 0; i < pane->getImageCount(); ++i) {
-        const KvRendAlbumImageItem* entry = pane->getImageItem(i);
-        new QListWidgetItem(QIcon(stripThumbnail(entry->getThumbnail(), side)), entry->getName(),
-                            view);
-    }
+    for (int i = 0; i < album->entryCount(); ++i)
+        new QListWidgetItem(QIcon(stripThumbnail(album->entryThumbnail(i), side)),
+                            album->entryName(i), view);
 }
 
 void KvEditTextureDlg::renderAlbumListChanged()
 {
-    // Only the album pane itself speaks for the album.
-    QObject* from = sender();
-    if (!from || from->metaObject() != &KvRendAlbumPane::staticMetaObject)
+    // Only the album itself speaks for the album.
+    auto* album = qobject_cast<KvAlbumSource*>(sender());
+    if (!album)
         return;
-    fillAlbumView(static_cast<KvRendAlbumPane*>(from), albumView);
+    fillAlbumView(album, albumView);
     resetAlbumCompareSelectors();
     // The layers keep the images they hold; only the menus follow the album.
     imageMenu0Build();
@@ -167,12 +158,12 @@ void KvEditTextureDlg::followContextEntry(QMenu* menu)
     // A render may land while the menu is open and shift the entries: the
     // menu's commands follow the clicked entry, or lose it once it is gone.
     // Connected after the strip's own refill, so this runs after it.
-    KvRendAlbumPane* pane = findAlbumPane();
-    if (!pane)
+    KvAlbumSource* album = findAlbum();
+    if (!album)
         return;
-    const QPointer<KvRendAlbumImageItem> entry = pane->getImageItem(state.albumContextIndex);
-    connect(pane, &KvRendAlbumPane::renderImageListChanged, menu, [this, pane, entry] {
-        state.albumContextIndex = entryIndex(pane, entry);
+    const QPointer<QObject> entry = album->entryObject(state.albumContextIndex);
+    album->connectEntriesChanged(menu, [this, album, entry] {
+        state.albumContextIndex = entryIndex(album, entry);
         if (albumView)
             albumView->setCurrentRow(state.albumContextIndex);
     });
@@ -193,32 +184,32 @@ void KvEditTextureDlg::rendAlbumContextMenuRequest(QListWidgetItem* imageItem, Q
 
 void KvEditTextureDlg::rendAlbumEditPrefsIconSize()
 {
-    KvRendAlbumPane* pane = findAlbumPane();
-    if (!pane)
+    KvAlbumSource* album = findAlbum();
+    if (!album)
         return;
     // Let the view shrink; the change signal refills it at the new size.
     if (albumView)
         albumView->setMinimumHeight(1);
-    pane->editIconSize();
+    album->editIconSizePreference();
     resize(minimumSize());
 }
 
 void KvEditTextureDlg::rendAlbumEditPrefsRendCnt()
 {
-    if (KvRendAlbumPane* pane = findAlbumPane())
-        pane->editRendCnt();
+    if (KvAlbumSource* album = findAlbum())
+        album->editRenderCountPreference();
 }
 
 void KvEditTextureDlg::rendAlbumEditPrefsRendSize()
 {
-    if (KvRendAlbumPane* pane = findAlbumPane())
-        pane->editRendSize();
+    if (KvAlbumSource* album = findAlbum())
+        album->editRenderSizePreference();
 }
 
 void KvEditTextureDlg::rendAlbumRemoveImage()
 {
-    KvRendAlbumPane* pane = findAlbumPane();
-    if (!pane || !albumView || !albumView->currentItem())
+    KvAlbumSource* album = findAlbum();
+    if (!album || !albumView || !albumView->currentItem())
         return;
-    pane->editRemoveImage(albumView->row(albumView->currentItem()));
+    album->removeEntryImage(albumView->row(albumView->currentItem()));
 }

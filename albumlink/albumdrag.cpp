@@ -1,5 +1,5 @@
 // Album thumbnail drag data: the entry index as decimal text under our own type.
-#include "album/albumdrag.h"
+#include "albumlink/albumdrag.h"
 
 #include <QMimeData>
 

@@ -1,0 +1,64 @@
+// The album as the Render Editor reads it: the entries' names, thumbnails and
+// images, adding and removing entries, the album's preference dialogs and
+// one change signal. The album pane provides it; the editor finds it among
+// the host's panes and never sees the pane's own class.
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QImage;
+class QListWidget;
+class QPixmap;
+
+class KvAlbumSource
+{
+public:
+    // The first album among the host's panes; null without a host or album.
+    static KvAlbumSource* findInHost();
+
+    // Calls `slot` in `receiver`'s context each time entries come, go or
+    // change. During the call QObject::sender() is the album's own object,
+    // and disconnecting the album's object from `receiver` ends it.
+    virtual QMetaObject::Connection connectEntriesChanged(QObject* receiver,
+                                                          std::function<void()> slot) = 0;
+
+    // The album's header line, such as " Renders : 2 of 10".
+    virtual QString albumTitle() = 0;
+    // Height of the album's thumbnails in pixels.
+    virtual int thumbnailHeight() const = 0;
+    // The album's own thumbnail view: drags out of it carry entries too.
+    virtual QListWidget* thumbnailView() const = 0;
+
+    virtual int entryCount() const = 0;
+    virtual QString entryName(int index) const = 0;
+    virtual QPixmap entryThumbnail(int index) const = 0;
+    // An object that lives exactly as long as the entry at `index` (null
+    // outside the album), so one entry can be followed while others come
+    // and go.
+    virtual QObject* entryObject(int index) const = 0;
+    // The entry's full image in a 32-bit format; false when it cannot be read.
+    virtual bool readEntryImage(int index, QImage& image) const = 0;
+
+    // True when the file's header already says the album would refuse the
+    // image for its size, so it need not be decoded.
+    virtual bool refusesImageFile(const QString& path) const = 0;
+    // Adds a copy of `image`; an empty `name` is given the album's next
+    // generated name.
+    virtual void addEntryImage(QImage* image, QString& name) = 0;
+    virtual void removeEntryImage(int index) = 0;
+
+    // The album's preference dialogs.
+    virtual void editIconSizePreference() = 0;
+    virtual void editRenderCountPreference() = 0;
+    virtual void editRenderSizePreference() = 0;
+
+protected:
+    ~KvAlbumSource() = default;
+};
+
+#define KvAlbumSource_iid "com.tessary.RenderAlbum.AlbumSource/1"
+Q_DECLARE_INTERFACE(KvAlbumSource, KvAlbumSource_iid)
