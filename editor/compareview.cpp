@@ -9,9 +9,9 @@
 #include "editor/comparecanvas.h"
 #include "editor/editlayer.h"
 #include "editor/idmenu.h"
-#include "editor/imagewgt.h"
 #include "editor/layerresultview.h"
 #include "kvcore/kvfloatslider.h"
+#include "kvcore/kvimagewgt.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ QWidget* KvEditTextureDlg::buildCompareView(QWidget* parent)
     compareScrollView = new KvLayerResultView(page, QStringLiteral("compareScrollView"));
     compareScrollView->setWhatsThis(tr(kCompareViewHelp));
     grid->addWidget(compareScrollView, 0, 0, 1, 3);
-    compareDisplay = new KvImageWgt(compareScrollView->viewport(),
-                                    QStringLiteral("compareDisplayWgt"));
-    compareScrollView->setWidget(compareDisplay);
+    compareDisplay = compareScrollView->display();
+    compareDisplay->setObjectName(QStringLiteral("compareDisplayWgt"));
+    watchPageZoom(compareScrollView);
 
     const QString optionsHelp = tr(kCompareOptionsHelp);
     auto makeMenuButton = [&](const QString& text, int column) {
@@ -107,23 +107,9 @@ void KvEditTextureDlg::refreshCompare(float oldZoom)
     if (!state.compareImage0 && !state.compareImage1)
         return;
     const float split = comparePercentSlider ? comparePercentSlider->getValue() : 0.5f;
-    const QPointF centre = viewCentre(compareScrollView, compareDisplay);
     const QImage canvas = composeCompareCanvas(state.compareImage0, state.compareImage1,
                                                state.compareType, state.compareToggle, split);
-    QImage shown;
-    float zoom = state.compareZoom;
-    const ScaleOutcome outcome = scaleForView(canvas, compareScrollView, zoom, shown,
-                                              compareGaveUpAtFloor);
-    state.compareZoom = zoom;
-    if (outcome == ScaleOutcome::Retry) {
-        refreshCompare(oldZoom);
-        return;
-    }
-    if (outcome == ScaleOutcome::GaveUp) {
-        keepPicture(compareScrollView, compareDisplay, centre);
-        return;
-    }
-    showInView(compareScrollView, compareDisplay, shown, centre, state.compareZoom, oldZoom);
+    showOnPage(compareScrollView, canvas, state.compareZoom, oldZoom);
 }
 
 void KvEditTextureDlg::buildCompareMenu(KvIdMenu* menu)

@@ -177,6 +177,7 @@ QWidget* KvEditTextureDlg::buildCommandButtons()
     zoomInButton = addButton("cmdZoomInBtn", tr("Zoom In"), zoomHelp, &KvEditTextureDlg::zoomIn);
     zoomFitButton = addButton("cmdZoomFitBtn", tr("Zoom To Fit"), zoomHelp,
                               &KvEditTextureDlg::zoomToFit);
+    installZoomKeys();
     return bar;
 }
 

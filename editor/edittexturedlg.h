@@ -154,24 +154,23 @@ private:
     QWidget* buildResultsView(QWidget* parent);
     void displayResult(const QImage& image, float oldZoom);
     void setZoomLabel(float zoom, int width, int height);
-    // Display steps shared by both views: button states, the fit test and
-    // rule, or the zoom rule with the memory-limit fallback.
-    enum class ScaleOutcome { Shown, Retry, GaveUp };
-    ScaleOutcome scaleForView(const QImage& image, KvLayerResultView* view, float& zoom,
-                              QImage& displayed, bool& gaveUpAtFloor);
-    // The view's centre in contents coordinates; then the contents take
-    // the viewport's size.
-    static QPointF viewCentre(KvLayerResultView* view, const QWidget* display);
-    void showInView(KvLayerResultView* view, KvImageWgt* display, const QImage& shown,
-                    const QPointF& centre, float zoom, float oldZoom);
-    // After a display that gave up: the contents fit the old picture again.
-    static void keepPicture(KvLayerResultView* view, const KvImageWgt* display,
-                            const QPointF& centre);
+    // Shows an image on a page at `zoom`, keeping the point in the middle
+    // (scaled by zoom / oldZoom); the page's zoom comes back through
+    // pageZoomChanged().
+    void showOnPage(KvLayerResultView* view, const QImage& image, float zoom, float oldZoom);
+    // Every zoom change of a page (a display, the wheel) reaches the state
+    // and, for the page showing, the zoom label and buttons.
+    void watchPageZoom(KvLayerResultView* view);
+    void pageZoomChanged(KvLayerResultView* view);
     void setZoomButtons(float zoom);
     // Whether a display in `view` sets the zoom label and buttons.
     bool zoomControlsFollow(const KvLayerResultView* view) const;
     bool isComparePageShowing() const;
-    void stepZoom(bool in);
+    void stepZoom(bool in, Qt::KeyboardModifiers modifiers);
+    // Shows the page showing at `zoom`, from its present zoom.
+    void applyZoom(float zoom);
+    // The zoom keys of the whole dialog, named in the zoom buttons' tips.
+    void installZoomKeys();
 
     // --- Compare view (compareview.cpp) ---
     QWidget* buildCompareView(QWidget* parent);
@@ -203,11 +202,6 @@ private:
     // Layers, result image, blend settings, Compare choices, zooms and the
     // update-suppression counter.
     KvEditorState state;
-    // Set, per view, once a failed scaling at the lowest zoom was
-    // reported: the display stops retrying there and stays quiet until a
-    // display of that view succeeds.
-    bool resultsGaveUpAtFloor = false;
-    bool compareGaveUpAtFloor = false;
 
     // --- Shell widgets ---
     KvExtendedTabWidget* adjustTabs = nullptr;

@@ -4,20 +4,21 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
-#include "editor/imagewgt.h"
 #include "editor/layerresultview.h"
-#include "imaging/displayscale.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvapp.h"
+#include "kvcore/kvdisplayscale.h"
 #include "kvcore/kvextendedtabwidget.h"
+#include "kvcore/kvimagewgt.h"
 #include "kvcore/kvstyle.h"
 
 namespace {
@@ -90,9 +91,9 @@ QWidget* KvEditTextureDlg::buildResultsView(QWidget* parent)
     resultsScrollView = new KvLayerResultView(page, QStringLiteral("resultsScrollView"));
     resultsScrollView->setWhatsThis(tr(kResultsViewHelp));
     column->addWidget(resultsScrollView);
-    resultsDisplay = new KvImageWgt(resultsScrollView->viewport(),
-                                    QStringLiteral("resultsDisplayWgt"));
-    resultsScrollView->setWidget(resultsDisplay);
+    resultsDisplay = resultsScrollView->display();
+    resultsDisplay->setObjectName(QStringLiteral("resultsDisplayWgt"));
+    watchPageZoom(resultsScrollView);
 
     auto* row = new QHBoxLayout();
     row->setSpacing(spacing);
@@ -152,88 +153,23 @@ bool KvEditTextureDlg::zoomControlsFollow(const KvLayerResultView* view) const
     return !showing || showing->image().isNull();
 }
 
-KvEditTextureDlg::ScaleOutcome KvEditTextureDlg::scaleForView(const QImage& image,
-                                                              KvLayerResultView* view, float& zoom,
-                                                              QImage& displayed,
-                                                              bool& gaveUpAtFloor)
+void KvEditTextureDlg::showOnPage(KvLayerResultView* view, const QImage& image, float zoom,
+                                  float oldZoom)
 {
-    const bool controls = zoomControlsFollow(view);
-    if (controls)
-        setZoomButtons(zoom);
-    const QSize box = view->contentsRect().size();
-    const int w = image.width();
-    const int h = image.height();
-    if (truncToInt(float(w) * zoom) <= box.width() && truncToInt(float(h) * zoom) <= box.height())
-        state.fitRequest = true;
-    if (state.fitRequest) {
-        const KvScaledImage fitted = fitScale(image, box.width(), box.height());
-        displayed = fitted.image;
-        zoom = w > 0 ? float(fitted.image.width()) / float(w) : 0.0f;
-        state.fitRequest = false;
-        if (controls) {
-            setButtonEnabled(zoomOutButton, false);
-            setButtonEnabled(zoomInButton, true);
-        }
-        gaveUpAtFloor = false;
-        return ScaleOutcome::Shown;
-    }
-    displayed = zoomScale(image, zoom);
-    if (!zoomAllocationRefused(image, zoom, displayed)) {
-        gaveUpAtFloor = false;
-        return ScaleOutcome::Shown;
-    }
-    // The memory limit: say so, step the zoom down and let the caller retry.
-    // At the lowest zoom a retry cannot succeed, so the display gives up
-    // there, and reports that only once until a display succeeds again.
-    const float floorZoom = 0.01f;
-    const bool atFloor = !(zoom > floorZoom);
-    if (!(atFloor && gaveUpAtFloor)) {
-        QMessageBox::information(
-            kvApp ? kvApp->getDialogParent() : this, QStringLiteral("Clipboard"),
-            QStringLiteral("Memory limit reached for image scaling."), QMessageBox::Ok);
-    }
-    if (controls) {
-        setButtonEnabled(zoomOutButton, true);
-        setButtonEnabled(zoomInButton, false);
-    }
-    if (atFloor) {
-        gaveUpAtFloor = true;
-        return ScaleOutcome::GaveUp;
-    }
-    zoom -= 0.5f;
-    if (!(zoom > floorZoom))
-        zoom = floorZoom;
-    return ScaleOutcome::Retry;
+    view->setZoom(zoom);
+    view->display(image, oldZoom, state.fitRequest);
+    state.fitRequest = false;
 }
 
-QPointF KvEditTextureDlg::viewCentre(KvLayerResultView* view, const QWidget* display)
+void KvEditTextureDlg::pageZoomChanged(KvLayerResultView* view)
 {
-    const float cx = float(view->contentsX())
-        + 0.5f * float(std::min(display->width(), view->visibleWidth()));
-    const float cy = float(view->contentsY())
-        + 0.5f * float(std::min(display->height(), view->visibleHeight()));
-    view->resizeContents(view->viewport()->width(), view->viewport()->height());
-    return QPointF(cx, cy);
-}
-
-void KvEditTextureDlg::showInView(KvLayerResultView* view, KvImageWgt* display, const QImage& shown,
-                                  const QPointF& centre, float zoom, float oldZoom)
-{
-    view->resizeContents(shown.width(), shown.height());
-    if (zoomControlsFollow(view))
-        setZoomLabel(zoom, shown.width(), shown.height());
-    const float ratio = oldZoom != 0.0f ? zoom / oldZoom : 0.0f;
-    view->center(truncToInt(float(centre.x()) * ratio), truncToInt(float(centre.y()) * ratio));
-    display->setImage(shown);
-    display->resize(shown.size());
-    display->update();
-}
-
-void KvEditTextureDlg::keepPicture(KvLayerResultView* view, const KvImageWgt* display,
-                                   const QPointF& centre)
-{
-    view->resizeContents(display->image().width(), display->image().height());
-    view->center(truncToInt(centre.x()), truncToInt(centre.y()));
+    (view == compareScrollView ? state.compareZoom : state.resultsZoom) = view->zoom();
+    if (!zoomControlsFollow(view))
+        return;
+    setButtonEnabled(zoomInButton, view->canZoomIn());
+    setButtonEnabled(zoomOutButton, view->canZoomOut());
+    if (view->lastDisplayShown())
+        setZoomLabel(view->zoom(), view->shownSize().width(), view->shownSize().height());
 }
 
 void KvEditTextureDlg::displayResult(const QImage& image, float oldZoom)
@@ -248,22 +184,7 @@ void KvEditTextureDlg::displayResult(const QImage& image, float oldZoom)
     if (source.hasAlphaChannel())
         source.reinterpretAsFormat(QImage::Format_RGB32);
     *state.resultImage = source;
-
-    const QPointF centre = viewCentre(resultsScrollView, resultsDisplay);
-    QImage shown;
-    float zoom = state.resultsZoom;
-    const ScaleOutcome outcome = scaleForView(source, resultsScrollView, zoom, shown,
-                                              resultsGaveUpAtFloor);
-    state.resultsZoom = zoom;
-    if (outcome == ScaleOutcome::Retry) {
-        displayResult(source, oldZoom);
-        return;
-    }
-    if (outcome == ScaleOutcome::GaveUp) {
-        keepPicture(resultsScrollView, resultsDisplay, centre);
-        return;
-    }
-    showInView(resultsScrollView, resultsDisplay, shown, centre, state.resultsZoom, oldZoom);
+    showOnPage(resultsScrollView, source, state.resultsZoom, oldZoom);
 }
 
 void KvEditTextureDlg::setZoomLabel(float zoom, int width, int height)
@@ -282,12 +203,10 @@ bool KvEditTextureDlg::isComparePageShowing() const
     return viewTabs && viewTabs->currentIndex() == 1;
 }
 
-void KvEditTextureDlg::stepZoom(bool in)
+void KvEditTextureDlg::stepZoom(bool in, Qt::KeyboardModifiers modifiers)
 {
-    KvApp::setBusyCursor();
     const bool compare = viewTabs && viewTabs->currentIndex() != 0;
     const float z0 = compare ? state.compareZoom : state.resultsZoom;
-    const Qt::KeyboardModifiers modifiers = KvApp::modifierKeyState();
     const float z = in ? stepZoomIn(z0, modifiers) : stepZoomOut(z0, modifiers);
     if (in) {
         setButtonEnabled(zoomOutButton, true);
@@ -298,11 +217,19 @@ void KvEditTextureDlg::stepZoom(bool in)
         if (z <= kMinZoom)
             setButtonEnabled(zoomOutButton, false);
     }
+    applyZoom(z);
+}
+
+void KvEditTextureDlg::applyZoom(float zoom)
+{
+    KvApp::setBusyCursor();
+    const bool compare = viewTabs && viewTabs->currentIndex() != 0;
+    const float z0 = compare ? state.compareZoom : state.resultsZoom;
     if (compare) {
-        state.compareZoom = z;
+        state.compareZoom = zoom;
         refreshCompare(z0);
     } else {
-        state.resultsZoom = z;
+        state.resultsZoom = zoom;
         displayResult(*state.resultImage, z0);
     }
     KvApp::clearBusyCursor();
@@ -310,12 +237,57 @@ void KvEditTextureDlg::stepZoom(bool in)
 
 void KvEditTextureDlg::zoomIn()
 {
-    stepZoom(true);
+    stepZoom(true, KvApp::modifierKeyState());
 }
 
 void KvEditTextureDlg::zoomOut()
 {
-    stepZoom(false);
+    stepZoom(false, KvApp::modifierKeyState());
+}
+
+void KvEditTextureDlg::installZoomKeys()
+{
+    // Window-wide, for whichever page is showing; a key steps by a plain
+    // quarter, as its own Ctrl is no fine step.
+    struct ZoomKey
+    {
+        QList<QKeySequence> keys;
+        std::function<void()> run;
+        QPushButton* button;
+    };
+    const ZoomKey zoomKeys[] = {
+        {QKeySequence::keyBindings(QKeySequence::ZoomIn), [this] { stepZoom(true, {}); },
+         zoomInButton},
+        {QKeySequence::keyBindings(QKeySequence::ZoomOut), [this] { stepZoom(false, {}); },
+         zoomOutButton},
+        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { zoomToFit(); }, zoomFitButton},
+        {{QKeySequence(Qt::CTRL | Qt::Key_1)}, [this] { applyZoom(1.0f); }, nullptr},
+    };
+    QStringList actualSize;
+    for (const ZoomKey& zoomKey : zoomKeys) {
+        QStringList names;
+        for (const QKeySequence& key : zoomKey.keys) {
+            auto* shortcut = new QShortcut(key, this);
+            connect(shortcut, &QShortcut::activated, this, zoomKey.run);
+            names << key.toString(QKeySequence::NativeText);
+        }
+        if (zoomKey.button)
+            zoomKey.button->setToolTip(QStringLiteral("%1 (%2)").arg(
+                zoomKey.button->text(), names.join(QStringLiteral(", "))));
+        else
+            actualSize = names;
+    }
+    if (zoomFitButton)
+        zoomFitButton->setToolTip(
+            zoomFitButton->toolTip()
+            + QStringLiteral("; actual pixels (%1)").arg(actualSize.join(QStringLiteral(", "))));
+}
+
+void KvEditTextureDlg::watchPageZoom(KvLayerResultView* view)
+{
+    // The editor routes the zoom keys itself, to the page showing.
+    view->setZoomKeysEnabled(false);
+    connect(view, &KvImageView::zoomChanged, this, [this, view] { pageZoomChanged(view); });
 }
 
 void KvEditTextureDlg::zoomToFit()

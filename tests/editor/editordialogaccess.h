@@ -10,7 +10,7 @@
 #include "editor/edittexturedlg.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
-#include "editor/imagewgt.h"
+#include "kvcore/kvimagewgt.h"
 #include "editor/layerresultview.h"
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"

@@ -25,10 +25,10 @@
 #include "album/rendalbumpane.h"
 #include "albumlink/albumdrag.h"
 #include "editor/comparecanvas.h"
-#include "imaging/displayscale.h"
 #include "imaging/filters/imagefilter.h"
 #include "imaging/levels.h"
 #include "imaging/pixel.h"
+#include "kvcore/kvdisplayscale.h"
 #include "kvcore/kvpanemgr.h"
 #include "tests/common/kvtestfixture.h"
 #include "tests/editor/editordialogaccess.h"
@@ -152,7 +152,9 @@ private slots:
     void resetAllRecomputesTheValueHistogram();
     void adjustTabChangeRefreshesCompare();
 
-    void smallImageIsAlwaysShownByTheFitRule();
+    void smallImageZoomsAboveTheFit();
+    void zoomKeys();
+    void ctrlWheelZoomsAboutTheCursor();
     void largeImageZoomsOutUntilItFits();
     void modifierSteps();
     void zoomLimitsSetTheButtons();
@@ -460,20 +462,115 @@ void TestEditorDialog::adjustTabChangeRefreshesCompare()
     QCOMPARE(a.compareDisplay()->image().size(), QSize(50, 100));
 }
 
-void TestEditorDialog::smallImageIsAlwaysShownByTheFitRule()
+void TestEditorDialog::smallImageZoomsAboveTheFit()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    QCOMPARE(rig.view("resultsScrollView")->contentsRect().size(), QSize(500, 500));
-    a.loadLayer(0, solid(100, 100, kColourA));
-    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 100% (100 X 100)"));
-
-    rig.button("cmdZoomInBtn")->click();
-    QCOMPARE(a.state().resultsZoom, 1.0f);
-    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 100% (100 X 100)"));
+    KvLayerResultView* view = rig.view("resultsScrollView");
+    QCOMPARE(view->contentsRect().size(), QSize(500, 500));
+    a.loadLayer(0, solid(320, 240, kColourA));
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 100% (320 X 240)"));
     QVERIFY(!rig.button("cmdZoomOutBtn")->isEnabled());
-    QVERIFY(rig.button("cmdZoomInBtn")->isEnabled());
-    QCOMPARE(a.resultsDisplay()->size(), QSize(100, 100));
+    // Smaller than the view, the picture sits in its middle.
+    QCOMPARE(a.resultsDisplay()->geometry().center(), view->viewport()->rect().center());
+
+    // A zoom chosen above the fit holds, though the picture still fits.
+    rig.button("cmdZoomInBtn")->click();
+    QCOMPARE(a.state().resultsZoom, 1.25f);
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 125% (400 X 300)"));
+    QVERIFY(rig.button("cmdZoomOutBtn")->isEnabled());
+    rig.button("cmdZoomInBtn")->click();
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 150% (480 X 360)"));
+    QCOMPARE(a.resultsDisplay()->size(), QSize(480, 360));
+    // A new result keeps the chosen zoom.
+    a.loadLayer(0, solid(320, 240, kColourB));
+    QCOMPARE(a.state().resultsZoom, 1.5f);
+    QCOMPARE(a.resultsDisplay()->size(), QSize(480, 360));
+
+    rig.button("cmdZoomFitBtn")->click();
+    QCOMPARE(a.state().resultsZoom, 1.0f);
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 100% (320 X 240)"));
+    QVERIFY(!rig.button("cmdZoomOutBtn")->isEnabled());
+
+    // Zoom Out stops at the fit.
+    rig.button("cmdZoomInBtn")->click();
+    rig.button("cmdZoomOutBtn")->click();
+    QCOMPARE(a.state().resultsZoom, 1.0f);
+    QVERIFY(!rig.button("cmdZoomOutBtn")->isEnabled());
+}
+
+void TestEditorDialog::zoomKeys()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, solid(320, 240, kColourA));
+    QWidget* focus = rig.button("cmdResetAll");
+    focus->setFocus();
+    // Ctrl is the keys' own modifier, not the fine step.
+    rig.host.setModifiers(Qt::ControlModifier);
+    const struct
+    {
+        int key;
+        float zoom;
+    } steps[] = {{Qt::Key_Plus, 1.25f},
+                 {Qt::Key_Plus, 1.5f},
+                 {Qt::Key_Minus, 1.25f},
+                 {Qt::Key_0, 1.0f},
+                 {Qt::Key_1, 1.0f}};
+    for (const auto& step : steps) {
+        QTest::keyClick(focus, Qt::Key(step.key), Qt::ControlModifier);
+        QCOMPARE(a.state().resultsZoom, step.zoom);
+    }
+    // The toolkit remembers the last key's modifiers as the keyboard state.
+    QTest::keyRelease(focus, Qt::Key_Control, Qt::NoModifier);
+    QVERIFY(rig.button("cmdZoomInBtn")->toolTip().contains(QStringLiteral("Ctrl++")));
+    QVERIFY(rig.button("cmdZoomFitBtn")->toolTip().contains(QStringLiteral("Ctrl+0")));
+
+    // The keys act on the page showing, and Ctrl+1 gives actual pixels.
+    a.loadLayer(0, solid(2000, 1000, kColourA));
+    a.viewTabs()->setCurrentIndex(1);
+    QCOMPARE(a.state().compareZoom, 0.25f);
+    QTest::keyClick(focus, Qt::Key_1, Qt::ControlModifier);
+    QTest::keyRelease(focus, Qt::Key_Control, Qt::NoModifier);
+    QCOMPARE(a.state().compareZoom, 1.0f);
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 100% (2000 X 1000)"));
+    QCOMPARE(a.state().resultsZoom, 1.0f);
+}
+
+void TestEditorDialog::ctrlWheelZoomsAboutTheCursor()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    QImage image = solid(320, 240, kColourA);
+    image.setPixel(200, 150, kColourB);
+    a.loadLayer(0, image);
+    KvLayerResultView* view = rig.view("resultsScrollView");
+    a.state().resultsZoom = 2.5f;
+    a.displayResult(*a.state().resultImage, 1.0f);
+    QCOMPARE(a.resultsDisplay()->size(), QSize(800, 600));
+
+    const QPoint cursor = view->viewportPosOf(QPoint(200, 150));
+    QVERIFY(view->viewport()->rect().contains(cursor));
+    auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(cursor), QPointF(view->viewport()->mapToGlobal(cursor)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    wheel(120, Qt::ControlModifier);
+    QCOMPARE(a.state().resultsZoom, 2.75f);
+    QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 275% (880 X 660)"));
+    QCOMPARE(view->imagePixelAt(cursor), QPoint(200, 150));
+    const QPoint shownAt = cursor - a.resultsDisplay()->pos();
+    QCOMPARE(a.resultsDisplay()->image().pixel(shownAt), kColourB);
+    wheel(-120, Qt::ControlModifier);
+    QCOMPARE(a.state().resultsZoom, 2.5f);
+    QCOMPARE(view->imagePixelAt(cursor), QPoint(200, 150));
+
+    // The plain wheel scrolls.
+    const int top = view->contentsY();
+    wheel(-120, Qt::NoModifier);
+    QCOMPARE(a.state().resultsZoom, 2.5f);
+    QVERIFY(view->contentsY() > top);
 }
 
 void TestEditorDialog::largeImageZoomsOutUntilItFits()

@@ -2,7 +2,7 @@
 // built in code.
 #include "imaging/blend.h"
 #include "imaging/coloradjust.h"
-#include "imaging/displayscale.h"
+#include "kvcore/kvdisplayscale.h"
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
 #include "imaging/orientation.h"

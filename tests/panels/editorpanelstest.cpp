@@ -6,7 +6,7 @@
 #include "editor/filterlistview.h"
 #include "editor/histogramgraphwgt.h"
 #include "editor/idmenu.h"
-#include "editor/imagewgt.h"
+#include "kvcore/kvimagewgt.h"
 #include "editor/layerresultview.h"
 #include "imaging/filters/imagefiltercolorgray.h"
 #include "imaging/filters/imagefilterconvolveranged.h"

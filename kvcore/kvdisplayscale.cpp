@@ -1,5 +1,5 @@
 // Zoom steps, fit-to-view and zoom scaling of displayed images.
-#include "imaging/displayscale.h"
+#include "kvcore/kvdisplayscale.h"
 
 #include "imaging/pixel.h"
 

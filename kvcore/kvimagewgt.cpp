@@ -1,9 +1,11 @@
 // Paints only the exposed rectangle, through a buffer of that rectangle's size,
 // so large zoomed images repaint cheaply while scrolling.
-#include "editor/imagewgt.h"
+#include "kvcore/kvimagewgt.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <utility>
 
 KvImageWgt::KvImageWgt(QWidget* parent, const QString& name, Qt::WindowFlags flags)
     : QLabel(parent, flags)
@@ -20,6 +22,12 @@ void KvImageWgt::setImage(const QImage& image)
     displayImage = image;
 }
 
+void KvImageWgt::setOverlay(Overlay painter)
+{
+    overlay = std::move(painter);
+    update();
+}
+
 void KvImageWgt::paintEvent(QPaintEvent* event)
 {
     const QRect exposed = event->rect();
@@ -33,4 +41,8 @@ void KvImageWgt::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.drawImage(exposed.topLeft(), buffer);
+    if (overlay) {
+        painter.setClipRect(exposed);
+        overlay(painter);
+    }
 }

@@ -1,9 +1,13 @@
-// The display widget of the Results and Compare views: paints its image only.
+// The display widget of an image view: paints its image only, then an
+// optional overlay (a marker drawn over the picture, never into it).
 #pragma once
 
 #include <QImage>
 #include <QLabel>
 
+#include <functional>
+
+class QPainter;
 class QPaintEvent;
 
 class KvImageWgt : public QLabel
@@ -15,9 +19,15 @@ public:
     void setImage(const QImage& image);
     const QImage& image() const { return displayImage; }
 
+    // Painted over the image in widget coordinates after each repaint;
+    // an empty function paints nothing.
+    using Overlay = std::function<void(QPainter&)>;
+    void setOverlay(Overlay overlay);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage displayImage;
+    Overlay overlay;
 };

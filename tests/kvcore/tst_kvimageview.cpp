@@ -1,0 +1,162 @@
+// The host's image view on its own: the probe, Shift+click, the split marker,
+// panning and its own zoom keys.
+#include "kvcore/kvimageview.h"
+#include "kvcore/kvimagewgt.h"
+#include "tests/common/kvtestfixture.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// A shown view whose viewport is 200 x 200.
+struct ViewRig
+{
+    explicit ViewRig(QSize imageSize)
+    {
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(200, 200);
+        view.show();
+        QImage image(imageSize, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x % 256, y % 256, 0));
+        view.setImage(image);
+    }
+    void mouse(QEvent::Type type, QPoint pos, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* viewport = view.viewport();
+        QMouseEvent event(type, pos, viewport->mapToGlobal(pos),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          modifiers);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    KvTestApp host;
+    KvImageView view;
+};
+
+} // namespace
+
+class TestKvImageView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void probeFollowsThePicture();
+    void shiftClickAsksForACopy();
+    void splitMarkerDragsAndElsewherePans();
+    void ownZoomKeys();
+};
+
+void TestKvImageView::probeFollowsThePicture()
+{
+    ViewRig rig(QSize(100, 50));
+    rig.view.zoomIn(); // 1.25: 125 x 62, centred
+    QCOMPARE(rig.view.shownSize(), QSize(125, 62));
+    const QPoint origin = rig.view.display()->pos();
+    QCOMPARE(origin, QPoint(38, 69));
+    QSignalSpy moved(&rig.view, &KvImageView::probeMoved);
+    QSignalSpy left(&rig.view, &KvImageView::probeLeft);
+
+    rig.mouse(QEvent::MouseMove, origin + QPoint(124, 0), Qt::NoButton);
+    QCOMPARE(moved.last().at(0).toPoint(), QPoint(99, 0));
+    rig.mouse(QEvent::MouseMove, origin + QPoint(5, 61), Qt::NoButton);
+    QCOMPARE(moved.last().at(0).toPoint(), QPoint(4, 49));
+    QCOMPARE(rig.view.viewportPosOf(QPoint(4, 49)), origin + QPoint(5, 61));
+    QCOMPARE(left.count(), 0);
+    // Off the picture, in the margin round it, the probe goes; once.
+    rig.mouse(QEvent::MouseMove, origin + QPoint(-1, 10), Qt::NoButton);
+    rig.mouse(QEvent::MouseMove, QPoint(2, 2), Qt::NoButton);
+    QCOMPARE(left.count(), 1);
+    QCOMPARE(moved.count(), 2);
+    rig.mouse(QEvent::MouseMove, origin + QPoint(10, 10), Qt::NoButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(rig.view.viewport(), &leave);
+    QCOMPARE(left.count(), 2);
+}
+
+void TestKvImageView::shiftClickAsksForACopy()
+{
+    ViewRig rig(QSize(400, 400));
+    rig.view.center(200, 200);
+    const int x0 = rig.view.contentsX();
+    QSignalSpy copy(&rig.view, &KvImageView::probeCopyRequested);
+    rig.mouse(QEvent::MouseButtonPress, QPoint(10, 20), Qt::LeftButton, Qt::ShiftModifier);
+    rig.mouse(QEvent::MouseMove, QPoint(30, 20), Qt::LeftButton, Qt::ShiftModifier);
+    rig.mouse(QEvent::MouseButtonRelease, QPoint(30, 20), Qt::NoButton);
+    QCOMPARE(copy.count(), 1);
+    QCOMPARE(copy.at(0).at(0).toPoint(), QPoint(x0 + 10, rig.view.contentsY() + 20));
+    // No pan with it.
+    QCOMPARE(rig.view.contentsX(), x0);
+}
+
+void TestKvImageView::splitMarkerDragsAndElsewherePans()
+{
+    ViewRig rig(QSize(400, 100));
+    QCOMPARE(rig.view.zoom(), 1.0f);
+    rig.view.center(200, 50);
+    QCOMPARE(rig.view.contentsX(), 100);
+    rig.view.setSplitMarker(Qt::Horizontal, 200, QStringLiteral("Primary"),
+                            QStringLiteral("Result"));
+    QSignalSpy dragged(&rig.view, &KvImageView::splitDragged);
+    const int y = rig.view.display()->y() + 50;
+
+    // The line is at viewport x 100; a press within reach of it drags it.
+    rig.mouse(QEvent::MouseButtonPress, QPoint(103, y), Qt::LeftButton);
+    rig.mouse(QEvent::MouseMove, QPoint(150, y), Qt::LeftButton);
+    rig.mouse(QEvent::MouseButtonRelease, QPoint(150, y), Qt::NoButton);
+    QCOMPARE(dragged.count(), 1);
+    QCOMPARE(dragged.at(0).at(0).toFloat(), 250.0f / 400.0f);
+    QCOMPARE(rig.view.contentsX(), 100);
+
+    // Anywhere else the drag pans.
+    rig.mouse(QEvent::MouseButtonPress, QPoint(50, y), Qt::LeftButton);
+    rig.mouse(QEvent::MouseMove, QPoint(40, y), Qt::LeftButton);
+    rig.mouse(QEvent::MouseButtonRelease, QPoint(40, y), Qt::NoButton);
+    QCOMPARE(dragged.count(), 1);
+    QCOMPARE(rig.view.contentsX(), 110);
+
+    // The marker is drawn over the picture, never into it.
+    const QImage shown = rig.view.display()->image();
+    const QImage painted = rig.view.display()->grab(QRect(200, 60, 1, 1)).toImage();
+    QCOMPARE(shown.pixel(200, 60), qRgb(200, 60, 0));
+    QCOMPARE(painted.pixel(0, 0), qRgb(255, 255, 255));
+
+    rig.view.clearSplitMarker();
+    rig.mouse(QEvent::MouseButtonPress, QPoint(90, y), Qt::LeftButton);
+    rig.mouse(QEvent::MouseMove, QPoint(80, y), Qt::LeftButton);
+    QCOMPARE(dragged.count(), 1);
+    QCOMPARE(rig.view.contentsX(), 120);
+}
+
+void TestKvImageView::ownZoomKeys()
+{
+    ViewRig rig(QSize(100, 100));
+    rig.view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.view));
+    rig.view.setFocus();
+    QSignalSpy changed(&rig.view, &KvImageView::zoomChanged);
+    QTest::keyClick(&rig.view, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(rig.view.zoom(), 1.25f);
+    QTest::keyClick(&rig.view, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(&rig.view, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(rig.view.zoom(), 1.25f);
+    QTest::keyClick(&rig.view, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(rig.view.zoom(), 1.0f);
+    QVERIFY(!rig.view.canZoomOut());
+    QCOMPARE(changed.count(), 4);
+    rig.view.setZoomKeysEnabled(false);
+    QTest::keyClick(&rig.view, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(rig.view.zoom(), 1.0f);
+    QTest::keyRelease(&rig.view, Qt::Key_Control, Qt::NoModifier);
+}
+
+QTEST_MAIN(TestKvImageView)
+#include "tst_kvimageview.moc"
