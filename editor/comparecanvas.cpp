@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvfloatcolor.h"
 
@@ -34,12 +35,17 @@ void drawCentred(QImage& canvas, const QImage& source)
     const int top = truncToInt(float(canvas.height() - words.height()) * 0.5f);
     const int x0 = std::max(0, left);
     const int x1 = std::min(canvas.width(), left + words.width());
-    for (int y = std::max(0, top); y < std::min(canvas.height(), top + words.height()); ++y) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(words.constScanLine(y - top));
-        QRgb* out = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-        for (int x = x0; x < x1; ++x)
-            out[x] = in[x - left] | 0xFF000000u;
-    }
+    const int y0 = std::max(0, top);
+    const int y1 = std::min(canvas.height(), top + words.height());
+    const KvWritableRows outRows(canvas);
+    parallelRows(x1 - x0, y1 - y0, [&](const KvRowBand& band) {
+        for (int y = y0 + band.first; y < y0 + band.end; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(words.constScanLine(y - top));
+            QRgb* out = outRows[y];
+            for (int x = x0; x < x1; ++x)
+                out[x] = in[x - left] | 0xFF000000u;
+        }
+    });
 }
 
 QImage checkerCanvas(int width, int height)
@@ -59,26 +65,34 @@ QImage centredOnChecker(const QImage& source, int width, int height)
 // Copies the rectangle from `over` onto `canvas` (both of one size).
 void copyRect(QImage& canvas, const QImage& over, int x0, int y0)
 {
-    for (int y = std::max(0, y0); y < canvas.height(); ++y) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(over.constScanLine(y));
-        QRgb* out = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-        for (int x = std::max(0, x0); x < canvas.width(); ++x)
-            out[x] = in[x];
-    }
+    const int first = std::max(0, y0);
+    const int left = std::max(0, x0);
+    const int width = canvas.width() - left;
+    const KvWritableRows outRows(canvas);
+    parallelRows(width, canvas.height() - first, [&](const KvRowBand& band) {
+        for (int y = first + band.first; y < first + band.end; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(over.constScanLine(y));
+            std::copy(in + left, in + left + width, outRows[y] + left);
+        }
+    });
 }
 
 void mixOpacity(QImage& canvas, const QImage& other, float t)
 {
     const float keep = 1.0f - t;
-    for (int x = 0; x < canvas.width(); ++x) {
-        for (int y = 0; y < canvas.height(); ++y) {
-            QRgb* out = reinterpret_cast<QRgb*>(canvas.scanLine(y)) + x;
-            const QRgb in = reinterpret_cast<const QRgb*>(other.constScanLine(y))[x];
-            KvFloatColor mixed = floatColorOf(*out) * keep;
-            mixed += floatColorOf(in) * t;
-            *out = packFloatColor(mixed);
+    const int width = canvas.width();
+    const KvWritableRows outRows(canvas);
+    parallelRows(width, canvas.height(), [&](const KvRowBand& band) {
+        for (int y = band.first; y < band.end; ++y) {
+            QRgb* out = outRows[y];
+            const QRgb* in = reinterpret_cast<const QRgb*>(other.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                KvFloatColor mixed = floatColorOf(out[x]) * keep;
+                mixed += floatColorOf(in[x]) * t;
+                out[x] = packFloatColor(mixed);
+            }
         }
-    }
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // formulas, in single precision.
 #include "imaging/blend.h"
 
+#include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
 
@@ -117,38 +118,42 @@ void blendImages(const QImage& primary, const QImage& secondary, QImage& out,
     // A pixel's result depends on the two words and the ramp weight alone;
     // runs of one pair (flat areas of two renders) cost one formula.
     auto shown = [](QRgb wordA) { return packFloatColor(floatColorOf(wordA)); };
-    KvRepeatCache<decltype(shown)> primaryOnly(shown);
-    QRgb lastA = 0, lastB = 0, lastOut = 0;
-    uint32_t lastF = 0;
-    bool haveLast = false;
-    for (int y = 0; y < h; ++y) {
-        const QRgb* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        QRgb* rowOut = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const int yS = y - oy;
-        const bool rowInside = yS >= 0 && yS < hS;
-        const QRgb* rowB = rowInside ? reinterpret_cast<const QRgb*>(b.constScanLine(yS)) : nullptr;
-        for (int x = 0; x < w; ++x) {
-            const QRgb wordA = rowA[x] | maskA;
-            const int xS = x - ox;
-            if (!rowInside || xS < 0 || xS >= wS) {
-                rowOut[x] = primaryOnly(wordA);
-                continue;
+    const KvWritableRows outRows(out);
+    parallelRows(w, h, [&](const KvRowBand& band) {
+        KvRepeatCache<decltype(shown)> primaryOnly(shown);
+        QRgb lastA = 0, lastB = 0, lastOut = 0;
+        uint32_t lastF = 0;
+        bool haveLast = false;
+        for (int y = band.first; y < band.end; ++y) {
+            const QRgb* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            QRgb* rowOut = outRows[y];
+            const int yS = y - oy;
+            const bool rowInside = yS >= 0 && yS < hS;
+            const QRgb* rowB = rowInside ? reinterpret_cast<const QRgb*>(b.constScanLine(yS))
+                                         : nullptr;
+            for (int x = 0; x < w; ++x) {
+                const QRgb wordA = rowA[x] | maskA;
+                const int xS = x - ox;
+                if (!rowInside || xS < 0 || xS >= wS) {
+                    rowOut[x] = primaryOnly(wordA);
+                    continue;
+                }
+                const QRgb wordB = rowB[xS] | maskB;
+                const float rampF = type == BlendHorizontal ? columnF[size_t(x)]
+                    : type == BlendVertical                 ? rowF[size_t(y)]
+                                                            : 0.0f;
+                uint32_t fBits;
+                std::memcpy(&fBits, &rampF, sizeof fBits);
+                if (!haveLast || wordA != lastA || wordB != lastB || fBits != lastF) {
+                    lastA = wordA;
+                    lastB = wordB;
+                    lastF = fBits;
+                    lastOut = packFloatColor(
+                        blendPixel(floatColorOf(wordA), floatColorOf(wordB), type, s, rampF));
+                    haveLast = true;
+                }
+                rowOut[x] = lastOut;
             }
-            const QRgb wordB = rowB[xS] | maskB;
-            const float rampF = type == BlendHorizontal ? columnF[size_t(x)]
-                : type == BlendVertical                 ? rowF[size_t(y)]
-                                                        : 0.0f;
-            uint32_t fBits;
-            std::memcpy(&fBits, &rampF, sizeof fBits);
-            if (!haveLast || wordA != lastA || wordB != lastB || fBits != lastF) {
-                lastA = wordA;
-                lastB = wordB;
-                lastF = fBits;
-                lastOut = packFloatColor(
-                    blendPixel(floatColorOf(wordA), floatColorOf(wordB), type, s, rampF));
-                haveLast = true;
-            }
-            rowOut[x] = lastOut;
         }
-    }
+    });
 }

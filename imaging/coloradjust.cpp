@@ -1,6 +1,7 @@
 // The colour, brightness and alpha stages, on 32-bit scan lines.
 #include "imaging/coloradjust.h"
 
+#include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
 
@@ -24,13 +25,18 @@ template <typename Op> void mapPixels(const QImage& src, QImage& dst, Op op)
     const int width = qMin(in->width(), dst.width());
     const int height = qMin(in->height(), dst.height());
     const QRgb mask = readMask(*in);
-    KvRepeatCache<Op> cached(op);
-    for (int y = 0; y < height; ++y) {
-        QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
-        const QRgb* row = in == &dst ? out : reinterpret_cast<const QRgb*>(in->constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            out[x] = cached(row[x] | mask);
-    }
+    const KvWritableRows outRows(dst);
+    const QImage* const source = in == &dst ? nullptr : in;
+    parallelRows(width, height, [&](const KvRowBand& band) {
+        KvRepeatCache<Op> cached(op);
+        for (int y = band.first; y < band.end; ++y) {
+            QRgb* out = outRows[y];
+            const QRgb* row = source ? reinterpret_cast<const QRgb*>(source->constScanLine(y))
+                                     : out;
+            for (int x = 0; x < width; ++x)
+                out[x] = cached(row[x] | mask);
+        }
+    });
 }
 
 // The scaled hue: reduced by the hue remainder, then 0 or below becomes 0.
@@ -142,14 +148,17 @@ void restoreAlpha(const QImage& source, QImage& adjusted)
     const int width = qMin(src.width(), adjusted.width());
     const int height = qMin(src.height(), adjusted.height());
     const QRgb mask = readMask(src);
-    for (int y = 0; y < height; ++y) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* out = reinterpret_cast<QRgb*>(adjusted.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const QRgb a = in[x] | mask;
-            const QRgb p = out[x];
-            out[x] = (bytes.v[qAlpha(a)] << 24) | (bytes.v[qRed(p)] << 16)
-                | (bytes.v[qGreen(p)] << 8) | bytes.v[qBlue(p)];
+    const KvWritableRows outRows(adjusted);
+    parallelRows(width, height, [&](const KvRowBand& band) {
+        for (int y = band.first; y < band.end; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            QRgb* out = outRows[y];
+            for (int x = 0; x < width; ++x) {
+                const QRgb a = in[x] | mask;
+                const QRgb p = out[x];
+                out[x] = (bytes.v[qAlpha(a)] << 24) | (bytes.v[qRed(p)] << 16)
+                    | (bytes.v[qGreen(p)] << 8) | bytes.v[qBlue(p)];
+            }
         }
-    }
+    });
 }

@@ -2,13 +2,16 @@
 // levels curve and the levels stage.
 #include "imaging/levels.h"
 
+#include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
 
 #include <QImage>
 
+#include <array>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -136,12 +139,16 @@ void remapHistogram(const KvLevelsCurve& curve, const KvHistogramData& source,
 template <typename Op> void mapInPlace(QImage& image, Op op)
 {
     const QRgb mask = readMask(image);
-    KvRepeatCache<Op> cached(op);
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            row[x] = cached(row[x] | mask);
-    }
+    const int width = image.width();
+    const KvWritableRows rows(image);
+    parallelRows(width, image.height(), [&](const KvRowBand& band) {
+        KvRepeatCache<Op> cached(op);
+        for (int y = band.first; y < band.end; ++y) {
+            QRgb* row = rows[y];
+            for (int x = 0; x < width; ++x)
+                row[x] = cached(row[x] | mask);
+        }
+    });
 }
 
 // k = T(m) / m. A zero measure would make k infinite or NaN and blacken
@@ -241,20 +248,29 @@ void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram)
     const int height = src.height();
     // Counted in integers and added once per bin. Adding 1.0f n times gives
     // n up to 2^24 and then stays there, so the result is the same.
-    int counts[256] = {};
+    // Each band counts on its own; the bands are added up in order after.
+    std::vector<std::array<qint64, 256>> bandCounts(size_t(rowBandCount(width, height)));
     dispatchLevelType(levelType, [&](auto tag) {
         constexpr int type = decltype(tag)::value;
         auto binOfPixel = [](QRgb p) { return binOf(measureOfPixel<type>(p)); };
-        KvRepeatCache<decltype(binOfPixel)> cached(binOfPixel);
-        for (int y = 0; y < height; ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            for (int x = 0; x < width; ++x)
-                ++counts[cached(row[x] | mask)];
-        }
+        parallelRows(width, height, [&](const KvRowBand& band) {
+            std::array<qint64, 256>& counts = bandCounts[size_t(band.index)];
+            counts.fill(0);
+            KvRepeatCache<decltype(binOfPixel)> cached(binOfPixel);
+            for (int y = band.first; y < band.end; ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+                for (int x = 0; x < width; ++x)
+                    ++counts[size_t(cached(row[x] | mask))];
+            }
+        });
     });
-    for (int i = 0; i < 256; ++i)
-        if (counts[i] > 0)
-            histogram.addToBin(i, float(qMin(counts[i], 1 << 24)));
+    for (int i = 0; i < 256; ++i) {
+        qint64 count = 0;
+        for (const std::array<qint64, 256>& counts : bandCounts)
+            count += counts[size_t(i)];
+        if (count > 0)
+            histogram.addToBin(i, float(qMin<qint64>(count, 1 << 24)));
+    }
     histogram.updateStats();
 }
 

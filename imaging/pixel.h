@@ -6,6 +6,7 @@
 #include "kvcore/kvfloatcolor.h"
 
 #include <QColor>
+#include <QColorSpace>
 #include <QImage>
 #include <QRgb>
 
@@ -129,6 +130,42 @@ inline void makePlainWords(QImage& image)
     if (!image.isNull() && !hasPlainWords(image))
         image = withPlainWords(image);
 }
+
+// An image of the same size, format and metadata as image whose words are
+// not set: for kernels that write every word, where a copy would be wasted.
+inline QImage blankLike(const QImage& image)
+{
+    if (image.isNull())
+        return QImage();
+    QImage out(image.size(), image.format());
+    if (out.isNull())
+        return out;
+    out.setDotsPerMeterX(image.dotsPerMeterX());
+    out.setDotsPerMeterY(image.dotsPerMeterY());
+    out.setOffset(image.offset());
+    out.setDevicePixelRatio(image.devicePixelRatio());
+    out.setColorSpace(image.colorSpace());
+    for (const QString& key : image.textKeys())
+        out.setText(key, image.text(key));
+    return out;
+}
+
+// The rows of an image that several bands write at once. scanLine()
+// detaches on every call, which is not safe from several threads: this
+// detaches once, up front, on the calling thread.
+class KvWritableRows
+{
+public:
+    explicit KvWritableRows(QImage& image)
+        : m_bits(image.isNull() ? nullptr : image.bits()), m_stride(image.bytesPerLine())
+    {
+    }
+    QRgb* operator[](int y) const { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
+
+private:
+    uchar* m_bits;
+    qsizetype m_stride;
+};
 
 // QColor keeps channels as 16-bit values and rounds them back to bytes.
 // Its rounding is d + 0.5 truncated for the values met here, which are

@@ -10,6 +10,7 @@
 // lane as one at a time, so the result does not change.
 #include "imaging/filters/convolution.h"
 
+#include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 
 #include <QImage>
@@ -124,7 +125,8 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
 {
     // Hold the input by value first, so src and dst may be the same image.
     const QImage in = withPlainWords(src);
-    dst = in.copy();
+    // Every output word is written below, so nothing is copied into it.
+    dst = blankLike(in);
     const int w = in.width();
     const int h = in.height();
     if (w < 1 || h < 1)
@@ -138,45 +140,49 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
             if (weight != 0.0f)
                 taps.push_back({dx, dy, weight});
         }
-    std::vector<TapSource> sources(taps.size());
 
     const ChannelTable tbl;
     const int paddedWidth = (w + kStep - 1) / kStep * kStep;
-    // Five consecutive clamped rows never share a slot of y % 5.
-    std::array<PlanarRow, kSize> rows;
-    for (PlanarRow& row : rows)
-        for (std::vector<float>& plane : row.plane)
-            plane.assign(size_t(paddedWidth + 2 * kRadius), 0.0f);
-    std::array<std::vector<float>, 3> sums;
-    for (std::vector<float>& sum : sums)
-        sum.resize(size_t(paddedWidth));
+    const KvWritableRows outRows(dst);
+    parallelRows(w, h, [&](const KvRowBand& band) {
+        std::vector<TapSource> sources(taps.size());
+        // Five consecutive clamped rows never share a slot of y % 5.
+        std::array<PlanarRow, kSize> rows;
+        for (PlanarRow& row : rows)
+            for (std::vector<float>& plane : row.plane)
+                plane.assign(size_t(paddedWidth + 2 * kRadius), 0.0f);
+        std::array<std::vector<float>, 3> sums;
+        for (std::vector<float>& sum : sums)
+            sum.resize(size_t(paddedWidth));
 
-    for (int y = 0; y < h; ++y) {
-        for (int dy = -kRadius; dy <= kRadius; ++dy) {
-            const int ys = std::clamp(y + dy, 0, h - 1);
-            PlanarRow& row = rows[ys % kSize];
-            if (row.sourceRow != ys) {
-                fillPlanarRow(row, reinterpret_cast<const QRgb*>(in.constScanLine(ys)), w, tbl);
-                row.sourceRow = ys;
+        for (int y = band.first; y < band.end; ++y) {
+            for (int dy = -kRadius; dy <= kRadius; ++dy) {
+                const int ys = std::clamp(y + dy, 0, h - 1);
+                PlanarRow& row = rows[ys % kSize];
+                if (row.sourceRow != ys) {
+                    fillPlanarRow(row, reinterpret_cast<const QRgb*>(in.constScanLine(ys)), w, tbl);
+                    row.sourceRow = ys;
+                }
             }
-        }
 
-        for (int c = 0; c < 3; ++c) {
-            for (size_t t = 0; t < taps.size(); ++t) {
-                const PlanarRow& row = rows[std::clamp(y + taps[t].dy, 0, h - 1) % kSize];
-                sources[t] = {row.plane[c].data() + taps[t].dx + kRadius, taps[t].weight};
+            for (int c = 0; c < 3; ++c) {
+                for (size_t t = 0; t < taps.size(); ++t) {
+                    const PlanarRow& row = rows[std::clamp(y + taps[t].dy, 0, h - 1) % kSize];
+                    sources[t] = {row.plane[c].data() + taps[t].dx + kRadius, taps[t].weight};
+                }
+                convolveRow(sums[c].data(), sources.data(), int(taps.size()),
+                            rows[y % kSize].plane[c].data() + kRadius, k, strength, bias,
+                            paddedWidth);
             }
-            convolveRow(sums[c].data(), sources.data(), int(taps.size()),
-                        rows[y % kSize].plane[c].data() + kRadius, k, strength, bias, paddedWidth);
-        }
 
-        QRgb* outLine = reinterpret_cast<QRgb*>(dst.scanLine(y));
-        const float* red = sums[0].data();
-        const float* green = sums[1].data();
-        const float* blue = sums[2].data();
-        for (int x = 0; x < w; ++x)
-            outLine[x] = packOpaque(clampChannel(truncToInt(red[x])),
-                                    clampChannel(truncToInt(green[x])),
-                                    clampChannel(truncToInt(blue[x])));
-    }
+            QRgb* outLine = outRows[y];
+            const float* red = sums[0].data();
+            const float* green = sums[1].data();
+            const float* blue = sums[2].data();
+            for (int x = 0; x < w; ++x)
+                outLine[x] = packOpaque(clampChannel(truncToInt(red[x])),
+                                        clampChannel(truncToInt(green[x])),
+                                        clampChannel(truncToInt(blue[x])));
+        }
+    });
 }

@@ -13,7 +13,8 @@ public:
 
     // Forwards to applyColor with the same arguments.
     void applyFilter(const QImage* src, QImage* dst, int option) override;
-    // Maps every pixel through mapColor and writes it opaque.
+    // Maps every pixel through mapColor and writes it opaque; mapColor runs
+    // on several threads at once, so it must depend on its arguments alone.
     virtual void applyColor(const QImage* src, QImage* dst, int option);
     // Copies in to out.
     virtual void mapColor(KvFloatColor in, KvFloatColor& out, int option);

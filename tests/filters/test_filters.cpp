@@ -11,6 +11,7 @@
 #include "tests/common/kvtestfixture.h"
 
 #include "tests/common/imagewords.h"
+#include "tests/common/threadcounts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -437,6 +438,58 @@ private slots:
         const QImage empty;
         negate->applyFilter(&empty, &once, 0);
         QVERIFY(once.isNull());
+    }
+
+    // Inverting 32-bit words by hand gives what the toolkit's inversion gives.
+    void invertColorsEqualsToolkit()
+    {
+        KvImageFilter* negate = filterAtPosition(list, KvFilterInvertColors);
+        for (const QImage& src : {seededNoise(300, 200, 3), seededNoise(7, 5, 4, true)}) {
+            QImage expected = src.copy();
+            expected.invertPixels(QImage::InvertRgb);
+            QImage dst;
+            negate->applyFilter(&src, &dst, 0);
+            QCOMPARE(imageBytes(dst), imageBytes(expected));
+        }
+    }
+
+    void sameResultOnAnyThreadCount_data()
+    {
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<int>("option"); // strength preset or grey mode
+        QTest::addColumn<QImage>("image");
+        const QImage images[] = {seededNoise(257, 203, 1), seededNoise(203, 257, 2, true),
+                                 renderLike(261, 199)};
+        const char* names[] = {"noise", "noise with alpha", "render-like"};
+        for (int i = 0; i < 3; ++i) {
+            for (int pos = KvFilterBlur; pos <= KvFilterEmboss; ++pos)
+                for (int preset :
+                     {int(KvImageFilterConvolveBase::Low), int(KvImageFilterConvolveBase::Custom)})
+                    QTest::addRow("filter %d preset %d on %s", pos, preset, names[i])
+                        << pos << preset << images[i];
+            for (int mode = 0; mode <= KvImageFilterColorGray::Gamma; ++mode)
+                QTest::addRow("gray mode %d on %s", mode, names[i])
+                    << int(KvFilterConvertToGray) << mode << images[i];
+            QTest::addRow("invert on %s", names[i]) << int(KvFilterInvertColors) << 0 << images[i];
+        }
+    }
+
+    void sameResultOnAnyThreadCount()
+    {
+        QFETCH(int, pos);
+        QFETCH(int, option);
+        QFETCH(QImage, image);
+        KvImageFilter* filter = filterAtPosition(list, pos);
+        if (auto* convolve = qobject_cast<KvImageFilterConvolveBase*>(filter))
+            convolve->setStrengthPreset(option);
+        if (auto* gray = qobject_cast<KvImageFilterColorGray*>(filter))
+            gray->setGrayMode(option);
+        const QString differs = threadCountThatDiffers([&] {
+            QImage dst;
+            filter->applyFilter(&image, &dst, 0);
+            return imageBytes(dst);
+        });
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     void colorDefaultPassCopiesOpaque()

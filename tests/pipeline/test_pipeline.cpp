@@ -1,5 +1,6 @@
 // The edit layer (settings, stage chain), the editor state record and the
 // composition of the result image, on small images built in code.
+#include "editor/comparecanvas.h"
 #include "editor/composition.h"
 #include "editor/editlayer.h"
 #include "editor/editorstate.h"
@@ -9,6 +10,7 @@
 #include "imaging/levels.h"
 
 #include "tests/common/imagewords.h"
+#include "tests/common/threadcounts.h"
 
 #include <QtTest>
 
@@ -78,6 +80,7 @@ class TestPipeline : public QObject
 private slots:
     void initTestCase() { createStandardFilters(m_filters, nullptr, nullptr); }
     void newLayerDefaults();
+    void compareCanvasSameOnAnyThreadCount();
     void newEditorStateDefaults();
     void setImageShowsExactCopyWithDefaults();
     void setImageConvertsTo32Bits_data();
@@ -593,6 +596,18 @@ void TestPipeline::writingBackHeldValuesKeepsTheResult()
     QVERIFY(layer.applyAdjustments()->cacheKey() != firstBuild);
     const qint64 secondBuild = layer.adjustedImage()->cacheKey();
     QVERIFY(layer.reapplyAdjustments()->cacheKey() != secondBuild);
+}
+
+void TestPipeline::compareCanvasSameOnAnyThreadCount()
+{
+    const QImage a = seededNoise(257, 203, 1, true);
+    const QImage b = renderLike(231, 240);
+    for (int type = KvCompareOpacity; type <= KvCompareToggle; ++type) {
+        const QString differs = threadCountThatDiffers(
+            [&] { return imageBytes(composeCompareCanvas(&a, &b, type, 1, 0.37f)); });
+        QVERIFY2(differs.isEmpty(),
+                 qPrintable(QStringLiteral("type %1: %2").arg(type).arg(differs)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPipeline)
