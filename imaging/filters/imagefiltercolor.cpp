@@ -1,7 +1,7 @@
 // KvImageFilterColor: the default per-pixel pass.
 #include "imaging/filters/imagefiltercolor.h"
 
-#include "imaging/parallelrows.h"
+#include "imaging/mapwords.h"
 #include "imaging/pixel.h"
 
 #include <QImage>
@@ -19,20 +19,10 @@ void KvImageFilterColor::applyColor(const QImage* src, QImage* dst, int option)
         return;
     const QImage in = withPlainWords(*src);
     const QRgb mask = readMask(in);
-    *dst = blankLike(in);
-    const int w = in.width();
-    const int h = in.height();
-    const KvWritableRows outRows(*dst);
-    parallelRows(w, h, [&](const KvRowBand& band) {
-        for (int y = band.first; y < band.end; ++y) {
-            const QRgb* inLine = reinterpret_cast<const QRgb*>(in.constScanLine(y));
-            QRgb* outLine = outRows[y];
-            for (int x = 0; x < w; ++x) {
-                KvFloatColor out;
-                mapColor(floatColorOf(inLine[x] | mask), out, option);
-                outLine[x] = packFloatColor(out);
-            }
-        }
+    mapWords(in, *dst, [&](QRgb word) {
+        KvFloatColor out;
+        mapColor(floatColorOf(word | mask), out, option);
+        return packFloatColor(out);
     });
 }
 

@@ -3,7 +3,7 @@
 #include "imaging/filters/imagefiltercolorgray.h"
 
 #include "imaging/filters/filteroptionsframe.h"
-#include "imaging/parallelrows.h"
+#include "imaging/mapwords.h"
 #include "imaging/pixel.h"
 
 #include <QButtonGroup>
@@ -63,20 +63,10 @@ void KvImageFilterColorGray::applyColor(const QImage* src, QImage* dst, int)
     if (!src || !dst || src->isNull())
         return;
     const QImage in = withPlainWords(*src);
-    *dst = blankLike(in);
-    const int w = in.width();
-    const int h = in.height();
     const int mode = grayMode;
-    const KvWritableRows outRows(*dst);
-    parallelRows(w, h, [&](const KvRowBand& band) {
-        for (int y = band.first; y < band.end; ++y) {
-            const QRgb* inLine = reinterpret_cast<const QRgb*>(in.constScanLine(y));
-            QRgb* outLine = outRows[y];
-            for (int x = 0; x < w; ++x) {
-                const int v = grayByte(grayLevel(inLine[x], mode));
-                outLine[x] = packOpaque(v, v, v);
-            }
-        }
+    mapWords(in, *dst, [mode](QRgb word) {
+        const int v = grayByte(grayLevel(word, mode));
+        return packOpaque(v, v, v);
     });
 }
 

@@ -1,7 +1,7 @@
 // KvImageFilterColorNegate: inverts the colour channels of a copy.
 #include "imaging/filters/imagefiltercolornegate.h"
 
-#include "imaging/parallelrows.h"
+#include "imaging/mapwords.h"
 #include "imaging/pixel.h"
 
 #include <QImage>
@@ -20,16 +20,5 @@ void KvImageFilterColorNegate::applyFilter(const QImage* src, QImage* dst, int)
         return;
     }
     // On 32-bit words inverting the colour is flipping the low 24 bits.
-    const QImage in = *src;
-    *dst = blankLike(in);
-    const int w = in.width();
-    const KvWritableRows outRows(*dst);
-    parallelRows(w, in.height(), [&](const KvRowBand& band) {
-        for (int y = band.first; y < band.end; ++y) {
-            const QRgb* inLine = reinterpret_cast<const QRgb*>(in.constScanLine(y));
-            QRgb* outLine = outRows[y];
-            for (int x = 0; x < w; ++x)
-                outLine[x] = inLine[x] ^ 0x00FFFFFFu;
-        }
-    });
+    mapWords(*src, *dst, [](QRgb word) { return word ^ 0x00FFFFFFu; });
 }
