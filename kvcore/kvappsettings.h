@@ -15,19 +15,21 @@ public:
     // integer or there is no kvApp; `ok` (when given) is true only for a
     // stored integer.
     int getIntValue(const QString& key, int defaultValue = 0, bool* ok = nullptr) const;
-    void setIntValue(const QString& key, int value);
+    // The setters write the file at once and check it: false when the write
+    // failed (a full disk), and then the file keeps what it held before.
+    bool setIntValue(const QString& key, int value);
 
     QString getStringValue(const QString& key, const QString& defaultValue = QString(),
                            bool* ok = nullptr) const;
-    void setStringValue(const QString& key, const QString& value);
+    bool setStringValue(const QString& key, const QString& value);
 
     // Any value QSettings can store; `defaultValue` when absent.
     QVariant getValue(const QString& key, const QVariant& defaultValue = QVariant()) const;
-    void setValue(const QString& key, const QVariant& value);
+    bool setValue(const QString& key, const QVariant& value);
     QStringList keys() const;
 
     bool contains(const QString& key) const;
-    void remove(const QString& key);
+    bool remove(const QString& key);
 
     QString group() const { return m_group; }
 

@@ -1,15 +1,14 @@
-// KvImageMgr: image files through QImageReader/QImageWriter, written
-// atomically through QSaveFile.
+// KvImageMgr: image files through the safe reader and writer.
 #include "kvcore/kvimagemgr.h"
 
+#include "fileio/imagefilewrite.h"
+#include "fileio/safeimagereader.h"
 #include "kvcore/kvappsettings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -17,61 +16,51 @@ const char settingsGroup[] = "KvImageMgr";
 
 } // namespace
 
-KvImageMgr::KvImageMgr(QObject* parent) : QObject(parent) { }
+KvImageMgr::KvImageMgr(QObject* parent)
+    : QObject(parent),
+      m_maxImageSize(KvSafeImageReader::defaultMaxSide, KvSafeImageReader::defaultMaxSide)
+{
+}
 
 int KvImageMgr::loadImage(const QString& path, QImage& image, int)
 {
-    QImageReader reader(path);
-    QImage read;
-    if (!reader.read(&read)) {
-        qWarning("KvImageMgr: cannot read %s: %s", qUtf8Printable(path),
-                 qUtf8Printable(reader.errorString()));
-        return ReadFailed;
-    }
-    image = read;
+    KvSafeImageReader reader(path);
+    reader.setMaxSize(m_maxImageSize);
+    if (!reader.read(image))
+        return fail(ReadFailed, reader.errorString());
+    m_lastError.clear();
     return Ok;
 }
 
-int KvImageMgr::saveImage(const QString& path, const QImage& image, int quality)
+int KvImageMgr::saveImage(const QString& path, const QImage& image, int quality, int permissions)
 {
-    if (image.isNull()) {
-        qWarning("KvImageMgr: no image to write to %s", qUtf8Printable(path));
-        return NullImage;
-    }
+    if (image.isNull())
+        return fail(NullImage, QStringLiteral("cannot write '%1': no image to write").arg(path));
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) {
-        qWarning("KvImageMgr: no image format for the name %s", qUtf8Printable(path));
-        return UnknownFormat;
-    }
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+        return fail(
+            UnknownFormat,
+            QStringLiteral("cannot write '%1': no image format has that extension").arg(path));
     if (quality < 0 && (format == "jpg" || format == "jpeg"))
         quality = defaultJpgQuality;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("KvImageMgr: cannot write %s: %s", qUtf8Printable(path),
-                 qUtf8Printable(file.errorString()));
-        return WriteFailed;
-    }
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
-    if (!writer.write(image)) {
-        qWarning("KvImageMgr: cannot write %s: %s", qUtf8Printable(path),
-                 qUtf8Printable(writer.errorString()));
-        file.cancelWriting();
-        return WriteFailed;
-    }
-    if (!file.commit()) {
-        qWarning("KvImageMgr: cannot write %s: %s", qUtf8Printable(path),
-                 qUtf8Printable(file.errorString()));
-        return WriteFailed;
-    }
+    QString error;
+    if (!kvWriteImageFile(path, image, format, quality, &error, permissions))
+        return fail(WriteFailed, error);
+    m_lastError.clear();
     return Ok;
+}
+
+int KvImageMgr::fail(int result, const QString& error)
+{
+    m_lastError = error;
+    qWarning("KvImageMgr: %s", qUtf8Printable(error));
+    return result;
 }
 
 QSize KvImageMgr::imageFileSize(const QString& path)
 {
-    QImageReader reader(path);
-    return reader.canRead() ? reader.size() : QSize();
+    return KvSafeImageReader(path).headerSize();
 }
 
 QString KvImageMgr::rememberedFolder(const char* key) const

@@ -10,13 +10,16 @@
 #include "imaging/filters/imagefilterconvolvebase.h"
 #include "imaging/filters/standardfilters.h"
 
+#include "fileio/filenamecodec.h"
+#include "fileio/imagefilewrite.h"
+#include "fileio/safeimagereader.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -28,13 +31,15 @@ int failWith(int status, const QString& message)
     return status;
 }
 
-bool readImage(const QString& path, QImage& image, QString& error)
+// Refuses a FIFO or a device before opening it and an image over the limit
+// before decoding it; a decode that runs out of memory is an error too.
+bool readImage(const QString& path, int maxSide, QImage& image, QString& error)
 {
-    QImageReader reader(path);
-    image = reader.read();
-    if (!image.isNull())
+    KvSafeImageReader reader(path);
+    reader.setMaxSize(QSize(maxSide, maxSide));
+    if (reader.read(image))
         return true;
-    error = QStringLiteral("cannot read '%1': %2").arg(path, reader.errorString());
+    error = reader.errorString();
     return false;
 }
 
@@ -43,28 +48,6 @@ QByteArray outputFormat(const QString& path)
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     return QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
-}
-
-// Writes to a temporary file beside the target and renames it into place, so
-// a failed run never leaves a partial file.
-bool writeImage(const QImage& image, const QString& path, const QByteArray& format, QString& error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("cannot write '%1': %2").arg(path, file.errorString());
-        return false;
-    }
-    QImageWriter writer(&file, format);
-    if (!writer.write(image)) {
-        error = QStringLiteral("cannot write '%1': %2").arg(path, writer.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = QStringLiteral("cannot write '%1': %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
 }
 
 // Sets the chosen filter's options as its panel would, then hands it to the layer.
@@ -135,9 +118,10 @@ int run(const QStringList& args)
 
     QImage primaryImage;
     QImage secondaryImage;
-    if (!readImage(options.primary.file, primaryImage, error))
+    if (!readImage(options.primary.file, options.maxPixels, primaryImage, error))
         return failWith(ExitUnreadable, error);
-    if (options.secondary && !readImage(options.secondary->file, secondaryImage, error))
+    if (options.secondary
+        && !readImage(options.secondary->file, options.maxPixels, secondaryImage, error))
         return failWith(ExitUnreadable, error);
 
     // One filter list per layer index, as the editor keeps them.
@@ -162,11 +146,12 @@ int run(const QStringList& args)
     }
 
     KvComposedResult result = composeLayers(state);
+    // The inputs were read, so no result means an allocation failed.
     if (result.image.isNull())
-        return failWith(ExitUnreadable, QStringLiteral("the inputs give no image to write"));
+        return failWith(ExitUnreadable, QStringLiteral("not enough memory to compose the result"));
     if (options.keepAlpha && result.alphaBuffer)
         result.image.reinterpretAsFormat(QImage::Format_ARGB32);
-    if (!writeImage(result.image, options.output, format, error))
+    if (!kvWriteImageFile(options.output, result.image, format, -1, &error))
         return failWith(ExitWriteFailed, error);
     return ExitOk;
 }
@@ -176,7 +161,12 @@ int run(const QStringList& args)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    kvUseByteExactFileNames();
     QStringList args = app.arguments();
     args.removeFirst();
-    return run(args);
+    try {
+        return run(args);
+    } catch (const std::bad_alloc&) {
+        return failWith(ExitUnreadable, QStringLiteral("not enough memory to compose the result"));
+    }
 }

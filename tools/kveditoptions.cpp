@@ -122,8 +122,8 @@ private:
 
 const QStringList kLayerOptions = {"--color",  "--contrast", "--brightness", "--gamma",
                                    "--filter", "--levels",   "--flip",       "--rotate"};
-const QStringList kGlobalOptions = {"--active", "--blend",   "--strength", "--start",
-                                    "--end",    "--align-h", "--align-v",  "--output"};
+const QStringList kGlobalOptions = {"--active",  "--blend",   "--strength", "--start",     "--end",
+                                    "--align-h", "--align-v", "--output",   "--max-pixels"};
 
 bool Parser::run(const QStringList& args)
 {
@@ -298,6 +298,11 @@ bool Parser::blendOption(const QString& option, const QString& value)
         if (value.isEmpty())
             return fail(QStringLiteral("--output needs a file name"));
         m_opt.output = value;
+    } else if (option == QLatin1String("--max-pixels")) {
+        bool ok = false;
+        m_opt.maxPixels = value.toInt(&ok);
+        if (!ok || m_opt.maxPixels < 1)
+            return badValue(option, value, QStringLiteral("a whole number of pixels, 1 or more"));
     } else if (option == QLatin1String("--active")) {
         if (!lookUp(kLayers, value, m_opt.activeLayer))
             return badValue(option, value, choices(kLayers));
@@ -381,6 +386,7 @@ QString editUsage()
         "\n"
         "  --active primary|secondary   the layer shown with blend none (primary)\n"
         "  --keep-alpha   write the result before its alpha is switched off\n"
+        "  --max-pixels N refuse an input wider or higher than N pixels (16384)\n"
         "  --help         show this text\n"
         "\n"
         "Exit status: 0 success, 2 bad usage or value, 3 unreadable input, 4 failed write.\n");

@@ -54,6 +54,8 @@ struct KvEditOptions
     int blendAlignH = 1;
     int blendAlignV = 32;
     bool keepAlpha = false;
+    // Inputs wider or higher than this are refused before they are decoded.
+    int maxPixels = 16384;
     QString output;
     bool help = false;
 };

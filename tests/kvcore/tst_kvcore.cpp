@@ -1,6 +1,8 @@
 // The host core's services: settings store, image manager, temporary
 // folder, busy cursor, identifiers, file names, managers.
+#include "tests/common/claimedsizeimages.h"
 #include "tests/common/kvtestfixture.h"
+#include "tests/common/smalltmpfs.h"
 
 #include "kvcore/kvaction.h"
 #include "kvcore/kvactionmenu.h"
@@ -123,12 +125,17 @@ private slots:
     void settingsRoundTrip();
     void settingsDefaults();
     void settingsWithoutApp();
+    void settingsOfEveryKindWrite();
+    void settingsOnAFullDiskKeepTheOldFile();
 
     void imageSaveAndLoad_data();
     void imageSaveAndLoad();
     void imageJpgDefaultQuality();
     void imageFailures();
     void imageFailedWriteKeepsOldFile();
+    void imageOnAFullDisk();
+    void imageLoadRefusals();
+    void imagePrivateFile();
     void imageFileSize();
     void rememberedFolders();
 
@@ -155,6 +162,50 @@ private slots:
 };
 
 // ---- settings -------------------------------------------------------------
+
+void TestKvCore::settingsOfEveryKindWrite()
+{
+    KvTestApp app;
+    KvAppSettings settings("Kinds");
+    const QList<QVariant> values{7,
+                                 -3,
+                                 true,
+                                 0.1,
+                                 QStringLiteral("a, b"),
+                                 QStringList{"one"},
+                                 QStringList{"one", "two"},
+                                 QStringList{},
+                                 QByteArray("\x01\x02"),
+                                 QSize(3, 4),
+                                 QString()};
+    for (int i = 0; i < values.size(); ++i)
+        QVERIFY2(settings.setValue(QStringLiteral("key%1").arg(i), values[i]),
+                 qPrintable(values[i].typeName()));
+    QVERIFY(settings.remove("key0"));
+    QCOMPARE(settings.getValue("key6").toStringList(), QStringList({"one", "two"}));
+}
+
+void TestKvCore::settingsOnAFullDiskKeepTheOldFile()
+{
+    KvSmallTmpfs disk(256 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString file = disk.filePath("settings.ini");
+    KvApp app(file, disk.path());
+    QVERIFY(KvAppSettings("KvRenderAlbum").setIntValue("MaxImages", 7));
+    QFile ini(file);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray old = ini.readAll();
+    ini.close();
+    QVERIFY(disk.fillToLeave(0));
+
+    // The new file needs more than one block; none is free.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write the settings file"));
+    QVERIFY(!KvAppSettings("KvImageMgr").setStringValue("OpenPath", QString(5000, 'x')));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), old);
+    QCOMPARE(KvAppSettings("KvRenderAlbum").getIntValue("MaxImages"), 7);
+}
 
 void TestKvCore::settingsRoundTrip()
 {
@@ -304,6 +355,70 @@ void TestKvCore::imageFailedWriteKeepsOldFile()
     QCOMPARE(read.size(), QSize(2, 2));
     QCOMPARE(folderEntries(app.path()).filter("keep"),
              QStringList({"keep.png"})); // no temporary left
+}
+
+void TestKvCore::imageOnAFullDisk()
+{
+    KvSmallTmpfs disk(1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    KvTestApp app;
+    KvImageMgr* images = app.app()->getImageMgr();
+    const QString path = disk.filePath("render-0003.png");
+    QCOMPARE(images->saveImage(path, fourPixels(), -1), 0);
+    QFile oldFile(path);
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = oldFile.readAll();
+    oldFile.close();
+    // Less room than the noise image's PNG needs.
+    QVERIFY(disk.fillToLeave(16 * 1024));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No space left on device"));
+    QVERIFY(images->saveImage(path, noiseImage(128, 128), -1) != 0);
+    QCOMPARE(images->lastError(),
+             QStringLiteral("cannot write '%1': No space left on device").arg(path));
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    QCOMPARE(oldFile.readAll(), oldBytes);
+    QCOMPARE(folderEntries(disk.path()), QStringList({"filler-0", "render-0003.png"}));
+}
+
+void TestKvCore::imageLoadRefusals()
+{
+    KvTestApp app;
+    KvImageMgr* images = app.app()->getImageMgr();
+    const QString fifo = app.filePath("pipe.png");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString huge = app.filePath("huge.png");
+    QFile file(huge);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(claimed::png(60000, 60000));
+    file.close();
+
+    QImage image;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a regular file"));
+    QVERIFY(images->loadImage(fifo, image, -1) != 0);
+    QVERIFY(!KvImageMgr::imageFileSize(fifo).isValid());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more than the limit"));
+    QVERIFY(images->loadImage(huge, image, -1) != 0);
+    QCOMPARE(KvImageMgr::imageFileSize(huge), QSize(60000, 60000));
+    // A lower limit refuses what the default takes.
+    images->setMaxImageSize(QSize(1, 1));
+    const QString small = app.filePath("small.png");
+    QCOMPARE(images->saveImage(small, fourPixels(), -1), 0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more than the limit of 1 x 1"));
+    QVERIFY(images->loadImage(small, image, -1) != 0);
+    QVERIFY(images->lastError().contains("the image is 2 x 2 pixels"));
+}
+
+void TestKvCore::imagePrivateFile()
+{
+    KvTestApp app;
+    const mode_t old = ::umask(022);
+    const QString path = app.filePath("private.jpg");
+    const int result = app.app()->getImageMgr()->saveImage(path, fourPixels(), -1, 0600);
+    ::umask(old);
+    QCOMPARE(result, 0);
+    QCOMPARE(modeOf(path) & 07777, mode_t(0600));
 }
 
 void TestKvCore::imageFileSize()

@@ -6,10 +6,19 @@
 #include "imaging/filters/imagefilterconvolvebase.h"
 #include "imaging/filters/standardfilters.h"
 
+#include "fileio/filenamecodec.h"
+
+#include "tests/common/claimedsizeimages.h"
 #include "tests/common/imagewords.h"
+#include "tests/common/smalltmpfs.h"
 
 #include <QtTest>
 
+#include <QRandomGenerator>
+
+#include <langinfo.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <vector>
 
 Q_DECLARE_METATYPE(std::vector<QRgb>)
@@ -29,10 +38,10 @@ struct Run
     QString err;
 };
 
-Run runKvedit(const QStringList& args)
+Run runProgram(const QString& program, const QStringList& args)
 {
     QProcess process;
-    process.start(kveditPath(), args);
+    process.start(program, args);
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -40,6 +49,50 @@ Run runKvedit(const QStringList& args)
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
+}
+
+Run runKvedit(const QStringList& args)
+{
+    return runProgram(kveditPath(), args);
+}
+
+// Runs kvedit through the shell, for a memory limit or raw file name bytes.
+Run runKveditInShell(const QString& script, const QStringList& args)
+{
+    return runProgram(QStringLiteral("/bin/sh"), QStringList{"-c", script, kveditPath()} + args);
+}
+
+bool makeNode(const QString& path, mode_t mode, dev_t device = 0)
+{
+    return ::mknod(QFile::encodeName(path).constData(), mode, device) == 0;
+}
+
+// Noise compresses badly, so the PNG is about as large as its pixels.
+QImage noiseImage(int w, int h)
+{
+    QRandomGenerator random(7);
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = random.generate() | 0xFF000000u;
+    }
+    return image;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A JPEG with bytes flipped all through its coded data.
+QByteArray damagedJpeg()
+{
+    QByteArray bytes = claimed::encoded(filled(32, 32, 0xFF336699), "jpeg");
+    for (int i = 20; i < bytes.size(); i += 7)
+        bytes[i] = char(bytes[i] ^ 0x5A);
+    return bytes;
 }
 
 QImage rowsImage(int w, const std::vector<QRgb>& words)
@@ -79,6 +132,12 @@ private slots:
     void errors();
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
+    void fullDiskKeepsTheOldOutput_data();
+    void fullDiskKeepsTheOldOutput();
+    void outputThatIsNotAFile_data();
+    void outputThatIsNotAFile();
+    void outOfMemoryIsAnError();
+    void fileNameThatIsNotUtf8();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -89,9 +148,17 @@ private:
             qFatal("cannot write the fixture %s", qPrintable(file));
         return file;
     }
+    QString saveBytes(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(path(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the fixture %s", qPrintable(file.fileName()));
+        return file.fileName();
+    }
     QStringList entries() const
     {
-        return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        return QDir(m_dir->path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -99,6 +166,7 @@ private:
 
 void TestKvedit::init()
 {
+    kvUseByteExactFileNames();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
@@ -112,6 +180,9 @@ void TestKvedit::roundTrips_data()
     // and a violet whose red is 200 and whose Value is 255.
     QTest::newRow("no option: shown as loaded")
         << QStringList{"--primary", "PRIMARY", "--output", "OUT"}
+        << std::vector<QRgb>{0xFF000000, 0xFFC8C8C8};
+    QTest::newRow("size limit just wide enough")
+        << QStringList{"--primary", "PRIMARY", "--max-pixels", "2", "--output", "OUT"}
         << std::vector<QRgb>{0xFF000000, 0xFFC8C8C8};
     QTest::newRow("any option runs levels at defaults")
         << QStringList{"--primary", "PRIMARY", "--flip", "none", "--output", "OUT"}
@@ -272,7 +343,8 @@ void TestKvedit::helpPrintsUsage()
 
 void TestKvedit::errors_data()
 {
-    QTest::addColumn<QStringList>("args"); // IMAGE, TEXT, MISSING and OUT are replaced
+    // IMAGE, TEXT, MISSING, FIFO, FOLDER, HUGE_JPG, HUGE_BMP, DAMAGED and OUT are replaced
+    QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
 
@@ -323,6 +395,28 @@ void TestKvedit::errors_data()
     QTest::newRow("secondary not an image")
         << QStringList{"--primary", "IMAGE", "--secondary", "TEXT", "--output", "OUT"} << 3
         << "cannot read";
+    QTest::newRow("primary fifo") << QStringList{"--primary", "FIFO", "--output", "OUT"} << 3
+                                  << "not a regular file";
+    QTest::newRow("secondary fifo")
+        << QStringList{"--primary", "IMAGE", "--secondary", "FIFO", "--output", "OUT"} << 3
+        << "not a regular file";
+    QTest::newRow("primary folder")
+        << QStringList{"--primary", "FOLDER", "--output", "OUT"} << 3 << "is a directory";
+    QTest::newRow("jpeg claiming 60000 x 60000")
+        << QStringList{"--primary", "HUGE_JPG", "--output", "OUT"} << 3
+        << "the image is 60000 x 60000 pixels, more than the limit of 16384 x 16384";
+    QTest::newRow("bmp claiming 13 x 16.7 M")
+        << QStringList{"--primary", "IMAGE", "--secondary", "HUGE_BMP", "--output", "OUT"} << 3
+        << "the image is 13 x 16777215 pixels, more than the limit of 16384 x 16384";
+    QTest::newRow("lowered size limit")
+        << QStringList{"--primary", "IMAGE", "--max-pixels", "1", "--output", "OUT"} << 3
+        << "the image is 2 x 2 pixels, more than the limit of 1 x 1";
+    QTest::newRow("no size limit")
+        << QStringList{"--primary", "IMAGE", "--max-pixels", "0", "--output", "OUT"} << 2
+        << "bad value '0' for --max-pixels";
+    // The decoder's own chatter stays out: one clear line.
+    QTest::newRow("damaged jpeg") << QStringList{"--primary", "DAMAGED", "--output", "OUT"} << 3
+                                  << "the image data is damaged or incomplete";
 }
 
 void TestKvedit::errors()
@@ -335,14 +429,23 @@ void TestKvedit::errors()
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not an image\n");
     text.close();
+    QVERIFY(makeNode(path("pipe.png"), S_IFIFO | 0600));
+    QVERIFY(QDir(m_dir->path()).mkdir("folder.png"));
+    saveBytes("huge.jpg", claimed::jpeg(60000, 60000));
+    saveBytes("huge.bmp", claimed::bmp(13, 16777215));
+    saveBytes("damaged.jpg", damagedJpeg());
     const QString out = path("out.png");
+    const QMap<QString, QString> files{{"IMAGE", image},
+                                       {"TEXT", text.fileName()},
+                                       {"MISSING", path("missing.png")},
+                                       {"FIFO", path("pipe.png")},
+                                       {"FOLDER", path("folder.png")},
+                                       {"HUGE_JPG", path("huge.jpg")},
+                                       {"HUGE_BMP", path("huge.bmp")},
+                                       {"DAMAGED", path("damaged.jpg")}};
     for (QString& a : args) {
-        if (a == QLatin1String("IMAGE"))
-            a = image;
-        else if (a == QLatin1String("TEXT"))
-            a = text.fileName();
-        else if (a == QLatin1String("MISSING"))
-            a = path("missing.png");
+        if (files.contains(a))
+            a = files.value(a);
         else if (a.startsWith(QLatin1String("OUT")))
             a = out + a.mid(3);
     }
@@ -352,7 +455,9 @@ void TestKvedit::errors()
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
     QVERIFY(run.out.isEmpty());
-    QCOMPARE(entries(), QStringList({"in.png", "notes.png"}));
+    QCOMPARE(entries(),
+             QStringList({"damaged.jpg", "folder.png", "huge.bmp", "huge.jpg", "in.png",
+                          "notes.png", "pipe.png"}));
 }
 
 void TestKvedit::failedWriteLeavesNoFile_data()
@@ -375,6 +480,97 @@ void TestKvedit::failedWriteLeavesNoFile()
     QCOMPARE(entries(), QStringList({"in.png", "taken.png"}));
     QVERIFY(QDir(path("taken.png")).isEmpty());
     QCOMPARE(QImage(image).pixel(0, 0), 0xFF112233u);
+}
+
+void TestKvedit::fullDiskKeepsTheOldOutput_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::newRow("output within one buffered block") << 40;
+    QTest::newRow("output of many blocks") << 300;
+}
+
+void TestKvedit::fullDiskKeepsTheOldOutput()
+{
+    QFETCH(int, side);
+    KvSmallTmpfs disk(2 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString input = save("in.png", noiseImage(side, side));
+    // The output's size, from a run where there is room.
+    const QString roomy = path("roomy.png");
+    QCOMPARE(runKvedit({"--primary", input, "--output", roomy}).status, 0);
+    const qint64 size = QFileInfo(roomy).size();
+
+    const QString out = disk.filePath("out.png");
+    save("old.png", filled(2, 2, 0xFF445566));
+    QVERIFY(QFile::copy(path("old.png"), out));
+    const QByteArray old = fileBytes(out);
+    const qint64 block = KvSmallTmpfs::blockSize();
+    QVERIFY(disk.fillToLeave(((size + block - 1) / block - 1) * block));
+
+    const Run run = runKvedit({"--primary", input, "--output", out});
+    QCOMPARE(run.status, 4);
+    QCOMPARE(run.err,
+             QStringLiteral("kvedit: cannot write '%1': No space left on device\n").arg(out));
+    QCOMPARE(fileBytes(out), old);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({"filler-0", "out.png"}));
+}
+
+void TestKvedit::outputThatIsNotAFile_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("fifo") << int(S_IFIFO);
+    QTest::newRow("device node") << int(S_IFCHR);
+}
+
+void TestKvedit::outputThatIsNotAFile()
+{
+    QFETCH(int, type);
+    const QString input = save("in.png", filled(2, 2, 0xFF336699));
+    const QString out = path("node.png");
+    // A private node of the null device, so nothing outside the test is touched.
+    if (!makeNode(out, mode_t(type) | 0600, type == S_IFCHR ? makedev(1, 3) : 0))
+        QSKIP("cannot make a device node here");
+
+    const Run run = runKvedit({"--primary", input, "--output", out});
+    QCOMPARE(run.status, 4);
+    QCOMPARE(run.err, QStringLiteral("kvedit: cannot write '%1': not a regular file\n").arg(out));
+    struct stat info;
+    QVERIFY(::lstat(QFile::encodeName(out).constData(), &info) == 0);
+    QCOMPARE(int(info.st_mode & S_IFMT), type);
+    QCOMPARE(entries(), QStringList({"in.png", "node.png"}));
+}
+
+void TestKvedit::outOfMemoryIsAnError()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer cannot run under a memory limit");
+#endif
+    // With the size limit raised, the decoder runs and cannot get its memory.
+    const QString huge = saveBytes("huge.jpg", claimed::jpeg(60000, 60000));
+    const Run run = runKveditInShell(
+        QStringLiteral("ulimit -v 2000000 && exec \"$0\" \"$@\""),
+        {"--max-pixels", "100000", "--primary", huge, "--output", path("out.png")});
+    QCOMPARE(run.status, 3);
+    QCOMPARE(run.err, QStringLiteral("kvedit: not enough memory to read '%1'\n").arg(huge));
+    QCOMPARE(entries(), QStringList{"huge.jpg"});
+}
+
+void TestKvedit::fileNameThatIsNotUtf8()
+{
+    if (QByteArray(::nl_langinfo(CODESET)) != "UTF-8")
+        QSKIP("the locale is not UTF-8");
+    // Latin-1 names: bytes E9 and FF are no UTF-8.
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    QVERIFY(filled(2, 1, 0xFF808080).save(QFile::decodeName(folder + "/in.png")));
+    QVERIFY(::rename((folder + "/in.png").constData(), (folder + "/caf\xE9.png").constData()) == 0);
+    const Run run = runKveditInShell(
+        QStringLiteral("cd \"$1\" && exec \"$0\" --primary \"$(printf 'caf\\351.png')\" "
+                       "--output \"$(printf 'r\\377.png')\""),
+        {m_dir->path()});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(QImage(QFile::decodeName(folder + "/r\xFF.png")).isNull(), false);
 }
 
 QTEST_GUILESS_MAIN(TestKvedit)

@@ -1,0 +1,38 @@
+// kvWriteImageFile: QImageWriter on a KvSafeFileWriter.
+#include "fileio/imagefilewrite.h"
+
+#include "fileio/safefilewriter.h"
+
+#include <QImage>
+#include <QImageWriter>
+
+#include <new>
+
+bool kvWriteImageFile(const QString& path, const QImage& image, const QByteArray& format,
+                      int quality, QString* error, int permissions)
+{
+    KvSafeFileWriter file(path);
+    file.setPermissions(permissions);
+    QString reason;
+    if (file.open()) {
+        QImageWriter writer(&file, format);
+        writer.setQuality(quality);
+        bool written = false;
+        try {
+            written = writer.write(image);
+        } catch (const std::bad_alloc&) {
+            reason = QStringLiteral("cannot write '%1': not enough memory").arg(path);
+        }
+        // A failed device write is the real reason; the writer only saw -1.
+        if (written && file.commit())
+            return true;
+        if (reason.isEmpty() && !file.failed())
+            reason = QStringLiteral("cannot write '%1': %2").arg(path, writer.errorString());
+        file.cancelWriting();
+    }
+    if (reason.isEmpty())
+        reason = file.errorString();
+    if (error)
+        *error = reason;
+    return false;
+}

@@ -1,0 +1,195 @@
+// KvSafeImageReader: regular-file check, header size limit, guarded decode.
+#include "fileio/safeimagereader.h"
+
+#include "fileio/fileerrortext.h"
+#include "fileio/regularfilecheck.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Decoders print their own warnings ("Bogus Huffman table definition",
+// "QImage: out of memory"). While this thread decodes they are collected
+// here instead, and the reader reports one clear error.
+thread_local QStringList* decoderMessages = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void collectDecoderMessage(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message)
+{
+    if (decoderMessages && type != QtFatalMsg)
+        decoderMessages->append(message);
+    else if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        qt_message_output(type, context, message);
+}
+
+class DecoderMessageScope
+{
+public:
+    DecoderMessageScope()
+    {
+        static std::once_flag installed;
+        std::call_once(installed,
+                       [] { previousHandler = qInstallMessageHandler(collectDecoderMessage); });
+        m_outer = decoderMessages;
+        decoderMessages = &m_messages;
+    }
+    ~DecoderMessageScope() { decoderMessages = m_outer; }
+    DecoderMessageScope(const DecoderMessageScope&) = delete;
+    DecoderMessageScope& operator=(const DecoderMessageScope&) = delete;
+
+    bool mentionsOutOfMemory() const
+    {
+        for (const QString& message : m_messages) {
+            if (message.contains(QLatin1String("out of memory"), Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QStringList m_messages;
+    QStringList* m_outer = nullptr;
+};
+
+// The file opened without blocking (a FIFO swapped in after the check would
+// otherwise hang the open) and checked once more on the open descriptor.
+int openRegularFile(const QString& path, int& errnum)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        errnum = errno;
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        errnum = 0;
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// An opened image file: the reader tries the format the extension names
+// first and the file's content after, as QImageReader does for a path.
+class OpenedImage
+{
+public:
+    bool open(const QString& path, QString& problem)
+    {
+        problem = kvRegularFileProblem(path);
+        if (!problem.isEmpty())
+            return false;
+        int errnum = 0;
+        const int fd = openRegularFile(path, errnum);
+        if (fd < 0) {
+            problem = errnum ? kvFileErrorText(errnum) : QStringLiteral("not a regular file");
+            return false;
+        }
+        if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            problem = m_file.errorString();
+            return false;
+        }
+        const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+        if (!suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix)) {
+            m_reader = std::make_unique<QImageReader>(&m_file, suffix);
+            if (m_reader->canRead())
+                return true;
+            m_file.seek(0);
+        }
+        m_reader = std::make_unique<QImageReader>(&m_file);
+        return true;
+    }
+
+    QImageReader& reader() { return *m_reader; }
+
+private:
+    QFile m_file;
+    std::unique_ptr<QImageReader> m_reader;
+};
+
+} // namespace
+
+KvSafeImageReader::KvSafeImageReader(const QString& path) : m_path(path) { }
+
+QSize KvSafeImageReader::headerSize()
+{
+    OpenedImage opened;
+    QString problem;
+    if (!opened.open(m_path, problem))
+        return QSize();
+    DecoderMessageScope messages;
+    return opened.reader().size();
+}
+
+bool KvSafeImageReader::read(QImage& image)
+{
+    m_status = Ok;
+    m_error.clear();
+    OpenedImage opened;
+    QString problem;
+    if (!opened.open(m_path, problem))
+        return fail(Unreadable, problem);
+
+    DecoderMessageScope messages;
+    QImageReader& reader = opened.reader();
+    const QSize size = reader.size();
+    const auto tooLarge = [this](const QSize& s) {
+        return s.width() > m_maxSize.width() || s.height() > m_maxSize.height();
+    };
+    const auto tooLargeText = [this](const QSize& s) {
+        return QStringLiteral("the image is %1 x %2 pixels, more than the limit of %3 x %4")
+            .arg(s.width())
+            .arg(s.height())
+            .arg(m_maxSize.width())
+            .arg(m_maxSize.height());
+    };
+    if (size.isValid() && tooLarge(size))
+        return fail(TooLarge, tooLargeText(size));
+
+    QImage decoded;
+    bool ok = false;
+    try {
+        ok = reader.read(&decoded);
+    } catch (const std::bad_alloc&) {
+        return fail(OutOfMemory, QString());
+    }
+    if (!ok || decoded.isNull()) {
+        // Decoders fail quietly when their image cannot be allocated; an
+        // image of the header's size that cannot be made tells that case.
+        if (messages.mentionsOutOfMemory()
+            || (size.isValid() && QImage(size, QImage::Format_ARGB32).isNull()))
+            return fail(OutOfMemory, QString());
+        if (reader.error() == QImageReader::UnsupportedFormatError)
+            return fail(Damaged, QStringLiteral("not an image file of a format that can be read"));
+        return fail(Damaged, QStringLiteral("the image data is damaged or incomplete"));
+    }
+    // Formats whose header does not give the size are checked after the decode.
+    if (tooLarge(decoded.size()))
+        return fail(TooLarge, tooLargeText(decoded.size()));
+    image = decoded;
+    return true;
+}
+
+bool KvSafeImageReader::fail(Status status, const QString& reason)
+{
+    m_status = status;
+    m_error = status == OutOfMemory ? QStringLiteral("not enough memory to read '%1'").arg(m_path)
+                                    : QStringLiteral("cannot read '%1': %2").arg(m_path, reason);
+    return false;
+}

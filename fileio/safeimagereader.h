@@ -1,0 +1,52 @@
+// KvSafeImageReader: reads an image file without hanging, without taking
+// all the memory and with an error a person can act on. It refuses anything
+// that is not a regular file before opening it, reads the size from the
+// header and refuses an image over the limit before decoding, and turns a
+// decode that runs out of memory into an error.
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+class QImage;
+
+class KvSafeImageReader
+{
+public:
+    enum Status {
+        Ok,
+        Unreadable, // missing, not a regular file, no permission
+        TooLarge, // over the size limit
+        OutOfMemory,
+        Damaged, // not an image, an unknown format, or damaged data
+    };
+
+    // The limit on each side unless setMaxSize says otherwise.
+    static constexpr int defaultMaxSide = 16384;
+
+    explicit KvSafeImageReader(const QString& path);
+
+    // Largest width and height accepted.
+    void setMaxSize(const QSize& size) { m_maxSize = size; }
+    QSize maxSize() const { return m_maxSize; }
+
+    // Width and height from the file's header without decoding; invalid when
+    // the file cannot be read or its format does not tell.
+    QSize headerSize();
+    // Decodes the file into `image`; on failure `image` is left as it was.
+    bool read(QImage& image);
+
+    Status status() const { return m_status; }
+    // "cannot read 'FILE': is a directory", "not enough memory to read
+    // 'FILE'", ...; empty after success.
+    QString errorString() const { return m_error; }
+
+private:
+    bool fail(Status status, const QString& reason);
+
+    QString m_path;
+    QSize m_maxSize{defaultMaxSide, defaultMaxSide};
+    Status m_status = Ok;
+    QString m_error;
+};
