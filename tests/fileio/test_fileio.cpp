@@ -6,11 +6,10 @@
 #include "fileio/safeimagereader.h"
 
 #include "tests/common/claimedsizeimages.h"
+#include "tests/common/noiseimage.h"
 #include "tests/common/smalltmpfs.h"
 
 #include <QtTest>
-
-#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -44,19 +43,6 @@ QStringList entries(const QString& folder)
 qint64 blocksFor(qint64 bytes)
 {
     return (bytes + KvSmallTmpfs::blockSize() - 1) / KvSmallTmpfs::blockSize();
-}
-
-// Noise compresses badly, so the PNG is about as large as its pixels.
-QImage noiseImage(int w, int h)
-{
-    QRandomGenerator random(19);
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            row[x] = random.generate() | 0xFF000000u;
-    }
-    return image;
 }
 
 mode_t modeOf(const QString& path)

@@ -10,11 +10,10 @@
 
 #include "tests/common/claimedsizeimages.h"
 #include "tests/common/imagewords.h"
+#include "tests/common/noiseimage.h"
 #include "tests/common/smalltmpfs.h"
 
 #include <QtTest>
-
-#include <QRandomGenerator>
 
 #include <langinfo.h>
 #include <sys/stat.h>
@@ -65,19 +64,6 @@ Run runKveditInShell(const QString& script, const QStringList& args)
 bool makeNode(const QString& path, mode_t mode, dev_t device = 0)
 {
     return ::mknod(QFile::encodeName(path).constData(), mode, device) == 0;
-}
-
-// Noise compresses badly, so the PNG is about as large as its pixels.
-QImage noiseImage(int w, int h)
-{
-    QRandomGenerator random(7);
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            row[x] = random.generate() | 0xFF000000u;
-    }
-    return image;
 }
 
 QByteArray fileBytes(const QString& path)
