@@ -3,7 +3,7 @@
 #include "editor/editlayer.h"
 
 #include "imaging/coloradjust.h"
-#include "imaging/filters/imagefilter.h"
+#include "filters/imagefilter.h"
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
 #include "imaging/orientation.h"

@@ -14,6 +14,7 @@
 #include "albumlink/albumiconview.h"
 #include "editor/editlayer.h"
 #include "editor/filterlistview.h"
+#include "filters/filterwidgets.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"
@@ -87,6 +88,7 @@ KvEditTextureDlg* KvEditTextureDlg::openEditor(int albumIndex)
 
 void KvEditTextureDlg::createFilters()
 {
+    kvInstallFilterWidgets();
     createStandardFilters(filterList0, this, SLOT(filterParmsChanged()));
     createStandardFilters(filterList1, this, SLOT(filterParmsChanged()));
 }

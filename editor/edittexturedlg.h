@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "editor/editorstate.h"
-#include "imaging/filters/standardfilters.h"
+#include "filters/standardfilters.h"
 
 #include "kvcore/kvbasicdialog.h"
 

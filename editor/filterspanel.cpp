@@ -5,7 +5,7 @@
 
 #include "editor/editlayer.h"
 #include "editor/filterlistview.h"
-#include "imaging/filters/standardfilters.h"
+#include "filters/standardfilters.h"
 #include "kvcore/kvapp.h"
 
 #include <QHBoxLayout>

@@ -25,7 +25,7 @@
 #include "album/rendalbumpane.h"
 #include "albumlink/albumdrag.h"
 #include "editor/comparecanvas.h"
-#include "imaging/filters/imagefilter.h"
+#include "filters/imagefilter.h"
 #include "imaging/levels.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvdisplayscale.h"

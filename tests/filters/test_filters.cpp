@@ -1,11 +1,13 @@
 // Image filters: convolution results, colour filters, options panels and the
 // standard filter lists.
-#include "imaging/filters/convolvematrix.h"
-#include "imaging/filters/imagefiltercolor.h"
-#include "imaging/filters/imagefiltercolorgray.h"
-#include "imaging/filters/imagefiltercolornegate.h"
-#include "imaging/filters/imagefilterconvolveranged.h"
-#include "imaging/filters/standardfilters.h"
+#include "filters/convolvematrix.h"
+#include "filters/filtermessagereporter.h"
+#include "filters/filterwidgets.h"
+#include "filters/imagefiltercolor.h"
+#include "filters/imagefiltercolorgray.h"
+#include "filters/imagefiltercolornegate.h"
+#include "filters/imagefilterconvolveranged.h"
+#include "filters/standardfilters.h"
 #include "kvcore/kvfloatslider.h"
 #include "kvcore/kvmainwindow.h"
 #include "tests/common/kvtestfixture.h"
@@ -146,6 +148,9 @@ private:
     KvImageFilterList list;
 
 private slots:
+    // As in the editor: panels for every filter, messages in a box.
+    void initTestCase() { kvInstallFilterWidgets(); }
+
     void init()
     {
         list.clear();
@@ -321,6 +326,24 @@ private slots:
         filterAtPosition(list, KvFilterSharpen)->applyFilter(&empty, &dst, 0);
         QVERIFY(dst.isNull());
         QCOMPARE(closer.seen, 0);
+    }
+
+    // Without the editor's reporter (kvedit) the message goes to stderr.
+    void missingMatrixWithoutReporterWritesStderr()
+    {
+        KvFilterMessageReporter* editorReporter = KvFilterMessageReporter::installed();
+        KvFilterMessageReporter::install(nullptr);
+        KvImageFilterConvolveRanged filter(QStringLiteral("Blur"));
+        const QImage src = noiseImage(4, 3);
+        QImage dst;
+        BoxCloser closer;
+        closer.arm();
+        QTest::ignoreMessage(QtWarningMsg, "Image Filters: Filter convolution matrix not found...");
+        filter.applyFilter(&src, &dst, 0);
+        QCoreApplication::processEvents();
+        KvFilterMessageReporter::install(editorReporter);
+        QCOMPARE(closer.seen, 0);
+        QCOMPARE(dst, src);
     }
 
     void missingMatrixTellsAndPassesThrough()

@@ -3,8 +3,8 @@
 #include "editor/composition.h"
 #include "editor/editlayer.h"
 #include "editor/editorstate.h"
-#include "imaging/filters/imagefilterconvolvebase.h"
-#include "imaging/filters/standardfilters.h"
+#include "filters/imagefilterconvolvebase.h"
+#include "filters/standardfilters.h"
 
 #include "fileio/filenamecodec.h"
 

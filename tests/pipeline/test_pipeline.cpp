@@ -4,8 +4,8 @@
 #include "editor/composition.h"
 #include "editor/editlayer.h"
 #include "editor/editorstate.h"
-#include "imaging/filters/imagefiltercolorgray.h"
-#include "imaging/filters/standardfilters.h"
+#include "filters/imagefiltercolorgray.h"
+#include "filters/standardfilters.h"
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
 

@@ -1,7 +1,7 @@
 // KvImageFilterConvolveBase: a 5 x 5 convolution filter with a strength preset.
 #pragma once
 
-#include "imaging/filters/imagefilter.h"
+#include "filters/imagefilter.h"
 
 #include <memory>
 

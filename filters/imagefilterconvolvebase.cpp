@@ -1,12 +1,11 @@
 // KvImageFilterConvolveBase: applies its matrix, or reports that it has none.
-#include "imaging/filters/imagefilterconvolvebase.h"
+#include "filters/imagefilterconvolvebase.h"
 
-#include "imaging/filters/convolution.h"
-#include "imaging/filters/convolvematrix.h"
-#include "kvcore/kvapp.h"
+#include "filters/convolution.h"
+#include "filters/convolvematrix.h"
+#include "filters/filtermessagereporter.h"
 
 #include <QImage>
-#include <QMessageBox>
 
 KvImageFilterConvolveBase::KvImageFilterConvolveBase(const QString& name) : KvImageFilter(name) { }
 
@@ -39,10 +38,8 @@ void KvImageFilterConvolveBase::applyFilter(const QImage* src, QImage* dst, int)
     if (!src || !dst)
         return;
     if (!matrix) {
-        QWidget* parent = kvApp ? kvApp->getDialogParent() : nullptr;
-        QMessageBox::information(parent, QStringLiteral("Image Filters"),
-                                 QStringLiteral("Filter convolution matrix not found..."),
-                                 QMessageBox::Ok, QMessageBox::NoButton);
+        kvReportFilterMessage(QStringLiteral("Image Filters"),
+                              QStringLiteral("Filter convolution matrix not found..."));
         *dst = src->copy();
         return;
     }

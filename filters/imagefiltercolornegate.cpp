@@ -1,5 +1,5 @@
 // KvImageFilterColorNegate: inverts the colour channels of a copy.
-#include "imaging/filters/imagefiltercolornegate.h"
+#include "filters/imagefiltercolornegate.h"
 
 #include "imaging/mapwords.h"
 #include "imaging/pixel.h"

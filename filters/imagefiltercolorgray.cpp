@@ -1,16 +1,12 @@
-// KvImageFilterColorGray: the grey level of each mode, the pass over the image
-// and the mode panel.
-#include "imaging/filters/imagefiltercolorgray.h"
+// KvImageFilterColorGray: the grey level of each mode and the pass over the
+// image; its mode panel is in imagefiltercolorgraypanel.cpp.
+#include "filters/imagefiltercolorgray.h"
 
-#include "imaging/filters/filteroptionsframe.h"
+#include "filters/filterpanelbuilder.h"
 #include "imaging/mapwords.h"
 #include "imaging/pixel.h"
 
-#include <QButtonGroup>
-#include <QGroupBox>
 #include <QImage>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -72,31 +68,7 @@ void KvImageFilterColorGray::applyColor(const QImage* src, QImage* dst, int)
 
 QWidget* KvImageFilterColorGray::buildOptionsWidget(QWidget* parent)
 {
-    const KvFilterOptionsFrame frame = buildFilterOptionsFrame(name, parent, Qt::AlignTop);
-    frame.groupLayout->setSpacing(3);
-    connect(frame.buttons, &QButtonGroup::idClicked, this, &KvImageFilterColorGray::radioChanged);
-
-    const struct
-    {
-        const char* text;
-        int id;
-    } modes[] = {{"Gamma", Gamma},
-                 {"RGB Average", RgbAverage},
-                 {"RGB Low/Black", RgbLow},
-                 {"RGB High/White", RgbHigh},
-                 {"Hue", Hue},
-                 {"Saturation", Saturation},
-                 {"Value", Value}};
-    for (const auto& mode : modes) {
-        auto* button = new QRadioButton(QString::fromLatin1(mode.text), frame.group);
-        frame.groupLayout->addWidget(button);
-        frame.buttons->addButton(button, mode.id);
-    }
-    if (QAbstractButton* button = frame.buttons->button(grayMode))
-        button->setChecked(true);
-
-    frame.layout->addWidget(frame.group);
-    return frame.widget;
+    return kvBuildFilterPanel(&KvImageFilterColorGray::staticMetaObject, this, parent);
 }
 
 void KvImageFilterColorGray::radioChanged(int newValue)

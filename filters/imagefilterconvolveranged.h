@@ -2,11 +2,7 @@
 // picks from presets or sets with a slider.
 #pragma once
 
-#include "imaging/filters/imagefilterconvolvebase.h"
-
-#include <QPointer>
-
-class KvFloatSlider;
+#include "filters/imagefilterconvolvebase.h"
 
 class KvImageFilterConvolveRanged : public KvImageFilterConvolveBase
 {
@@ -21,8 +17,4 @@ public:
 public slots:
     void radioChanged(int newValue);
     void sliderChanged(float newValue);
-
-protected:
-    // The slider of the panel built last; cleared when the panel goes.
-    QPointer<KvFloatSlider> strengthSlider;
 };

@@ -1,5 +1,7 @@
 // KvImageFilter: base of the image filters. A filter maps one 32-bit image to
-// another, builds its own options panel and signals every change of its options.
+// another, builds its own options panel (through the builder that the filter
+// panels library installs, filterpanelbuilder.h) and signals every change of
+// its options.
 #pragma once
 
 #include <QObject>
@@ -21,7 +23,7 @@ public:
     virtual QWidget* getOptionsWidget(QWidget* parent);
     // The base leaves dst untouched. option is passed on and read by no filter.
     virtual void applyFilter(const QImage* src, QImage* dst, int option);
-    // The default panel: "(no options)".
+    // The default panel: "(no options)"; null while no panels are installed.
     virtual QWidget* buildOptionsWidget(QWidget* parent);
 
     // Grows with every change of the filter's options (each parmsChanged()

@@ -1,7 +1,7 @@
 // KvImageFilterColor: base of the per-pixel colour filters.
 #pragma once
 
-#include "imaging/filters/imagefilter.h"
+#include "filters/imagefilter.h"
 
 #include "kvcore/kvfloatcolor.h"
 

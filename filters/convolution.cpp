@@ -8,7 +8,7 @@
 // terms keep their order. Alpha never reaches the output, so it is not summed.
 // Four columns go through each step at once: the same IEEE operations on each
 // lane as one at a time, so the result does not change.
-#include "imaging/filters/convolution.h"
+#include "filters/convolution.h"
 
 #include "imaging/parallelrows.h"
 #include "imaging/pixel.h"

@@ -1,5 +1,5 @@
 // KvConvolveMatrix: copies the weights, truncates divisor and bias.
-#include "imaging/filters/convolvematrix.h"
+#include "filters/convolvematrix.h"
 
 #include "imaging/pixel.h"
 

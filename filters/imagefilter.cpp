@@ -1,11 +1,7 @@
-// KvImageFilter: the base operations and the default "(no options)" panel.
-#include "imaging/filters/imagefilter.h"
+// KvImageFilter: the base operations; the panel comes from the installed builder.
+#include "filters/imagefilter.h"
 
-#include "imaging/filters/filteroptionsframe.h"
-
-#include <QGroupBox>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "filters/filterpanelbuilder.h"
 
 KvImageFilter::KvImageFilter(const QString& name) : QObject(nullptr), name(name)
 {
@@ -29,10 +25,5 @@ void KvImageFilter::applyFilter(const QImage*, QImage*, int) { }
 
 QWidget* KvImageFilter::buildOptionsWidget(QWidget* parent)
 {
-    const KvFilterOptionsFrame frame = buildFilterOptionsFrame(name, parent, Qt::AlignTop);
-    auto* label = new QLabel(QStringLiteral("(no options)"), frame.group);
-    label->setAlignment(Qt::AlignCenter);
-    frame.groupLayout->addWidget(label);
-    frame.layout->addWidget(frame.group);
-    return frame.widget;
+    return kvBuildFilterPanel(&KvImageFilter::staticMetaObject, this, parent);
 }

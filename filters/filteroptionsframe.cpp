@@ -1,5 +1,5 @@
 // The shared frame of the filter options panels.
-#include "imaging/filters/filteroptionsframe.h"
+#include "filters/filteroptionsframe.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // KvImageFilterColorNegate: Invert Colors. Red, green and blue invert, alpha stays.
 #pragma once
 
-#include "imaging/filters/imagefiltercolor.h"
+#include "filters/imagefiltercolor.h"
 
 class KvImageFilterColorNegate : public KvImageFilterColor
 {

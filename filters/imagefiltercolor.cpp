@@ -1,5 +1,5 @@
 // KvImageFilterColor: the default per-pixel pass.
-#include "imaging/filters/imagefiltercolor.h"
+#include "filters/imagefiltercolor.h"
 
 #include "imaging/mapwords.h"
 #include "imaging/pixel.h"

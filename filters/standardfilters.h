@@ -2,7 +2,7 @@
 // Blur, Soften, Sharpen, Edge Detect, Emboss, Convert To Gray, Invert Colors.
 #pragma once
 
-#include "imaging/filters/imagefilter.h"
+#include "filters/imagefilter.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 // KvImageFilterColorGray: Convert To Gray, measuring the grey level in one of seven ways.
 #pragma once
 
-#include "imaging/filters/imagefiltercolor.h"
+#include "filters/imagefiltercolor.h"
 
 class KvImageFilterColorGray : public KvImageFilterColor
 {

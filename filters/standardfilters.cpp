@@ -1,10 +1,10 @@
 // The standard filters and their matrices.
-#include "imaging/filters/standardfilters.h"
+#include "filters/standardfilters.h"
 
-#include "imaging/filters/convolvematrix.h"
-#include "imaging/filters/imagefiltercolorgray.h"
-#include "imaging/filters/imagefiltercolornegate.h"
-#include "imaging/filters/imagefilterconvolveranged.h"
+#include "filters/convolvematrix.h"
+#include "filters/imagefiltercolorgray.h"
+#include "filters/imagefiltercolornegate.h"
+#include "filters/imagefilterconvolveranged.h"
 
 namespace {
 
