@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 KvRendAlbumImageItem::KvRendAlbumImageItem(const QString& filePath, const QString& name)
@@ -16,7 +17,7 @@ KvRendAlbumImageItem::KvRendAlbumImageItem(const QString& filePath, const QStrin
 
 KvRendAlbumImageItem::~KvRendAlbumImageItem()
 {
-    if (!filePath.isNull() && QFile::exists(filePath) && fileIsOurs())
+    if (deleteFile && !filePath.isNull() && QFile::exists(filePath) && fileIsOurs())
         QFile::remove(filePath);
 }
 
@@ -44,6 +45,36 @@ bool KvRendAlbumImageItem::fileIsOurs() const
 {
     // An entry made before its file existed has nothing to compare with.
     return !stamp.valid || stampOf(filePath) == stamp;
+}
+
+bool KvRendAlbumImageItem::moveFileTo(const QString& path)
+{
+    if (!fileIsOurs())
+        return false;
+    const QByteArray from = QFile::encodeName(filePath);
+    const QByteArray to = QFile::encodeName(path);
+    if (::rename(from.constData(), to.constData()) != 0) {
+        // Another file system: copy, then drop the old file.
+        QFile::remove(path);
+        if (!QFile::copy(filePath, path))
+            return false;
+        QFile::remove(filePath);
+    }
+    filePath = path;
+    stamp = stampOf(path);
+    return true;
+}
+
+bool KvRendAlbumImageItem::copyFileTo(const QString& path)
+{
+    if (!fileIsOurs())
+        return false;
+    QFile::remove(path);
+    if (!QFile::copy(filePath, path))
+        return false;
+    filePath = path;
+    stamp = stampOf(path);
+    return true;
 }
 
 int KvRendAlbumImageItem::loadImage(QImage& image) const

@@ -2,6 +2,8 @@
 // image, and the thumbnail kept in memory.
 #pragma once
 
+#include "album/albumentrydetails.h"
+
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -17,6 +19,7 @@ public:
     ~KvRendAlbumImageItem() override;
 
     QString getName() const { return name; }
+    void setName(const QString& newName) { name = newName; }
     QString getFilePath() const { return filePath; }
     QPixmap getThumbnail() const { return thumbnail; }
     void setThumbnail(const QPixmap& pixmap) { thumbnail = pixmap; }
@@ -25,6 +28,20 @@ public:
     int loadImage(QImage& image) const;
     // Rebuilds the thumbnail from the file, fitted into w by h.
     QPixmap makeThumbnail(int w, int h);
+
+    // A kept entry is never trimmed from a full album.
+    bool isKept() const { return kept; }
+    void setKept(bool on) { kept = on; }
+    const KvAlbumEntryDetails& getDetails() const { return details; }
+    void setDetails(const KvAlbumEntryDetails& value) { details = value; }
+
+    // The file outlives the entry: an album kept between sessions keeps it.
+    void keepFileOnDelete() { deleteFile = false; }
+    // Moves the file to `path` (replacing what is there) and follows it;
+    // false, with the file left where it was, when it cannot be moved.
+    bool moveFileTo(const QString& path);
+    // Copies the file to `path` and follows the copy; the old file stays.
+    bool copyFileTo(const QString& path);
 
     // The thumbnail of `image` fitted into w by h, opaque.
     static QPixmap thumbnailOf(const QImage& image, int w, int h);
@@ -49,4 +66,7 @@ private:
     QString filePath;
     QPixmap thumbnail;
     FileStamp stamp;
+    bool kept = false;
+    bool deleteFile = true;
+    KvAlbumEntryDetails details;
 };

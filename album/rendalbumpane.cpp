@@ -2,6 +2,7 @@
 // widgets (header, capture switch, thumbnail view and its commands).
 #include "album/rendalbumpane.h"
 
+#include "album/albumstore.h"
 #include "album/intsliderdlg.h"
 #include "album/rendalbumimageitem.h"
 #include "albumlink/albumiconview.h"
@@ -21,13 +22,24 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageReader>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
 #include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,6 +52,8 @@ const char* const kTempFolder = "/RenderAlbumTmp/";
 const int kMaxFileSuffix = 10000;
 // Bar width a preference slider keeps beyond its bare minimum.
 const int kDragBarRoom = 100;
+// How long a refusal stays in the host's status bar.
+const int kStatusMilliseconds = 15000;
 
 KvImageMgr* imageMgr()
 {
@@ -73,6 +87,36 @@ bool createExclusive(const QString& path)
     return true;
 }
 
+// Why `path` gives no image, in words for the status bar.
+QString unreadableReason(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString file = info.fileName();
+    if (!info.exists())
+        return QStringLiteral("%1 is missing").arg(file);
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a file").arg(file);
+    if (!QImageReader(path).canRead())
+        return QStringLiteral("%1 is not an image the album can read").arg(file);
+    return QStringLiteral("%1 cannot be read").arg(file);
+}
+
+// The thumbnail with a small pin mark in its top right corner.
+QPixmap pinnedThumbnail(const QPixmap& thumbnail)
+{
+    if (thumbnail.isNull())
+        return thumbnail;
+    QPixmap marked = thumbnail;
+    QPainter painter(&marked);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int d = std::max(6, std::min(marked.width(), marked.height()) / 6);
+    const QRectF head(marked.width() - d - 2, 2, d, d);
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(QColor(0xD0, 0x20, 0x20));
+    painter.drawEllipse(head);
+    return marked;
+}
+
 } // namespace
 
 KvRendAlbumPane::KvRendAlbumPane(QWidget* parent) : KvPane(tr("Render Album"), parent)
@@ -82,6 +126,9 @@ KvRendAlbumPane::KvRendAlbumPane(QWidget* parent) : KvPane(tr("Render Album"), p
     createTempFolder();
     loadPreferences();
     buildWidgets();
+    if (keepAlbum && !openKeptAlbum())
+        showStatus(QStringLiteral("The kept Render Album is in use by another host or cannot be "
+                                  "opened; this album is temporary"));
     if (kvApp && kvApp->getRenderMgr())
         connect(kvApp->getRenderMgr(), &KvRenderMgr::renderFinished, this,
                 &KvRendAlbumPane::slotRenderFinished);
@@ -97,6 +144,11 @@ KvRendAlbumPane* KvRendAlbumPane::findInHost()
 
 KvRendAlbumPane::~KvRendAlbumPane()
 {
+    if (store) {
+        saveIndex();
+        for (KvRendAlbumImageItem* item : qAsConst(imageList))
+            item->keepFileOnDelete();
+    }
     qDeleteAll(imageList);
     imageList.clear();
 }
@@ -136,6 +188,14 @@ void KvRendAlbumPane::buildWidgets()
         iconContextMenuRequest(iconView->itemAt(pos), iconView->viewport()->mapToGlobal(pos));
     });
     connect(iconView, &QListWidget::itemDoubleClicked, this, &KvRendAlbumPane::iconDoubleClicked);
+    connect(iconView, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!rebuildingView)
+            selectedEntry = getImageItem(row);
+    });
+    // Keys on a thumbnail, and image files dropped from outside.
+    iconView->installEventFilter(this);
+    iconView->setAcceptDrops(true);
+    iconView->viewport()->installEventFilter(this);
     vbox->addWidget(iconView);
 }
 
@@ -160,9 +220,25 @@ void KvRendAlbumPane::createTempFolder()
         QDir().mkdir(folder);
 }
 
+QString KvRendAlbumPane::entryFolder() const
+{
+    return KvFileIO::getFilePath(entryFilePath(QStringLiteral("temp"), QStringLiteral("jpg")));
+}
+
+QString KvRendAlbumPane::entryFilePath(const QString& name, const QString& suffix) const
+{
+    const QString path = store ? store->filePath(safeFileName(name)) : getTempFilePath(name);
+    return path.isEmpty() ? path : KvFileIO::changeFileExtension(path, suffix);
+}
+
 QString KvRendAlbumPane::reserveTempFile(const QString& name) const
 {
-    const QString base = getTempFilePath(name);
+    return reserveEntryFile(name, losslessCopies ? QStringLiteral("png") : QStringLiteral("jpg"));
+}
+
+QString KvRendAlbumPane::reserveEntryFile(const QString& name, const QString& suffix) const
+{
+    const QString base = entryFilePath(name, suffix);
     if (base.isEmpty())
         return QString();
     const QFileInfo info(base);
@@ -186,6 +262,11 @@ bool KvRendAlbumPane::exceedsMaxDimension(const QString& path) const
     return size.isValid() && (size.width() > maxDimX || size.height() > maxDimY);
 }
 
+QString KvRendAlbumPane::limitText() const
+{
+    return maxDimX == maxDimY ? QString::number(maxDimX) : kvPixelSizeText(QSize(maxDimX, maxDimY));
+}
+
 int KvRendAlbumPane::addImage(QImage* image, QString& name)
 {
     if (!image || image->isNull())
@@ -194,30 +275,64 @@ int KvRendAlbumPane::addImage(QImage* image, QString& name)
         name = QStringLiteral("EditImage %1").arg(renderCount);
         ++renderCount;
     }
-    if (image->width() > maxDimX || image->height() > maxDimY)
+    KvAlbumEntryDetails details;
+    details.captured = QDateTime::currentDateTime();
+    return addEntry(*image, name, details);
+}
+
+int KvRendAlbumPane::addEntry(const QImage& image, const QString& name,
+                              const KvAlbumEntryDetails& given)
+{
+    lastRefusal.clear();
+    if (image.width() > maxDimX || image.height() > maxDimY) {
+        lastRefusal = QStringLiteral("%1 is over the %2 limit")
+                          .arg(kvPixelSizeText(image.size()), limitText());
         return -1;
+    }
     KvImageMgr* mgr = imageMgr();
     if (!mgr)
         return -1;
     const QString path = reserveTempFile(name);
-    if (path.isEmpty())
-        return -1;
-    if (mgr->saveImage(path, *image, -1) != 0) {
-        QFile::remove(path);
+    if (path.isEmpty() || mgr->saveImage(path, image, -1) != 0) {
+        if (!path.isEmpty())
+            QFile::remove(path);
+        lastRefusal = QStringLiteral("its copy could not be written in %1")
+                          .arg(QDir::toNativeSeparators(entryFolder()));
         return -1;
     }
 
     auto* item = new KvRendAlbumImageItem(path, name);
-    item->setThumbnail(KvRendAlbumImageItem::thumbnailOf(*image, iconSizeX, iconSizeY));
+    item->setThumbnail(KvRendAlbumImageItem::thumbnailOf(image, iconSizeX, iconSizeY));
+    KvAlbumEntryDetails details = given;
+    details.pixelSize = image.size();
+    item->setDetails(details);
     imageList.append(item);
     int index = imageList.size() - 1;
-    while (!imageList.isEmpty() && imageList.size() > maxImages) {
-        removeEntry(0);
-        --index;
-    }
+    trimAlbum(index);
+    saveIndex();
     emit renderImageListChanged();
     refresh();
     return index;
+}
+
+void KvRendAlbumPane::trimAlbum(int& newIndex)
+{
+    // The oldest entries that are not kept go first. The new entry itself
+    // goes only when the album keeps nothing at all; otherwise, with every
+    // older entry kept, the album grows past its maximum.
+    while (imageList.size() > maxImages) {
+        int victim = -1;
+        for (int i = 0; i < imageList.size() && victim < 0; ++i)
+            if (!imageList.at(i)->isKept() && (i != newIndex || maxImages <= 0))
+                victim = i;
+        if (victim < 0)
+            break;
+        removeEntry(victim);
+        if (victim == newIndex)
+            newIndex = -1;
+        else if (victim < newIndex)
+            --newIndex;
+    }
 }
 
 int KvRendAlbumPane::addRenderFile(const QString& path)
@@ -225,13 +340,89 @@ int KvRendAlbumPane::addRenderFile(const QString& path)
     if (!capture || path.isEmpty())
         return -1;
     KvImageMgr* mgr = imageMgr();
-    if (!mgr || exceedsMaxDimension(path))
+    if (!mgr)
         return -1;
+    const QString name = QStringLiteral("Render %1").arg(renderCount);
+    const QString refused = QStringLiteral("%1 not captured: %2").arg(name);
+    const QSize size = KvImageMgr::imageFileSize(path);
+    if (size.isValid() && (size.width() > maxDimX || size.height() > maxDimY)) {
+        refuse(refused.arg(
+            QStringLiteral("%1 is over the %2 limit").arg(kvPixelSizeText(size), limitText())));
+        return -1;
+    }
     QImage image;
-    if (mgr->loadImage(path, image, -1) != 0)
+    if (mgr->loadImage(path, image, -1) != 0) {
+        refuse(refused.arg(unreadableReason(path)));
         return -1;
-    QString name = QStringLiteral("Render %1").arg(renderCount);
-    return addImage(&image, name);
+    }
+    KvAlbumEntryDetails details;
+    details.captured = QDateTime::currentDateTime();
+    details.sourceFile = QFileInfo(path).absoluteFilePath();
+    if (kvApp && kvApp->getRenderMgr() && kvApp->getRenderMgr()->getLastSavedRenderPath() == path)
+        details.renderMilliseconds = kvApp->getRenderMgr()->getLastRenderTime();
+    const int index = addEntry(image, name, details);
+    if (index < 0 && !lastRefusal.isEmpty())
+        refuse(refused.arg(lastRefusal));
+    else if (headerLabel)
+        headerLabel->setToolTip(QString());
+    return index;
+}
+
+int KvRendAlbumPane::addImageFile(const QString& path)
+{
+    lastRefusal.clear();
+    KvImageMgr* mgr = imageMgr();
+    if (!mgr)
+        return -1;
+    const QSize size = KvImageMgr::imageFileSize(path);
+    if (size.isValid() && (size.width() > maxDimX || size.height() > maxDimY)) {
+        lastRefusal = QStringLiteral("%1 is over the %2 limit")
+                          .arg(kvPixelSizeText(size), limitText());
+        return -1;
+    }
+    QImage image;
+    if (!QFileInfo(path).isFile() || mgr->loadImage(path, image, -1) != 0) {
+        lastRefusal = unreadableReason(path);
+        return -1;
+    }
+    KvAlbumEntryDetails details;
+    details.captured = QDateTime::currentDateTime();
+    details.sourceFile = QFileInfo(path).absoluteFilePath();
+    return addEntry(image, KvFileIO::getBaseFileName(path), details);
+}
+
+int KvRendAlbumPane::addImageFiles(const QStringList& paths)
+{
+    int added = 0;
+    QStringList refusals;
+    for (const QString& path : paths) {
+        if (addImageFile(path) >= 0)
+            ++added;
+        else if (!lastRefusal.isEmpty())
+            refusals
+                << QStringLiteral("%1 not added: %2").arg(QFileInfo(path).fileName(), lastRefusal);
+    }
+    if (!refusals.isEmpty()) {
+        lastRefusal = refusals.join(QStringLiteral("; "));
+        showStatus(lastRefusal);
+    }
+    return added;
+}
+
+void KvRendAlbumPane::refuse(const QString& message)
+{
+    lastRefusal = message;
+    if (headerLabel)
+        headerLabel->setToolTip(message);
+    showStatus(message);
+    if (kvApp && kvApp->getRenderMgr())
+        kvApp->getRenderMgr()->refuseRender(message);
+}
+
+void KvRendAlbumPane::showStatus(const QString& message) const
+{
+    if (kvApp && kvApp->getInterface())
+        kvApp->getInterface()->statusBar()->showMessage(message, kStatusMilliseconds);
 }
 
 void KvRendAlbumPane::slotRenderFinished(bool succeeded)
@@ -243,6 +434,7 @@ void KvRendAlbumPane::slotRenderFinished(bool succeeded)
         return;
     ++renderCount;
     addRenderFile(path);
+    saveIndex(); // the counter moved even when nothing was captured
     refresh();
 }
 
@@ -268,6 +460,48 @@ KvRendAlbumImageItem* KvRendAlbumPane::getImageItem(int index) const
 void KvRendAlbumPane::removeEntry(int index)
 {
     delete imageList.takeAt(index);
+    saveIndex();
+}
+
+int KvRendAlbumPane::indexOf(const KvRendAlbumImageItem* entry) const
+{
+    return entry ? imageList.indexOf(const_cast<KvRendAlbumImageItem*>(entry)) : -1;
+}
+
+void KvRendAlbumPane::setKept(int index, bool kept)
+{
+    KvRendAlbumImageItem* item = getImageItem(index);
+    if (!item || item->isKept() == kept)
+        return;
+    item->setKept(kept);
+    saveIndex();
+    refresh();
+}
+
+bool KvRendAlbumPane::renameImage(int index, const QString& newName)
+{
+    KvRendAlbumImageItem* item = getImageItem(index);
+    const QString name = newName.trimmed();
+    if (!item || name.isEmpty())
+        return false;
+    if (name == item->getName())
+        return true;
+    // The file follows the name; when it cannot move, only the name changes.
+    const QString path = reserveEntryFile(name, QFileInfo(item->getFilePath()).suffix());
+    if (!path.isEmpty() && !item->moveFileTo(path))
+        QFile::remove(path);
+    item->setName(name);
+    saveIndex();
+    emit renderImageListChanged();
+    refresh();
+    return true;
+}
+
+QString KvRendAlbumPane::getEntryToolTip(int index) const
+{
+    const KvRendAlbumImageItem* item = getImageItem(index);
+    return item ? kvAlbumEntryToolTip(item->getName(), item->getDetails(), item->isKept())
+                : QString();
 }
 
 void KvRendAlbumPane::editRemoveImage(int index)
@@ -291,6 +525,18 @@ void KvRendAlbumPane::regenerateThumbnails()
         item->makeThumbnail(iconSizeX, iconSizeY);
 }
 
+void KvRendAlbumPane::savePreference(const char* key, int value) const
+{
+    if (kvApp)
+        KvAppSettings(QString::fromLatin1(kSettingsGroup)).setIntValue(QLatin1String(key), value);
+}
+
+void KvRendAlbumPane::setLosslessCopies(bool on)
+{
+    losslessCopies = on ? 1 : 0;
+    savePreference("LosslessCopies", losslessCopies);
+}
+
 void KvRendAlbumPane::loadPreferences()
 {
     if (!kvApp)
@@ -302,6 +548,8 @@ void KvRendAlbumPane::loadPreferences()
     maxDimX = settings.getIntValue(QStringLiteral("MaxDimX"), 2048, nullptr);
     maxDimY = maxDimX;
     capture = settings.getIntValue(QStringLiteral("CaptureRenders"), 1, nullptr);
+    losslessCopies = settings.getIntValue(QStringLiteral("LosslessCopies"), 0, nullptr);
+    keepAlbum = settings.getIntValue(QStringLiteral("KeepAlbum"), 0, nullptr);
 }
 
 void KvRendAlbumPane::savePreferences()
@@ -344,10 +592,23 @@ void KvRendAlbumPane::refreshIconView()
 {
     if (!iconView)
         return;
+    // The selection follows its entry through the rebuild.
+    const QPointer<KvRendAlbumImageItem> current = selectedEntry;
+    rebuildingView = true;
     iconView->clear();
     iconView->setIconSize(QSize(iconSizeX, iconSizeY));
-    for (KvRendAlbumImageItem* entry : qAsConst(imageList))
-        new QListWidgetItem(QIcon(entry->getThumbnail()), entry->getName(), iconView);
+    for (int i = 0; i < imageList.size(); ++i) {
+        const KvRendAlbumImageItem* entry = imageList.at(i);
+        const QPixmap thumbnail = entry->isKept() ? pinnedThumbnail(entry->getThumbnail())
+                                                  : entry->getThumbnail();
+        auto* item = new QListWidgetItem(QIcon(thumbnail), entry->getName(), iconView);
+        item->setToolTip(getEntryToolTip(i));
+    }
+    const int row = indexOf(current);
+    if (row >= 0)
+        iconView->setCurrentRow(row);
+    rebuildingView = false;
+    selectedEntry = current;
 }
 
 void KvRendAlbumPane::resizeEvent(QResizeEvent* event)
@@ -372,15 +633,33 @@ int KvRendAlbumPane::currentIndex() const
     return iconView->row(iconView->currentItem());
 }
 
+int KvRendAlbumPane::commandIndex() const
+{
+    return contextMenuOpen ? indexOf(contextEntry) : currentIndex();
+}
+
 QMenu* KvRendAlbumPane::buildIconContextMenu(QListWidgetItem* item)
 {
     auto* menu = new QMenu(this);
-    if (item) {
+    KvRendAlbumImageItem* entry = item && iconView ? getImageItem(iconView->row(item)) : nullptr;
+    if (entry) {
+        // The commands act on this entry, wherever later captures move it.
+        contextEntry = entry;
+        contextMenuOpen = true;
+        connect(menu, &QObject::destroyed, this, [this] { contextMenuOpen = false; });
         menu->addAction(QStringLiteral("Save As..."), this, &KvRendAlbumPane::fileSaveAs);
         menu->addSeparator();
         menu->addAction(QStringLiteral("Copy to Clipboard"), this,
                         &KvRendAlbumPane::editCopyToClipboard);
         menu->addAction(QStringLiteral("Remove Image"), this, &KvRendAlbumPane::editRemove);
+        menu->addSeparator();
+        const QPointer<KvRendAlbumImageItem> target = entry;
+        menu->addAction(entry->isKept() ? QStringLiteral("Don't Keep") : QStringLiteral("Keep"),
+                        this, [this, target] {
+                            if (target)
+                                setKept(indexOf(target), !target->isKept());
+                        });
+        menu->addAction(QStringLiteral("Rename\u2026"), this, &KvRendAlbumPane::renameWithDialog);
         menu->addSeparator();
     }
     QMenu* prefs = menu->addMenu(QStringLiteral("&Preferences"));
@@ -389,6 +668,15 @@ QMenu* KvRendAlbumPane::buildIconContextMenu(QListWidgetItem* item)
                      &KvRendAlbumPane::editPrefsRendCnt);
     prefs->addAction(QStringLiteral("Maximum Render Size..."), this,
                      &KvRendAlbumPane::editPrefsMaxRendSize);
+    prefs->addSeparator();
+    QAction* lossless = prefs->addAction(QStringLiteral("Lossless Copies (PNG)"), this,
+                                         [this](bool on) { setLosslessCopies(on); });
+    lossless->setCheckable(true);
+    lossless->setChecked(isLosslessCopies());
+    QAction* keep = prefs->addAction(QStringLiteral("Keep Album Between Sessions"), this,
+                                     [this](bool on) { setKeepAlbum(on); });
+    keep->setCheckable(true);
+    keep->setChecked(isKeepingAlbum());
     return menu;
 }
 
@@ -408,6 +696,105 @@ void KvRendAlbumPane::iconDoubleClicked(QListWidgetItem* /*item*/)
         editViewImage(nullptr, index);
 }
 
+void KvRendAlbumPane::renameWithDialog()
+{
+    const int index = commandIndex();
+    KvRendAlbumImageItem* entry = getImageItem(index);
+    if (!entry)
+        return;
+    const QPointer<KvRendAlbumImageItem> target = entry;
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, QStringLiteral("Rename Image"),
+                                               QStringLiteral("Name:"), QLineEdit::Normal,
+                                               entry->getName(), &ok);
+    // A render may have landed, or the entry gone, while the dialog was open.
+    if (ok && target)
+        renameImage(indexOf(target), name);
+}
+
+bool KvRendAlbumPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (iconView && watched == iconView
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
+        return handleViewKey(static_cast<QKeyEvent*>(event));
+    if (iconView && watched == iconView->viewport())
+        return handleDrop(event);
+    return KvPane::eventFilter(watched, event);
+}
+
+bool KvRendAlbumPane::handleViewKey(QKeyEvent* event)
+{
+    enum class Command { None, Remove, Open, Copy, Rename };
+    Command command = Command::None;
+    if (event->matches(QKeySequence::Copy))
+        command = Command::Copy;
+    else if (event->modifiers() & ~Qt::KeypadModifier)
+        command = Command::None;
+    else if (event->key() == Qt::Key_Delete)
+        command = Command::Remove;
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        command = Command::Open;
+    else if (event->key() == Qt::Key_F2)
+        command = Command::Rename;
+    if (command == Command::None || currentIndex() < 0)
+        return false;
+    // Claimed before the host's shortcuts see it, run on the press.
+    event->accept();
+    if (event->type() == QEvent::ShortcutOverride)
+        return true;
+    switch (command) {
+    case Command::Remove:
+        editRemove();
+        break;
+    case Command::Open:
+        iconDoubleClicked(iconView->currentItem());
+        break;
+    case Command::Copy:
+        editCopyToClipboard();
+        break;
+    case Command::Rename:
+        renameWithDialog();
+        break;
+    case Command::None:
+        break;
+    }
+    return true;
+}
+
+bool KvRendAlbumPane::handleDrop(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    // Only files from outside: the album's own thumbnails are not dropped back.
+    if (!drop->mimeData() || !drop->mimeData()->hasUrls()) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type != QEvent::Drop)
+        return true;
+    QStringList paths;
+    QStringList refused;
+    for (const QUrl& url : drop->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+        else
+            refused << QStringLiteral("%1 not added: it is not a local file")
+                           .arg(url.toDisplayString());
+    }
+    addImageFiles(paths);
+    if (!refused.isEmpty()) {
+        if (!lastRefusal.isEmpty())
+            refused.prepend(lastRefusal);
+        lastRefusal = refused.join(QStringLiteral("; "));
+        showStatus(lastRefusal);
+    }
+    return true;
+}
+
 void KvRendAlbumPane::editViewImage(QImage* /*image*/, int /*position*/)
 {
     // The current entry decides; the arguments are kept for scripts.
@@ -422,11 +809,11 @@ void KvRendAlbumPane::editViewImage(QImage* /*image*/, int /*position*/)
 
 void KvRendAlbumPane::fileSaveAs()
 {
-    const int index = currentIndex();
+    const int index = commandIndex();
     KvImageMgr* mgr = imageMgr();
     if (index < 0 || !mgr)
         return;
-    const QString name = iconView->currentItem()->text();
+    const QString name = imageList.at(index)->getName();
     const QString folder = mgr->getImageSavePath();
     QImage image;
     if (getImageData(&image, index) != 0) {
@@ -447,7 +834,7 @@ void KvRendAlbumPane::fileSaveAs()
 
 void KvRendAlbumPane::editCopyToClipboard()
 {
-    const int index = currentIndex();
+    const int index = commandIndex();
     if (index < 0)
         return;
     QImage image;
@@ -460,7 +847,7 @@ void KvRendAlbumPane::editCopyToClipboard()
 
 void KvRendAlbumPane::editRemove()
 {
-    const int index = currentIndex();
+    const int index = commandIndex();
     if (index >= 0 && index < imageList.size()) {
         removeEntry(index);
         emit renderImageListChanged();
@@ -577,4 +964,119 @@ void KvRendAlbumPane::editRendSize()
 {
     editPrefsMaxRendSize();
     emit renderImageListChanged();
+}
+
+// ---- album kept between sessions -------------------------------------------
+
+bool KvRendAlbumPane::openKeptAlbum()
+{
+    auto opened = std::make_unique<KvAlbumStore>(KvAlbumStore::defaultFolder());
+    QString error;
+    if (!opened->open(&error))
+        return false;
+    store = std::move(opened);
+
+    // Saved entries are older than this session's: they come first.
+    QStringList problems;
+    const KvAlbumIndex saved = store->restore(&problems);
+    QList<KvRendAlbumImageItem*> restored;
+    for (const KvAlbumRecord& record : saved.records) {
+        auto* item = new KvRendAlbumImageItem(store->filePath(record.fileName), record.name);
+        item->setKept(record.kept);
+        item->setDetails(record.details);
+        item->makeThumbnail(iconSizeX, iconSizeY);
+        restored.append(item);
+    }
+    renderCount = std::max(renderCount, saved.renderCount);
+    moveEntriesTo(false);
+    imageList = restored + imageList;
+    saveIndex();
+    if (!problems.isEmpty())
+        showStatus(QStringLiteral("Render Album: %1").arg(problems.join(QStringLiteral("; "))));
+    if (!restored.isEmpty())
+        emit renderImageListChanged();
+    refresh();
+    return true;
+}
+
+void KvRendAlbumPane::moveEntriesTo(bool keepOld)
+{
+    // Entry files change folders; `store` decides where new files go, so it
+    // is set for the move into the kept album and cleared for the move out.
+    for (KvRendAlbumImageItem* item : qAsConst(imageList)) {
+        const QString path = reserveEntryFile(item->getName(),
+                                              QFileInfo(item->getFilePath()).suffix());
+        if (path.isEmpty())
+            continue;
+        const bool moved = keepOld ? item->copyFileTo(path) : item->moveFileTo(path);
+        if (!moved) {
+            QFile::remove(path);
+            showStatus(QStringLiteral("Render Album: %1 could not be moved to %2")
+                           .arg(item->getName(), QDir::toNativeSeparators(entryFolder())));
+        }
+    }
+}
+
+bool KvRendAlbumPane::setKeepAlbum(bool on)
+{
+    if (on == (store != nullptr) && on == isKeepingAlbum())
+        return false;
+    if (on) {
+        if (!store && !openKeptAlbum()) {
+            showStatus(QStringLiteral("The kept Render Album is in use by another host or cannot "
+                                      "be opened in %1")
+                           .arg(QDir::toNativeSeparators(KvAlbumStore::defaultFolder())));
+            return false;
+        }
+        keepAlbum = 1;
+        savePreference("KeepAlbum", keepAlbum);
+        return true;
+    }
+
+    if (store) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Keep Album Between Sessions"),
+                        QStringLiteral("Keep the saved album for the next time the album is kept "
+                                       "between sessions, or discard it?\n\nThe entries of this "
+                                       "session stay until it ends either way."),
+                        QMessageBox::NoButton, this);
+        QPushButton* keepButton = box.addButton(QStringLiteral("Keep"), QMessageBox::AcceptRole);
+        QPushButton* discardButton = box.addButton(QStringLiteral("Discard"),
+                                                   QMessageBox::DestructiveRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(keepButton);
+        box.exec();
+        const bool keepSaved = box.clickedButton() == keepButton;
+        if (!keepSaved && box.clickedButton() != discardButton)
+            return false;
+        std::unique_ptr<KvAlbumStore> closing = std::move(store);
+        // Back to temporary files: copies when the saved album stays, the
+        // files themselves when it goes.
+        moveEntriesTo(keepSaved);
+        if (!keepSaved)
+            closing->removeIndex();
+    }
+    keepAlbum = 0;
+    savePreference("KeepAlbum", keepAlbum);
+    refresh();
+    return true;
+}
+
+void KvRendAlbumPane::saveIndex()
+{
+    if (!store)
+        return;
+    KvAlbumIndex index;
+    index.renderCount = renderCount;
+    for (const KvRendAlbumImageItem* item : qAsConst(imageList)) {
+        KvAlbumRecord record;
+        record.fileName = QFileInfo(item->getFilePath()).fileName();
+        record.name = item->getName();
+        record.kept = item->isKept();
+        record.details = item->getDetails();
+        index.records.append(record);
+    }
+    QString error;
+    if (!store->writeIndex(index, &error))
+        showStatus(
+            QStringLiteral("Render Album: the album index could not be written: %1").arg(error));
 }

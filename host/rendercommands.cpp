@@ -143,6 +143,7 @@ void KvRenderCommands::startNext()
         m_progress->setValue(0);
         m_progress->show();
     }
+    m_renderClock.start();
     m_job->start(request.size, request.seed);
 }
 
@@ -184,9 +185,12 @@ void KvRenderCommands::renderFinished(const QImage& image)
         return;
     }
     m_ownRenders.insert(QFileInfo(path).absoluteFilePath());
-    if (renders)
-        renders->announceRender(path);
-    showStatus(tr("Rendered %1").arg(QDir::toNativeSeparators(path)));
+    // A refused render is saved all the same; the status bar says why it
+    // went nowhere else.
+    if (renders && !renders->announceRender(path, m_renderClock.elapsed()))
+        showStatus(renders->getLastRefusal());
+    else
+        showStatus(tr("Rendered %1").arg(QDir::toNativeSeparators(path)));
     emit renderSaved(path);
     startNext();
 }
@@ -200,7 +204,12 @@ bool KvRenderCommands::announceImageFile(const QString& path, QString* error)
                          .arg(QDir::toNativeSeparators(path));
         return false;
     }
-    kvApp->getRenderMgr()->announceRender(QFileInfo(path).absoluteFilePath());
+    KvRenderMgr* renders = kvApp->getRenderMgr();
+    if (!renders->announceRender(QFileInfo(path).absoluteFilePath())) {
+        if (error)
+            *error = renders->getLastRefusal();
+        return false;
+    }
     return true;
 }
 

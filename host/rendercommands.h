@@ -5,6 +5,7 @@
 // any other renderer land in the album too.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
 #include <QSize>
@@ -50,7 +51,8 @@ public:
     void queueRenders(int count, const QSize& size);
     bool isBusy() const;
     // Announces an existing image file as a finished render; false (with a
-    // message in `error`) when it does not read as an image.
+    // message in `error`) when it does not read as an image or a listener
+    // such as the album refused it.
     bool announceImageFile(const QString& path, QString* error = nullptr);
     // Starts announcing the new image files of `folder`; false when it is
     // not a folder. A folder already watched is not watched twice.
@@ -96,4 +98,5 @@ private:
     quint32 m_nextSeed = 0;
     QSet<QString> m_ownRenders;
     bool m_interactive = true;
+    QElapsedTimer m_renderClock; // the running render's time
 };

@@ -1,4 +1,5 @@
-// KvRenderMgr: tells listeners that a render finished and where it was saved.
+// KvRenderMgr: tells listeners that a render finished and where it was saved,
+// and hears back when a listener refused it.
 #pragma once
 
 #include <QObject>
@@ -7,22 +8,33 @@
 class KvRenderMgr : public QObject
 {
     Q_OBJECT
-
 public:
     explicit KvRenderMgr(QObject* parent = nullptr) : QObject(parent) { }
 
     // Image file of the last render that was saved; empty when none.
     QString getLastSavedRenderPath() const { return m_lastSavedRenderPath; }
+    // How long the last announced render took, in milliseconds; -1 when the
+    // announcer did not know (a file rendered elsewhere).
+    qint64 getLastRenderTime() const { return m_lastRenderTime; }
 
     // Called by the host's renderer: a render was saved to `path`. Records the
-    // path, then emits renderFinished(true).
-    void announceRender(const QString& path);
+    // path and the render time, then emits renderFinished(true). False when a
+    // listener refused the render (getLastRefusal() says why).
+    bool announceRender(const QString& path, qint64 renderMilliseconds = -1);
     // A render failed: emits renderFinished(false); the last path stays.
     void announceFailedRender();
+
+    // Called by a listener while it handles renderFinished: it did not take
+    // the render, for `reason`.
+    void refuseRender(const QString& reason);
+    // Why the last announced render was refused; empty when it was not.
+    QString getLastRefusal() const { return m_lastRefusal; }
 
 signals:
     void renderFinished(bool succeeded);
 
 private:
     QString m_lastSavedRenderPath;
+    qint64 m_lastRenderTime = -1;
+    QString m_lastRefusal;
 };

@@ -499,7 +499,8 @@ private slots:
     {
         pane = env->makePane();
         const QString prefs = QStringLiteral(
-            "&Preferences [Icon Size..., Number of Renders..., Maximum Render Size...]");
+            "&Preferences [Icon Size..., Number of Renders..., Maximum Render Size..., -, "
+            "Lossless Copies (PNG), Keep Album Between Sessions]");
         std::unique_ptr<QMenu> empty(pane->buildIconContextMenu(nullptr));
         QCOMPARE(menuTexts(empty.get()), QStringList({prefs}));
 
@@ -509,7 +510,8 @@ private slots:
         view->setCurrentRow(0);
         std::unique_ptr<QMenu> menu(pane->buildIconContextMenu(view->item(0)));
         QCOMPARE(menuTexts(menu.get()),
-                 QStringList({"Save As...", "-", "Copy to Clipboard", "Remove Image", "-", prefs}));
+                 QStringList({"Save As...", "-", "Copy to Clipboard", "Remove Image", "-", "Keep",
+                              QStringLiteral("Rename\u2026"), "-", prefs}));
 
         QSignalSpy changed(pane.data(), &KvRendAlbumPane::renderImageListChanged);
         findMenuAction(menu.get(), QStringLiteral("Remove Image"))->trigger();

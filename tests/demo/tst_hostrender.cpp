@@ -14,6 +14,7 @@
 #include <QScriptEngine>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,6 +54,7 @@ private slots:
     void watcherLeavesLinksAndNonImagesAlone();
     void sizeDialogDefaultsTo640By480();
     void renderThatCannotBeSavedIsAFailedRender();
+    void refusedRenderIsReported();
     void scriptFileErrorsNameFileAndLine();
 };
 
@@ -272,6 +274,39 @@ void TestHostRender::renderThatCannotBeSavedIsAFailedRender()
     QCOMPARE(finished.first().first().toBool(), false);
     QVERIFY(kvApp->getRenderMgr()->getLastSavedRenderPath().isEmpty());
     QVERIFY(!commands.isBusy());
+}
+
+// A listener that refuses a render (as the album does for its size) makes the
+// announcement fail with its reason, and the status bar says so in place of
+// "Rendered"; the host's own renders carry their render time.
+void TestHostRender::refusedRenderIsReported()
+{
+    KvTestApp app;
+    KvRenderCommands commands(app.mainWindow(), app.filePath("renders"));
+    commands.setInteractive(false);
+    KvRenderMgr* renders = kvApp->getRenderMgr();
+    bool refuse = true;
+    connect(renders, &KvRenderMgr::renderFinished, this, [&] {
+        if (refuse)
+            renders->refuseRender(QStringLiteral("Render 1 not captured: too large"));
+    });
+    const QString file = app.filePath("a.png");
+    writeFile(file, pngBytes(QSize(4, 4), 0xFF0000FF));
+    QString error;
+    QVERIFY(!commands.announceImageFile(file, &error));
+    QCOMPARE(error, QStringLiteral("Render 1 not captured: too large"));
+    QCOMPARE(renders->getLastRenderTime(), qint64(-1));
+
+    QSignalSpy done(&commands, &KvRenderCommands::rendersDone);
+    commands.queueRenders(1, QSize(8, 6));
+    QVERIFY(done.wait(60000));
+    QCOMPARE(app.mainWindow()->statusBar()->currentMessage(),
+             QStringLiteral("Render 1 not captured: too large"));
+    QVERIFY(renders->getLastRenderTime() >= 0);
+
+    refuse = false;
+    QVERIFY(commands.announceImageFile(file, &error));
+    QVERIFY(renders->getLastRefusal().isEmpty());
 }
 
 void TestHostRender::scriptFileErrorsNameFileAndLine()

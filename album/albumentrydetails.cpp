@@ -1,0 +1,27 @@
+// Entry details as the user reads them.
+#include "album/albumentrydetails.h"
+
+#include <QDir>
+#include <QStringList>
+
+QString kvPixelSizeText(const QSize& size)
+{
+    return QStringLiteral("%1 \u00d7 %2").arg(size.width()).arg(size.height());
+}
+
+QString kvAlbumEntryToolTip(const QString& name, const KvAlbumEntryDetails& details, bool kept)
+{
+    QStringList lines{kept ? QStringLiteral("%1 (kept)").arg(name) : name};
+    if (details.captured.isValid())
+        lines << QStringLiteral("Captured %1")
+                     .arg(details.captured.toLocalTime().toString(
+                         QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (details.pixelSize.isValid())
+        lines << QStringLiteral("%1 pixels").arg(kvPixelSizeText(details.pixelSize));
+    if (!details.sourceFile.isEmpty())
+        lines << QStringLiteral("From %1").arg(QDir::toNativeSeparators(details.sourceFile));
+    if (details.renderMilliseconds >= 0)
+        lines << QStringLiteral("Rendered in %1 s")
+                     .arg(double(details.renderMilliseconds) / 1000.0, 0, 'f', 1);
+    return lines.join(QLatin1Char('\n'));
+}

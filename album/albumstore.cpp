@@ -1,0 +1,244 @@
+// Kept album folder: JSON index written through QSaveFile, QLockFile lock.
+#include "album/albumstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kIndexName = "album-index.json";
+const char* const kLockName = "album.lock";
+const int kIndexVersion = 1;
+// An index is a few kilobytes; anything far larger is not ours.
+const qint64 kMaxIndexBytes = 16 * 1024 * 1024;
+
+// Entry files are plain names inside the folder, never a path elsewhere.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.startsWith(QLatin1Char('.'));
+}
+
+QJsonObject recordToJson(const KvAlbumRecord& record)
+{
+    QJsonObject object;
+    object[QStringLiteral("file")] = record.fileName;
+    object[QStringLiteral("name")] = record.name;
+    object[QStringLiteral("kept")] = record.kept;
+    const KvAlbumEntryDetails& d = record.details;
+    if (d.captured.isValid())
+        object[QStringLiteral("captured")] = d.captured.toUTC().toString(Qt::ISODateWithMs);
+    if (d.pixelSize.isValid()) {
+        object[QStringLiteral("width")] = d.pixelSize.width();
+        object[QStringLiteral("height")] = d.pixelSize.height();
+    }
+    if (!d.sourceFile.isEmpty())
+        object[QStringLiteral("source")] = d.sourceFile;
+    if (d.renderMilliseconds >= 0)
+        object[QStringLiteral("renderMs")] = double(d.renderMilliseconds);
+    return object;
+}
+
+KvAlbumRecord recordFromJson(const QJsonObject& object)
+{
+    KvAlbumRecord record;
+    record.fileName = object.value(QStringLiteral("file")).toString();
+    record.name = object.value(QStringLiteral("name")).toString();
+    record.kept = object.value(QStringLiteral("kept")).toBool();
+    KvAlbumEntryDetails& d = record.details;
+    d.captured = QDateTime::fromString(object.value(QStringLiteral("captured")).toString(),
+                                       Qt::ISODateWithMs);
+    const int w = object.value(QStringLiteral("width")).toInt(-1);
+    const int h = object.value(QStringLiteral("height")).toInt(-1);
+    if (w >= 0 && h >= 0)
+        d.pixelSize = QSize(w, h);
+    d.sourceFile = object.value(QStringLiteral("source")).toString();
+    d.renderMilliseconds = qint64(object.value(QStringLiteral("renderMs")).toDouble(-1));
+    return record;
+}
+
+} // namespace
+
+KvAlbumStore::KvAlbumStore(const QString& folder) : m_folder(folder) { }
+
+KvAlbumStore::~KvAlbumStore() = default;
+
+QString KvAlbumStore::defaultFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/RenderAlbum");
+}
+
+bool KvAlbumStore::open(QString* error)
+{
+    const QFileInfo info(m_folder);
+    if (m_folder.isEmpty() || info.isSymLink() || (info.exists() && !info.isDir())
+        || !QDir().mkpath(m_folder)
+        || !QFile::setPermissions(
+            m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        if (error)
+            *error = QStringLiteral("the folder %1 cannot be used")
+                         .arg(QDir::toNativeSeparators(m_folder));
+        return false;
+    }
+    auto lock = std::make_unique<QLockFile>(m_folder + QLatin1Char('/') + QLatin1String(kLockName));
+    // A live host keeps its lock however long it runs; only a dead one's is stale.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (error)
+            *error = lock->error() == QLockFile::LockFailedError
+                ? QStringLiteral("another host is using it")
+                : QStringLiteral("its lock file cannot be made");
+        return false;
+    }
+    m_lock = std::move(lock);
+    return true;
+}
+
+QString KvAlbumStore::filePath(const QString& fileName) const
+{
+    return m_folder + QLatin1Char('/') + fileName;
+}
+
+QString KvAlbumStore::indexPath() const
+{
+    return filePath(QLatin1String(kIndexName));
+}
+
+bool KvAlbumStore::hasIndex() const
+{
+    return QFileInfo::exists(indexPath());
+}
+
+void KvAlbumStore::removeIndex() const
+{
+    QFile::remove(indexPath());
+}
+
+bool KvAlbumStore::writeIndex(const KvAlbumIndex& index, QString* error) const
+{
+    QJsonArray entries;
+    for (const KvAlbumRecord& record : index.records)
+        entries.append(recordToJson(record));
+    QJsonObject root;
+    root[QStringLiteral("version")] = kIndexVersion;
+    root[QStringLiteral("renderCount")] = index.renderCount;
+    root[QStringLiteral("entries")] = entries;
+
+    QSaveFile file(indexPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0
+        || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QFile::setPermissions(indexPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool KvAlbumStore::readIndex(KvAlbumIndex& index, QString* problem) const
+{
+    QFile file(indexPath());
+    QJsonParseError parse{};
+    QJsonDocument doc;
+    if (file.size() <= kMaxIndexBytes && file.open(QIODevice::ReadOnly))
+        doc = QJsonDocument::fromJson(file.readAll(), &parse);
+    file.close();
+    const QJsonObject root = doc.object();
+    if (doc.isNull() || !root.value(QStringLiteral("entries")).isArray()) {
+        // Kept aside, not overwritten, so nothing of it is lost.
+        const QString aside = indexPath() + QStringLiteral(".unreadable");
+        QFile::remove(aside);
+        QFile::rename(indexPath(), aside);
+        *problem = QStringLiteral("the album index could not be read (kept as %1)")
+                       .arg(QFileInfo(aside).fileName());
+        return false;
+    }
+    index.renderCount = std::max(0, root.value(QStringLiteral("renderCount")).toInt());
+    for (const QJsonValue& value : root.value(QStringLiteral("entries")).toArray())
+        index.records.append(recordFromJson(value.toObject()));
+    return true;
+}
+
+void KvAlbumStore::adoptUnindexedFiles(KvAlbumIndex& index) const
+{
+    QSet<QString> named;
+    for (const KvAlbumRecord& record : qAsConst(index.records))
+        named.insert(record.fileName);
+    const QFileInfoList files = QDir(m_folder).entryInfoList(
+        {QStringLiteral("*.jpg"), QStringLiteral("*.png")}, QDir::Files,
+        QDir::Time | QDir::Reversed);
+    for (const QFileInfo& info : files) {
+        if (named.contains(info.fileName()) || info.isSymLink()
+            || !QImageReader(info.filePath()).canRead())
+            continue;
+        KvAlbumRecord record;
+        record.fileName = info.fileName();
+        record.name = info.completeBaseName();
+        record.details.captured = info.lastModified();
+        record.details.pixelSize = QImageReader(info.filePath()).size();
+        index.records.append(record);
+    }
+}
+
+KvAlbumIndex KvAlbumStore::restore(QStringList* problems) const
+{
+    KvAlbumIndex index;
+    QString problem;
+    if (!hasIndex())
+        problem = QStringLiteral("the album index is missing");
+    else if (!readIndex(index, &problem))
+        problems->append(problem);
+
+    KvAlbumIndex readable;
+    readable.renderCount = index.renderCount;
+    QStringList missing;
+    for (const KvAlbumRecord& record : qAsConst(index.records)) {
+        const QString path = filePath(record.fileName);
+        const QFileInfo info(path);
+        if (!isPlainFileName(record.fileName) || info.isSymLink() || !info.isFile()
+            || !QImageReader(path).canRead()) {
+            missing << (record.name.isEmpty() ? record.fileName : record.name);
+            continue;
+        }
+        readable.records.append(record);
+    }
+    if (!missing.isEmpty())
+        problems->append(QStringLiteral("%1 skipped, its file is missing or unreadable")
+                             .arg(missing.join(QStringLiteral(", "))));
+
+    const int indexed = readable.records.size();
+    adoptUnindexedFiles(readable);
+    if (readable.records.size() > indexed && !problem.isEmpty()) {
+        if (!problems->contains(problem))
+            problems->append(problem);
+        problems->append(QStringLiteral("%1 entries recovered from their files")
+                             .arg(readable.records.size() - indexed));
+    }
+    // Generated names go on from the highest number kept, also when the
+    // counter itself was lost with the index.
+    // A render takes the counter's value after it advanced, an unnamed image
+    // before it did.
+    static const QRegularExpression generated(QStringLiteral("^(Render|EditImage) (\\d+)$"));
+    for (const KvAlbumRecord& record : qAsConst(readable.records)) {
+        const QRegularExpressionMatch match = generated.match(record.name);
+        if (!match.hasMatch())
+            continue;
+        const int used = match.captured(2).toInt()
+            + (match.captured(1) == QLatin1String("EditImage") ? 1 : 0);
+        readable.renderCount = std::max(readable.renderCount, used);
+    }
+    return readable;
+}
