@@ -37,14 +37,6 @@
 
 namespace {
 
-QStringList entryNames(const KvRendAlbumPane* pane)
-{
-    QStringList names;
-    for (int i = 0; i < pane->getImageCount(); ++i)
-        names << pane->getImageItem(i)->getName();
-    return names;
-}
-
 QImage flatImage(int w, int h, QRgb colour = 0xFF808080)
 {
     QImage image(w, h, QImage::Format_RGB32);

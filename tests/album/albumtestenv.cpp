@@ -1,6 +1,7 @@
 #include "albumtestenv.h"
 
 #include "album/intsliderdlg.h"
+#include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvappsettings.h"
@@ -46,6 +47,14 @@ KvRendAlbumPane* AlbumTestEnv::makePane() const
     auto* pane = new KvRendAlbumPane;
     kvApp->getInterface()->getPaneMgr()->addPane(pane);
     return pane;
+}
+
+QStringList entryNames(const KvRendAlbumPane* pane)
+{
+    QStringList names;
+    for (int i = 0; i < pane->getImageCount(); ++i)
+        names << pane->getImageItem(i)->getName();
+    return names;
 }
 
 void answerIntDialog(IntDialogSeen* seen, int value, bool accept)

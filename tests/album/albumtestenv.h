@@ -32,6 +32,9 @@ public:
     KvRenderEditorOpener editorOpener;
 };
 
+// The entries' names in album order.
+QStringList entryNames(const KvRendAlbumPane* pane);
+
 // What the next preference dialog showed, filled in when it was answered.
 struct IntDialogSeen
 {

@@ -23,5 +23,15 @@ inline QString hexWords(const std::vector<QRgb>& words)
     return list.join(QLatin1Char(' '));
 }
 
+// pixel() words, row by row: an image without alpha reads opaque.
+inline std::vector<QRgb> imageWords(const QImage& image)
+{
+    std::vector<QRgb> words;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            words.push_back(image.pixel(x, y));
+    return words;
+}
+
 // Fails with both lists of words in the message.
 #define COMPARE_WORDS(actual, expected) QCOMPARE(hexWords(actual), hexWords(expected))

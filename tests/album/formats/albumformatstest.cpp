@@ -37,15 +37,6 @@ const float kExrValues[2][4] = {{0.0f, 0.18f, 1.0f, 2.0f}, {4.0f, 16.0f, 1000.0f
 const std::vector<QRgb> kExrWords = {0xFF000000, 0xFF545454, 0xFFA4A4A4, 0xFFC8C8C8,
                                      0xFFECECEC, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF818181};
 
-std::vector<QRgb> words(const QImage& image)
-{
-    std::vector<QRgb> result;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            result.push_back(image.pixel(x, y));
-    return result;
-}
-
 QString kveditPath()
 {
     const QString dir = qEnvironmentVariable("KV_BIN_DIR");
@@ -109,7 +100,7 @@ void AlbumFormatsTest::readsRenderFormats()
     QCOMPARE(pane->getImageCount(), 1);
     QImage entry;
     QCOMPARE(pane->getImageData(&entry, 0), 0);
-    COMPARE_WORDS(words(entry), expected);
+    COMPARE_WORDS(imageWords(entry), expected);
 
     // kvedit reads the file itself and writes its result.
     const QString out = app.filePath(QStringLiteral("out.png"));
@@ -118,7 +109,7 @@ void AlbumFormatsTest::readsRenderFormats()
                  {QStringLiteral("--primary"), sample, QStringLiteral("--output"), out});
     QVERIFY(kvedit.waitForFinished(60000));
     QCOMPARE(kvedit.exitCode(), 0);
-    COMPARE_WORDS(words(QImage(out)), expected);
+    COMPARE_WORDS(imageWords(QImage(out)), expected);
 }
 
 QTEST_MAIN(AlbumFormatsTest)

@@ -38,29 +38,11 @@
 
 namespace {
 
-QStringList entryNames(const KvRendAlbumPane* pane)
-{
-    QStringList names;
-    for (int i = 0; i < pane->getImageCount(); ++i)
-        names << pane->getImageItem(i)->getName();
-    return names;
-}
-
 int addNamed(KvRendAlbumPane* pane, const QString& name, QRgb colour = 0xFF808080)
 {
     QImage image = filled(8, 8, colour, QImage::Format_RGB32);
     QString n = name;
     return pane->addImage(&image, n);
-}
-
-std::vector<QRgb> words(const QImage& image)
-{
-    std::vector<QRgb> result;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        result.insert(result.end(), row, row + image.width());
-    }
-    return result;
 }
 
 // Every word different: a smooth gradient with a hard edge, as JPEG smears.
@@ -177,16 +159,16 @@ private slots:
         QCOMPARE(QFileInfo(pane->getImageItem(1)->getFilePath()).suffix(), QStringLiteral("png"));
         QImage read;
         QCOMPARE(pane->getImageData(&read, 1), 0);
-        COMPARE_WORDS(words(read), words(opaque));
+        COMPARE_WORDS(imageWords(read), imageWords(opaque));
         QCOMPARE(pane->getImageData(&read, 2), 0);
-        COMPARE_WORDS(words(read), words(translucent));
+        COMPARE_WORDS(imageWords(read), imageWords(translucent));
 
         // Copying gives the same words; the setting outlives the pane.
         pane->getIconView()->setCurrentRow(1);
         QMetaObject::invokeMethod(pane, "editCopyToClipboard");
         COMPARE_WORDS(
-            words(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32)),
-            words(opaque));
+            imageWords(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32)),
+            imageWords(opaque));
         delete pane.data();
         pane = env->makePane();
         QVERIFY(pane->isLosslessCopies());
