@@ -2,6 +2,7 @@
 // the editor's layers, applies the settings given on the command line,
 // composes the result with the editor's own code and writes it.
 #include "tools/kveditoptions.h"
+#include "tools/kveditsequence.h"
 
 #include "editor/composition.h"
 #include "editor/editlayer.h"
@@ -23,13 +24,7 @@
 
 namespace {
 
-enum ExitStatus { ExitOk = 0, ExitUsage = 2, ExitUnreadable = 3, ExitWriteFailed = 4 };
-
-int failWith(int status, const QString& message)
-{
-    std::fprintf(stderr, "kvedit: %s\n", qPrintable(message));
-    return status;
-}
+const QString kNoMemory = QStringLiteral("not enough memory to compose the result");
 
 // Refuses a FIFO or a device before opening it and an image over the limit
 // before decoding it; a decode that runs out of memory is an error too.
@@ -100,29 +95,27 @@ void applyLayerOptions(KvEditLayer& layer, const KvLayerOptions& options,
         layer.applyAdjustments();
 }
 
-int run(const QStringList& args)
+// One run on the files the options name; returns the exit status, with a
+// one-line message in error when it is not 0.
+int editImages(const KvEditOptions& options, QString& error)
 {
-    KvEditOptions options;
-    QString error;
-    if (!parseEditArguments(args, options, error))
-        return failWith(ExitUsage, error);
-    if (options.help) {
-        std::fputs(qPrintable(editUsage()), stdout);
-        return ExitOk;
-    }
+    const auto fail = [&error](int status, const QString& message) {
+        error = message;
+        return status;
+    };
     const QByteArray format = outputFormat(options.output);
     if (format.isEmpty())
-        return failWith(ExitUsage,
-                        QStringLiteral("cannot tell an image format from the extension of '%1'")
-                            .arg(options.output));
+        return fail(ExitUsage,
+                    QStringLiteral("cannot tell an image format from the extension of '%1'")
+                        .arg(options.output));
 
     QImage primaryImage;
     QImage secondaryImage;
     if (!readImage(options.primary.file, options.maxPixels, primaryImage, error))
-        return failWith(ExitUnreadable, error);
+        return ExitUnreadable;
     if (options.secondary
         && !readImage(options.secondary->file, options.maxPixels, secondaryImage, error))
-        return failWith(ExitUnreadable, error);
+        return ExitUnreadable;
 
     // One filter list per layer index, as the editor keeps them.
     KvImageFilterList filters[2];
@@ -148,12 +141,37 @@ int run(const QStringList& args)
     KvComposedResult result = composeLayers(state);
     // The inputs were read, so no result means an allocation failed.
     if (result.image.isNull())
-        return failWith(ExitUnreadable, QStringLiteral("not enough memory to compose the result"));
+        return fail(ExitUnreadable, kNoMemory);
     if (options.keepAlpha && result.alphaBuffer)
         result.image.reinterpretAsFormat(QImage::Format_ARGB32);
     if (!kvWriteImageFile(options.output, result.image, format, -1, &error))
-        return failWith(ExitWriteFailed, error);
+        return ExitWriteFailed;
     return ExitOk;
+}
+
+// The same, with a failed allocation as that frame's failure: the frames
+// that other jobs are doing go on.
+int editImagesInMemory(const KvEditOptions& options, QString& error)
+{
+    try {
+        return editImages(options, error);
+    } catch (const std::bad_alloc&) {
+        error = kNoMemory;
+        return ExitUnreadable;
+    }
+}
+
+int run(const QStringList& args)
+{
+    KvEditOptions options;
+    QString error;
+    if (!parseEditArguments(args, options, error))
+        return failWith(ExitUsage, error);
+    if (options.help) {
+        std::fputs(qPrintable(editUsage()), stdout);
+        return ExitOk;
+    }
+    return runEdit(options, editImagesInMemory);
 }
 
 } // namespace
@@ -167,6 +185,6 @@ int main(int argc, char** argv)
     try {
         return run(args);
     } catch (const std::bad_alloc&) {
-        return failWith(ExitUnreadable, QStringLiteral("not enough memory to compose the result"));
+        return failWith(ExitUnreadable, kNoMemory);
     }
 }

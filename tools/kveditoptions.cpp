@@ -2,6 +2,8 @@
 // editor's controls offer, so that every run is one the dialog could show.
 #include "tools/kveditoptions.h"
 
+#include "tools/frameselection.h"
+
 #include <QSet>
 
 #include <cmath>
@@ -122,8 +124,12 @@ private:
 
 const QStringList kLayerOptions = {"--color",  "--contrast", "--brightness", "--gamma",
                                    "--filter", "--levels",   "--flip",       "--rotate"};
-const QStringList kGlobalOptions = {"--active",  "--blend",   "--strength", "--start",     "--end",
-                                    "--align-h", "--align-v", "--output",   "--max-pixels"};
+const QStringList kGlobalOptions = {"--active",     "--blend",   "--strength", "--start",
+                                    "--end",        "--align-h", "--align-v",  "--output",
+                                    "--max-pixels", "--frames",  "--jobs"};
+const QStringList kFlags = {"--keep-alpha", "--skip-existing"};
+// More frames at once than this would only exhaust memory.
+const int kMaxJobs = 256;
 
 bool Parser::run(const QStringList& args)
 {
@@ -139,12 +145,12 @@ bool Parser::run(const QStringList& args)
             value = option.mid(eq + 1);
             option.truncate(eq);
         }
-        if (option == QLatin1String("--keep-alpha")) {
+        if (kFlags.contains(option)) {
             if (value)
-                return fail(QStringLiteral("--keep-alpha takes no value"));
+                return fail(QStringLiteral("%1 takes no value").arg(option));
             if (!once(m_globalSeen, option, QString()))
                 return false;
-            m_opt.keepAlpha = true;
+            (option == QLatin1String("--keep-alpha") ? m_opt.keepAlpha : m_opt.skipExisting) = true;
             continue;
         }
         const bool isLayerStart = option == QLatin1String("--primary")
@@ -303,6 +309,16 @@ bool Parser::blendOption(const QString& option, const QString& value)
         m_opt.maxPixels = value.toInt(&ok);
         if (!ok || m_opt.maxPixels < 1)
             return badValue(option, value, QStringLiteral("a whole number of pixels, 1 or more"));
+    } else if (option == QLatin1String("--frames")) {
+        QString error;
+        if (!parseFrameSelection(value, m_opt.frames, error))
+            return fail(error);
+    } else if (option == QLatin1String("--jobs")) {
+        bool ok = false;
+        m_opt.jobs = value.toInt(&ok);
+        if (!ok || m_opt.jobs < 1 || m_opt.jobs > kMaxJobs)
+            return badValue(option, value,
+                            QStringLiteral("a number of frames from 1 to %1").arg(kMaxJobs));
     } else if (option == QLatin1String("--active")) {
         if (!lookUp(kLayers, value, m_opt.activeLayer))
             return badValue(option, value, choices(kLayers));
@@ -362,6 +378,7 @@ QString editUsage()
     return QStringLiteral(
         "Usage: kvedit --primary FILE [LAYER OPTIONS] [--secondary FILE [LAYER OPTIONS]]\n"
         "              [--active primary|secondary] [BLEND OPTIONS] [--keep-alpha] --output FILE\n"
+        "              [--frames LIST] [--jobs N] [--skip-existing]\n"
         "\n"
         "Loads one or two images into the editor's layers, applies the settings given,\n"
         "composes the result as the Render Editor shows it and writes it to FILE\n"
@@ -389,5 +406,19 @@ QString editUsage()
         "  --max-pixels N refuse an input wider or higher than N pixels (16384)\n"
         "  --help         show this text\n"
         "\n"
-        "Exit status: 0 success, 2 bad usage or value, 3 unreadable input, 4 failed write.\n");
+        "SEQUENCES: a run of # in a file name (render.####.png) or a printf field\n"
+        "(render.%04d.png) is the frame number, padded with zeros to that many digits.\n"
+        "The Primary, the Secondary and the output may each be a sequence or one file\n"
+        "(a still Secondary over a sequence); when an input is a sequence, so is the output.\n"
+        "  --frames LIST    the frames: 1-240, 1-240x2 (every second frame) or 1,5,9-12\n"
+        "                   (default: the frames of the input sequence found on disk)\n"
+        "  --jobs N         frames done at once (default: one per core); each frame's\n"
+        "                   result is the same as a run of its own\n"
+        "  --skip-existing  leave frames whose output file exists, so a stopped run can go on\n"
+        "Progress goes to stderr: a bar on a terminal, else one line per frame; a summary\n"
+        "ends the run. A frame that fails (a missing input frame) leaves no output and the\n"
+        "other frames go on.\n"
+        "\n"
+        "Exit status: 0 success, 2 bad usage or value, 3 unreadable input, 4 failed write;\n"
+        "for a sequence, 0 only when every frame succeeded, else the first failed frame's.\n");
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // A filter chosen by name, with the option to set on it (none: keep the
 // filter's own defaults).
@@ -42,6 +43,9 @@ struct KvLayerOptions
     bool hasSettings() const;
 };
 
+// The exit statuses of a run.
+enum ExitStatus { ExitOk = 0, ExitUsage = 2, ExitUnreadable = 3, ExitWriteFailed = 4 };
+
 struct KvEditOptions
 {
     KvLayerOptions primary;
@@ -57,6 +61,11 @@ struct KvEditOptions
     // Inputs wider or higher than this are refused before they are decoded.
     int maxPixels = 16384;
     QString output;
+    // Sequences: the frames chosen (empty: those of the input sequence on
+    // disk), frames done at once (0: one per core), outputs left alone.
+    std::vector<int> frames;
+    int jobs = 0;
+    bool skipExisting = false;
     bool help = false;
 };
 

@@ -124,9 +124,27 @@ private slots:
     void outputThatIsNotAFile();
     void outOfMemoryIsAnError();
     void fileNameThatIsNotUtf8();
+    void sequenceEqualsSingleRuns_data();
+    void sequenceEqualsSingleRuns();
+    void missingFrameFailsThatFrameAlone();
+    void skipExistingLeavesOutputsUntouched();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
+    // Frames 1 to count of "in.####.png", each of its own colours.
+    void saveFrames(int count)
+    {
+        for (int f = 1; f <= count; ++f)
+            save(QStringLiteral("in.%1.png").arg(f, 4, 10, QLatin1Char('0')),
+                 rowsImage(3,
+                           {qRgb(f * 40, 10, 200), qRgb(90, f * 30, 20), 0xFF808080,
+                            qRgba(5, 250, f * 20, 128), 0xFF000000, qRgb(200, 200, f)}));
+    }
+    QByteArray contents(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     QString save(const QString& name, const QImage& image)
     {
         const QString file = path(name);
@@ -376,6 +394,22 @@ void TestKvedit::errors_data()
     QTest::newRow("unknown output format")
         << QStringList{"--primary", "IMAGE", "--output", "OUT.nope"} << 2
         << "cannot tell an image format";
+    QTest::newRow("frames without a sequence")
+        << QStringList{"--primary", "IMAGE", "--frames", "1-3", "--output", "OUT"} << 2
+        << "--frames needs a file name with a frame number field";
+    QTest::newRow("bad frame list")
+        << QStringList{"--primary", "IMAGE", "--frames", "3-1", "--output", "OUT"} << 2
+        << "'3-1' ends before it starts";
+    QTest::newRow("no jobs") << QStringList{"--primary", "IMAGE", "--jobs", "0", "--output", "OUT"}
+                             << 2 << "bad value '0' for --jobs";
+    QTest::newRow("sequence into one file")
+        << QStringList{"--primary", "SEQUENCE", "--frames", "1", "--output", "OUT"} << 2
+        << "--output must hold a frame number field";
+    QTest::newRow("sequence with no frames on disk")
+        << QStringList{"--primary", "SEQUENCE", "--output", "OUT.####.png"} << 2 << "no frames of";
+    QTest::newRow("two frame fields")
+        << QStringList{"--primary", "IMAGE", "--output", "OUT.##.v##.png"} << 2
+        << "more than one frame number field";
     QTest::newRow("missing primary")
         << QStringList{"--primary", "MISSING", "--output", "OUT"} << 3 << "cannot read";
     QTest::newRow("secondary not an image")
@@ -428,7 +462,8 @@ void TestKvedit::errors()
                                        {"FOLDER", path("folder.png")},
                                        {"HUGE_JPG", path("huge.jpg")},
                                        {"HUGE_BMP", path("huge.bmp")},
-                                       {"DAMAGED", path("damaged.jpg")}};
+                                       {"DAMAGED", path("damaged.jpg")},
+                                       {"SEQUENCE", path("missing.####.png")}};
     for (QString& a : args) {
         if (files.contains(a))
             a = files.value(a);
@@ -557,6 +592,89 @@ void TestKvedit::fileNameThatIsNotUtf8()
         {m_dir->path()});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(QImage(QFile::decodeName(folder + "/r\xFF.png")).isNull(), false);
+}
+
+void TestKvedit::sequenceEqualsSingleRuns_data()
+{
+    QTest::addColumn<QStringList>("options"); // between the Primary and --output
+    QTest::newRow("every stage, frames found on disk")
+        << QStringList{"--color",      "hsv:1.3,0.7,1", "--gamma",         "1.4",      "--filter",
+                       "sharpen:high", "--levels",      "red:0.1,0.6,0.9", "--rotate", "90"};
+    QTest::newRow("still secondary blended over the sequence")
+        << QStringList{"--filter", "blur",       "--secondary", "STILL", "--flip",   "vertical",
+                       "--blend",  "horizontal", "--align-h",   "fit",   "--frames", "1-6"};
+}
+
+void TestKvedit::sequenceEqualsSingleRuns()
+{
+    QFETCH(QStringList, options);
+    saveFrames(6);
+    const QString still = save("still.png",
+                               rowsImage(2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
+    options.replaceInStrings(QRegularExpression("^STILL$"), still);
+    const Run run = runKvedit(QStringList{"--primary", path("in.####.png")} + options
+                              + QStringList{"--jobs", "3", "--output", path("out.%04d.png")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.err.endsWith("kvedit: 6 frames: 6 written, 0 skipped, 0 failed\n"),
+             qPrintable(run.err));
+    for (int f = 1; f <= 6; ++f) {
+        const QString frame = QStringLiteral("%1").arg(f, 4, 10, QLatin1Char('0'));
+        QVERIFY(run.err.contains(
+            QStringLiteral("frame %1: wrote '%2'").arg(f).arg(path("out." + frame + ".png"))));
+        QStringList single = QStringList{"--primary", path("in." + frame + ".png")} + options;
+        const int framesAt = single.indexOf("--frames");
+        if (framesAt >= 0)
+            single.erase(single.begin() + framesAt, single.begin() + framesAt + 2);
+        QCOMPARE(runKvedit(single + QStringList{"--output", path("single.png")}).status, 0);
+        QVERIFY(!contents("single.png").isEmpty());
+        QVERIFY2(contents("out." + frame + ".png") == contents("single.png"), qPrintable(frame));
+    }
+}
+
+void TestKvedit::missingFrameFailsThatFrameAlone()
+{
+    saveFrames(6);
+    QVERIFY(QFile::remove(path("in.0004.png")));
+    const Run run = runKvedit({"--primary", path("in.####.png"), "--frames", "1-6", "--contrast",
+                               "2", "--jobs", "3", "--output", path("out.####.png")});
+    QCOMPARE(run.status, 3);
+    QVERIFY2(run.err.contains(
+                 QStringLiteral("frame 4: failed: cannot read '%1'").arg(path("in.0004.png"))),
+             qPrintable(run.err));
+    QVERIFY2(run.err.endsWith("kvedit: 6 frames: 5 written, 0 skipped, 1 failed (frame 4)\n"),
+             qPrintable(run.err));
+    QCOMPARE(run.err.count('\n'), 7);
+    QStringList expected;
+    for (const char* f : {"0001", "0002", "0003", "0005", "0006"})
+        expected << QStringLiteral("in.%1.png").arg(f) << QStringLiteral("out.%1.png").arg(f);
+    expected.sort();
+    QCOMPARE(entries(), expected);
+}
+
+void TestKvedit::skipExistingLeavesOutputsUntouched()
+{
+    saveFrames(3);
+    const QStringList args{"--primary", path("in.####.png"),  "--filter",       "emboss",
+                           "--output",  path("out.####.png"), "--skip-existing"};
+    QCOMPARE(runKvedit(args).status, 0);
+    const QByteArray second = contents("out.0002.png");
+    // An output of an earlier run, with a time that no new write would give.
+    QFile kept(path("out.0002.png"));
+    QVERIFY(kept.open(QIODevice::ReadWrite));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+    QVERIFY(kept.setFileTime(old, QFileDevice::FileModificationTime));
+    kept.close();
+    QVERIFY(QFile::remove(path("out.0003.png")));
+
+    const Run run = runKvedit(args);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(run.err.contains(
+        QStringLiteral("frame 2: skipped, '%1' exists").arg(path("out.0002.png"))));
+    QVERIFY(run.err.endsWith("kvedit: 3 frames: 1 written, 2 skipped, 0 failed\n"));
+    QCOMPARE(QFileInfo(path("out.0002.png")).lastModified().toUTC().toSecsSinceEpoch(),
+             old.toSecsSinceEpoch());
+    QCOMPARE(contents("out.0002.png"), second);
+    QVERIFY(QFileInfo::exists(path("out.0003.png")));
 }
 
 QTEST_GUILESS_MAIN(TestKvedit)

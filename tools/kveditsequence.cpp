@@ -1,0 +1,122 @@
+// The sequence road of kvedit: which frames, which files, how many at once.
+#include "tools/kveditsequence.h"
+
+#include "tools/framepattern.h"
+#include "tools/frameprogress.h"
+#include "tools/framerunner.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+#include <cstdio>
+#include <unistd.h>
+
+int failWith(int status, const QString& message)
+{
+    std::fprintf(stderr, "kvedit: %s\n", qPrintable(message));
+    return status;
+}
+
+namespace {
+
+// The options of one frame: every file name with its frame field filled in.
+KvEditOptions optionsForFrame(const KvEditOptions& options, const KvFramePattern& primary,
+                              const KvFramePattern& secondary, const KvFramePattern& output,
+                              int frame)
+{
+    KvEditOptions o = options;
+    o.primary.file = primary.fileFor(frame);
+    if (o.secondary)
+        o.secondary->file = secondary.fileFor(frame);
+    o.output = output.fileFor(frame);
+    return o;
+}
+
+// The frames to run: those chosen, or else the input sequence's on disk.
+bool chooseFrames(const KvEditOptions& options, const KvFramePattern& primary,
+                  const KvFramePattern& secondary, std::vector<int>& frames, QString& error)
+{
+    if (!options.frames.empty()) {
+        frames = options.frames;
+        return true;
+    }
+    const KvFramePattern& input = primary.isSequence() ? primary : secondary;
+    if (!input.isSequence()) {
+        error = QStringLiteral("--frames is needed when only the output is a sequence");
+        return false;
+    }
+    frames = input.framesOnDisk();
+    if (frames.empty()) {
+        error = QStringLiteral("no frames of '%1' found (choose them with --frames)")
+                    .arg(input.path());
+        return false;
+    }
+    return true;
+}
+
+int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
+                const KvFramePattern& secondary, const KvFramePattern& output,
+                const KvEditImages& editImages)
+{
+    if (!output.isSequence())
+        return failWith(ExitUsage,
+                        QStringLiteral("--output must hold a frame number field (#### or "
+                                       "%04d) when an input does, or every frame would write '")
+                            + output.path() + QLatin1Char('\''));
+    std::vector<int> frames;
+    QString error;
+    if (!chooseFrames(options, primary, secondary, frames, error))
+        return failWith(ExitUsage, error);
+
+    const int jobs = options.jobs > 0 ? options.jobs : QThread::idealThreadCount();
+    KvFrameProgress progress(stderr, isatty(fileno(stderr)) == 1, int(frames.size()));
+    const auto work = [&](int frame) {
+        const KvEditOptions o = optionsForFrame(options, primary, secondary, output, frame);
+        KvFrameOutcome outcome;
+        if (options.skipExisting && QFileInfo::exists(o.output)) {
+            outcome.kind = KvFrameOutcome::Skipped;
+            outcome.message = QStringLiteral("skipped, '%1' exists").arg(o.output);
+            return outcome;
+        }
+        QString frameError;
+        outcome.status = editImages(o, frameError);
+        if (outcome.status == ExitOk) {
+            outcome.message = QStringLiteral("wrote '%1'").arg(o.output);
+        } else {
+            outcome.kind = KvFrameOutcome::Failed;
+            outcome.message = QStringLiteral("failed: ") + frameError;
+        }
+        return outcome;
+    };
+    const std::vector<KvFrameOutcome> outcomes = runFrames(
+        frames, jobs, work,
+        [&](int frame, const KvFrameOutcome& outcome) { progress.frameDone(frame, outcome); });
+    const KvSequenceSummary summary = summarizeFrames(frames, outcomes);
+    progress.finish(summary);
+    return summary.status;
+}
+
+} // namespace
+
+int runEdit(const KvEditOptions& options, const KvEditImages& editImages)
+{
+    const KvFramePattern primary(options.primary.file);
+    const KvFramePattern secondary(options.secondary ? options.secondary->file : QString());
+    const KvFramePattern output(options.output);
+    for (const KvFramePattern* p : {&primary, &secondary, &output}) {
+        if (!p->error().isEmpty())
+            return failWith(ExitUsage, p->error());
+    }
+    if (primary.isSequence() || secondary.isSequence() || output.isSequence())
+        return runSequence(options, primary, secondary, output, editImages);
+
+    if (!options.frames.empty())
+        return failWith(ExitUsage,
+                        QStringLiteral("--frames needs a file name with a frame number "
+                                       "field (#### or %04d)"));
+    if (options.skipExisting && QFileInfo::exists(options.output))
+        return ExitOk;
+    QString error;
+    const int status = editImages(options, error);
+    return status == ExitOk ? status : failWith(status, error);
+}

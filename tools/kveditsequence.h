@@ -1,0 +1,21 @@
+// kvedit over an image sequence: when a file name of the command line holds
+// a frame field (render.####.png, render.%04d.png), the one-image run is
+// repeated for every chosen frame, several frames at once.
+#pragma once
+
+#include "tools/kveditoptions.h"
+
+#include <functional>
+
+// One run on the files the options name: the exit status, with a one-line
+// message in error when it is not 0. Called from several threads at once.
+using KvEditImages = std::function<int(const KvEditOptions& options, QString& error)>;
+
+// Runs editImages once, or once per frame with progress on stderr and a
+// summary at the end. Returns the exit status: 0 only when every frame
+// succeeded (or was skipped), otherwise the status of the first frame that
+// failed, in the order of the selection.
+int runEdit(const KvEditOptions& options, const KvEditImages& editImages);
+
+// Prints "kvedit: message" on stderr and returns status.
+int failWith(int status, const QString& message);
