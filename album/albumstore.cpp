@@ -1,5 +1,7 @@
-// Kept album folder: JSON index written through QSaveFile, QLockFile lock.
+// Kept album folder: a JSON index replaced whole on every write, a QLockFile lock.
 #include "album/albumstore.h"
+
+#include "fileio/safefilewriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -137,15 +138,7 @@ bool KvAlbumStore::writeIndex(const KvAlbumIndex& index, QString* error) const
     root[QStringLiteral("renderCount")] = index.renderCount;
     root[QStringLiteral("entries")] = entries;
 
-    QSaveFile file(indexPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0
-        || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    QFile::setPermissions(indexPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return KvSafeFileWriter::writeFile(indexPath(), QJsonDocument(root).toJson(), error, 0600);
 }
 
 bool KvAlbumStore::readIndex(KvAlbumIndex& index, QString* problem) const

@@ -111,10 +111,11 @@ public:
     int entryCount() const override;
     QString entryName(int index) const override;
     QPixmap entryThumbnail(int index) const override;
+    QString entryToolTip(int index) const override;
     QObject* entryObject(int index) const override;
     bool readEntryImage(int index, QImage& image) const override;
-    bool refusesImageFile(const QString& path) const override;
     void addEntryImage(QImage* image, QString& name) override;
+    int addEntryFile(const QString& path, QString* reason) override;
     void removeEntryImage(int index) override;
     void editIconSizePreference() override;
     void editRenderCountPreference() override;

@@ -44,6 +44,11 @@ QPixmap KvRendAlbumPane::entryThumbnail(int index) const
     return entry ? entry->getThumbnail() : QPixmap();
 }
 
+QString KvRendAlbumPane::entryToolTip(int index) const
+{
+    return getEntryToolTip(index);
+}
+
 QObject* KvRendAlbumPane::entryObject(int index) const
 {
     return getImageItem(index);
@@ -55,14 +60,17 @@ bool KvRendAlbumPane::readEntryImage(int index, QImage& image) const
     return entry && entry->loadImage(image) == 0;
 }
 
-bool KvRendAlbumPane::refusesImageFile(const QString& path) const
-{
-    return exceedsMaxDimension(path);
-}
-
 void KvRendAlbumPane::addEntryImage(QImage* image, QString& name)
 {
     addImage(image, name);
+}
+
+int KvRendAlbumPane::addEntryFile(const QString& path, QString* reason)
+{
+    const int index = addImageFile(path);
+    if (reason)
+        *reason = getLastRefusal();
+    return index;
 }
 
 void KvRendAlbumPane::removeEntryImage(int index)

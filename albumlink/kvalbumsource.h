@@ -36,6 +36,9 @@ public:
     virtual int entryCount() const = 0;
     virtual QString entryName(int index) const = 0;
     virtual QPixmap entryThumbnail(int index) const = 0;
+    // The entry's name and details (capture time, size, source, render time)
+    // for a thumbnail's tool tip.
+    virtual QString entryToolTip(int index) const = 0;
     // An object that lives exactly as long as the entry at `index` (null
     // outside the album), so one entry can be followed while others come
     // and go.
@@ -43,12 +46,12 @@ public:
     // The entry's full image in a 32-bit format; false when it cannot be read.
     virtual bool readEntryImage(int index, QImage& image) const = 0;
 
-    // True when the file's header already says the album would refuse the
-    // image for its size, so it need not be decoded.
-    virtual bool refusesImageFile(const QString& path) const = 0;
     // Adds a copy of `image`; an empty `name` is given the album's next
     // generated name.
     virtual void addEntryImage(QImage* image, QString& name) = 0;
+    // Adds an image file under its base name; -1, with why in `reason`, when
+    // the album refuses it (too large, not an image, unreadable).
+    virtual int addEntryFile(const QString& path, QString* reason) = 0;
     virtual void removeEntryImage(int index) = 0;
 
     // The album's preference dialogs.

@@ -106,9 +106,11 @@ void KvEditTextureDlg::fillAlbumView(KvAlbumSource* album, KvAlbumIconView* view
     view->setMinimumHeight(side + 37);
     view->setMaximumHeight(side + 37);
     view->setIconSize(QSize(side, side));
-    for (int i = 0; i < album->entryCount(); ++i)
-        new QListWidgetItem(QIcon(stripThumbnail(album->entryThumbnail(i), side)),
-                            album->entryName(i), view);
+    for (int i = 0; i < album->entryCount(); ++i) {
+        auto* item = new QListWidgetItem(QIcon(stripThumbnail(album->entryThumbnail(i), side)),
+                                         album->entryName(i), view);
+        item->setToolTip(album->entryToolTip(i));
+    }
 }
 
 void KvEditTextureDlg::renderAlbumListChanged()

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <memory>
@@ -49,20 +50,20 @@ void KvEditTextureDlg::fileOpen()
     QString file;
     if (!window->doImageDialog(true, file, this, mgr->getImageOpenPath()))
         return;
-    // Without an album the image has nowhere to go, and a file the album
-    // would refuse for its size is not decoded at all.
+    // Without an album the image has nowhere to go. The album says why it
+    // refuses a file, without holding up the editor.
     KvAlbumSource* album = findAlbum();
     if (!album)
         return;
-    if (album->refusesImageFile(file)) {
-        mgr->setImageOpenPath(KvFileIO::getFilePath(file));
-        return;
+    QString reason;
+    if (album->addEntryFile(file, &reason) < 0 && !reason.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Open Image"),
+                                    QStringLiteral("%1 was not added to the album: %2")
+                                        .arg(QFileInfo(file).fileName(), reason),
+                                    QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
     }
-    QImage image;
-    if (mgr->loadImage(file, image, -1) != 0)
-        return;
-    QString name = KvFileIO::getBaseFileName(file);
-    album->addEntryImage(&image, name);
     mgr->setImageOpenPath(KvFileIO::getFilePath(file));
 }
 

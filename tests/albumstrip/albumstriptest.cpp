@@ -430,6 +430,30 @@ private slots:
         app.reset();
     }
 
+    // The strip's thumbnails carry the entries' details; Open tells why the
+    // album refused a file, without holding the editor up.
+    void stripDetailsAndOpenRefusals()
+    {
+        addPane();
+        auto editor = openEditor();
+        kvApp->getRenderMgr()->announceRender(writeImage(*app, QStringLiteral("r.png"), 30, 20),
+                                              900);
+        const QString tip = editor->albumView->item(0)->toolTip();
+        QCOMPARE(tip, pane->getEntryToolTip(0));
+        QVERIFY2(tip.contains(QStringLiteral("30 \u00d7 20 pixels")), qPrintable(tip));
+        QVERIFY2(tip.endsWith(QStringLiteral("Rendered in 0.9 s")), qPrintable(tip));
+
+        app->answerImageDialog(writeImage(*app, QStringLiteral("photo.png"), 2600, 1400));
+        editor->fileOpen();
+        auto* box = editor->findChild<QMessageBox*>();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->text(),
+                 QStringLiteral("photo.png was not added to the album: 2600 \u00d7 "
+                                "1400 is over the 2048 limit"));
+        box->accept();
+        QCOMPARE(pane->getImageCount(), 1);
+    }
+
     void withoutAlbumPaneNothingHappens()
     {
         auto editor = openEditor();
