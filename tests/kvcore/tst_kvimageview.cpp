@@ -2,6 +2,7 @@
 // panning and its own zoom keys.
 #include "kvcore/kvimageview.h"
 #include "kvcore/kvimagewgt.h"
+#include "kvcore/kvpixelprobe.h"
 #include "tests/common/kvtestfixture.h"
 
 #include <QApplication>
@@ -53,6 +54,8 @@ private slots:
     void shiftClickAsksForACopy();
     void splitMarkerDragsAndElsewherePans();
     void ownZoomKeys();
+    void probeWords_data();
+    void probeWords();
 };
 
 void TestKvImageView::probeFollowsThePicture()
@@ -156,6 +159,23 @@ void TestKvImageView::ownZoomKeys()
     QTest::keyClick(&rig.view, Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(rig.view.zoom(), 1.0f);
     QTest::keyRelease(&rig.view, Qt::Key_Control, Qt::NoModifier);
+}
+
+void TestKvImageView::probeWords_data()
+{
+    QTest::addColumn<QRgb>("pixel");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("orange") << qRgb(
+        255, 128, 0) << QStringLiteral("R 255 G 128 B 0 (1.000 0.502 0.000) H 30 S 255 V 255");
+    QTest::newRow("grey has no hue")
+        << qRgb(51, 51, 51) << QStringLiteral("R 51 G 51 B 51 (0.200 0.200 0.200) H -1 S 0 V 51");
+}
+
+void TestKvImageView::probeWords()
+{
+    QFETCH(QRgb, pixel);
+    QFETCH(QString, text);
+    QCOMPARE(pixelValueText(pixel), text);
 }
 
 QTEST_MAIN(TestKvImageView)

@@ -1,0 +1,74 @@
+// How two images differ: their placement (centred on each other, as the
+// Compare view shows them), the figures of the difference over the part they
+// share, and the Difference and Difference Highlight pictures. Pure pixel code.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+// Both images centred on a canvas as large as the larger of the two.
+struct KvDiffPlacement
+{
+    QSize canvas;
+    QPoint offsetA;
+    QPoint offsetB;
+    // The part both images cover, in canvas coordinates.
+    QRect overlap;
+};
+
+KvDiffPlacement diffPlacement(const QSize& a, const QSize& b);
+
+// The figures of B against A over their overlap. Channel differences are
+// 0 to 255; R, G and B are compared, and alpha too when either image has an
+// alpha channel. Positions are in A's pixels.
+struct KvImageDiff
+{
+    QSize sizeA;
+    QSize sizeB;
+    // The compared part; smaller than one of the images when sizes differ.
+    QSize overlap;
+    bool sizesDiffer = false;
+    // Same size and every compared pixel equal.
+    bool identical = false;
+    int channels = 3;
+    int maxDifference = 0;
+    // The first pixel, in scan order, with the largest difference; (-1, -1)
+    // when nothing differs.
+    QPoint maxAt = QPoint(-1, -1);
+    double meanAbsolute = 0.0;
+    double rmse = 0.0;
+    // In dB for a peak of 255; infinite when nothing differs.
+    double psnr = 0.0;
+    // Pixels whose largest channel difference is above the threshold.
+    int threshold = 0;
+    qint64 differingPixels = 0;
+    qint64 comparedPixels = 0;
+    double differingShare = 0.0;
+    // The differing pixels' bounding box; empty when none differ.
+    QRect changedRegion;
+};
+
+KvImageDiff diffImages(const QImage& a, const QImage& b, int threshold = 0);
+
+// The figures as one line of text: "Identical", or the largest difference,
+// mean, RMSE, PSNR, differing pixels and changed region, saying so when only
+// the overlap of two sizes was compared.
+QString describeImageDiff(const KvImageDiff& diff);
+
+// The Difference picture over the overlap: |A - B| per channel times `gain`
+// (at most 255), opaque.
+QImage differenceImage(const QImage& a, const QImage& b, int gain);
+
+// The Difference Highlight picture over the overlap: A's grey at half
+// brightness, and the highlight colour where the largest channel difference
+// is above `threshold`.
+constexpr QRgb kHighlightColour = 0xFFFF00FFu;
+QImage highlightImage(const QImage& a, const QImage& b, int threshold);
+
+// The slider's 0.0 to 1.0 as a gain of 1 to 64, power-of-two steps, and as
+// a threshold of 0 to 64.
+int differenceGain(float slider);
+int highlightThreshold(float slider);
