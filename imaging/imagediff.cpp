@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
+#include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 
 namespace {
@@ -126,13 +128,20 @@ QImage mapOverlap(const QImage& imageA, const QImage& imageB, PerPixel perPixel)
     if (overlap.isEmpty())
         return QImage();
     QImage out(overlap.size(), QImage::Format_RGB32);
-    for (int y = 0; y < overlap.height(); ++y) {
-        const QRgb* inA = source.rowA(y);
-        const QRgb* inB = source.rowB(y);
-        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < overlap.width(); ++x)
-            row[x] = perPixel(inA[x] | source.maskA, inB[x] | source.maskB);
-    }
+    if (out.isNull())
+        return out;
+    // Each band writes its own rows.
+    uchar* bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    parallelRows(overlap.width(), overlap.height(), [&](const KvRowBand& band) {
+        for (int y = band.first; y < band.end; ++y) {
+            const QRgb* inA = source.rowA(y);
+            const QRgb* inB = source.rowB(y);
+            QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+            for (int x = 0; x < overlap.width(); ++x)
+                row[x] = perPixel(inA[x] | source.maskA, inB[x] | source.maskB);
+        }
+    });
     return out;
 }
 
@@ -166,8 +175,28 @@ KvImageDiff diffImages(const QImage& a, const QImage& b, int threshold)
     diff.threshold = threshold;
     diff.comparedPixels = qint64(diff.overlap.width()) * diff.overlap.height();
 
+    // One partial per band, combined in band order: the first largest
+    // difference in scan order wins, whatever the split.
+    const int width = diff.overlap.width();
+    const int height = diff.overlap.height();
+    std::vector<DiffPartial> bands(size_t(std::max(1, rowBandCount(width, height))));
+    parallelRows(width, height, [&](const KvRowBand& band) {
+        diffRows(source, threshold, band.first, band.end, bands[size_t(band.index)]);
+    });
     DiffPartial found;
-    diffRows(source, threshold, 0, diff.overlap.height(), found);
+    for (const DiffPartial& band : bands) {
+        if (band.max > found.max) {
+            found.max = band.max;
+            found.maxAt = band.maxAt;
+        }
+        found.sumAbs += band.sumAbs;
+        found.sumSquares += band.sumSquares;
+        found.differing += band.differing;
+        found.left = std::min(found.left, band.left);
+        found.top = std::min(found.top, band.top);
+        found.right = std::max(found.right, band.right);
+        found.bottom = std::max(found.bottom, band.bottom);
+    }
 
     diff.maxDifference = found.max;
     diff.maxAt = found.maxAt;

@@ -1,7 +1,9 @@
 // Difference figures and pictures on small images with known answers.
 #include "imaging/imagediff.h"
+#include "imaging/parallelrows.h"
 #include "tests/common/imagewords.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -45,6 +47,7 @@ private slots:
     void highlightPicture();
     void sliderReadings_data();
     void sliderReadings();
+    void sameFiguresOnAnyThreadCount();
 };
 
 void TestImageDiff::figures_data()
@@ -211,6 +214,46 @@ void TestImageDiff::sliderReadings()
     QFETCH(int, threshold);
     QCOMPARE(differenceGain(slider), gain);
     QCOMPARE(highlightThreshold(slider), threshold);
+}
+
+void TestImageDiff::sameFiguresOnAnyThreadCount()
+{
+    // Large enough to be split; sparse changes, two of them tying for the
+    // largest, in different bands.
+    QRandomGenerator random(7);
+    QImage a(301, 257, QImage::Format_RGB32);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            a.setPixel(x, y, random.generate() | 0xFF000000u);
+    QImage b = a.copy();
+    for (int i = 0; i < 500; ++i) {
+        const int x = random.bounded(b.width());
+        const int y = random.bounded(b.height());
+        b.setPixel(x, y, b.pixel(x, y) ^ (random.bounded(1, 64)));
+    }
+    b.setPixel(250, 200, a.pixel(250, 200) ^ 0xFF);
+    b.setPixel(10, 240, a.pixel(10, 240) ^ 0xFF);
+    const auto words = [](const QImage& image) { return wordsOf(image); };
+
+    setThreadCount(1);
+    const KvImageDiff one = diffImages(a, b, 3);
+    const std::vector<QRgb> differenceOne = words(differenceImage(a, b, 4));
+    const std::vector<QRgb> highlightOne = words(highlightImage(a, b, 3));
+    setThreadCount(7);
+    const KvImageDiff seven = diffImages(a, b, 3);
+    const std::vector<QRgb> differenceSeven = words(differenceImage(a, b, 4));
+    const std::vector<QRgb> highlightSeven = words(highlightImage(a, b, 3));
+    setThreadCount(0);
+
+    QVERIFY(one.maxDifference > 0);
+    QCOMPARE(seven.maxDifference, one.maxDifference);
+    QCOMPARE(seven.maxAt, one.maxAt);
+    QCOMPARE(seven.meanAbsolute, one.meanAbsolute);
+    QCOMPARE(seven.rmse, one.rmse);
+    QCOMPARE(seven.differingPixels, one.differingPixels);
+    QCOMPARE(seven.changedRegion, one.changedRegion);
+    QVERIFY(differenceSeven == differenceOne);
+    QVERIFY(highlightSeven == highlightOne);
 }
 
 QTEST_GUILESS_MAIN(TestImageDiff)
