@@ -1,0 +1,230 @@
+// kvdiff run as a process: the figures as text and JSON, the exit statuses,
+// the pictures it writes and what a failed run leaves behind.
+#include "imaging/imagediff.h"
+#include "tests/common/imagewords.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+const QRgb kBase = 0xFF102030u;
+
+QString kvdiffPath()
+{
+    const QString dir = qEnvironmentVariable("KV_BIN_DIR");
+    return dir.isEmpty() ? QStringLiteral(KVDIFF_PATH) : dir + QStringLiteral("/kvdiff");
+}
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run runKvdiff(const QStringList& args)
+{
+    QProcess process;
+    process.start(kvdiffPath(), args);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+std::vector<QRgb> pixelWords(const QImage& image)
+{
+    std::vector<QRgb> words;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            words.push_back(image.pixel(x, y));
+    return words;
+}
+
+} // namespace
+
+class TestKvdiff : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void againstItselfIsIdentical();
+    void exitStatus_data();
+    void exitStatus();
+    void jsonFigures();
+    void sizesDifferAlwaysFail();
+    void writesThePictures();
+    void failedWriteLeavesNoFile();
+
+private:
+    QString file(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+void TestKvdiff::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    const QImage base = filled(4, 3, kBase, QImage::Format_RGB32);
+    QVERIFY(base.save(file("base.png")));
+    QVERIFY(base.save(file("base.bmp")));
+    QImage one = base.copy();
+    one.setPixel(2, 1, 0xFF102031u);
+    QVERIFY(one.save(file("one.png")));
+    QImage far = base.copy();
+    far.setPixel(0, 0, 0xFF102050u);
+    QVERIFY(far.save(file("far.png")));
+    QVERIFY(filled(2, 2, kBase, QImage::Format_RGB32).save(file("small.png")));
+    QFile text(file("notes.txt"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not an image");
+}
+
+void TestKvdiff::againstItselfIsIdentical()
+{
+    const Run run = runKvdiff({file("base.png"), file("base.png")});
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.endsWith(QStringLiteral("\nIdentical\n")));
+    QVERIFY(run.out.contains(QStringLiteral("PSNR: inf\n")));
+    // Another format of the same pixels reads the same.
+    QCOMPARE(runKvdiff({file("base.bmp"), file("base.png")}).status, 0);
+}
+
+void TestKvdiff::exitStatus_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    // one.png: one pixel of twelve off by 1 (8.3%); far.png: one by 32.
+    QTest::newRow("differ") << QStringList{"base.png", "one.png"} << 1;
+    QTest::newRow("within max") << QStringList{"base.png", "one.png", "--fail-max", "1"} << 0;
+    QTest::newRow("beyond max") << QStringList{"base.png", "far.png", "--fail-max=31"} << 1;
+    QTest::newRow("within percent")
+        << QStringList{"base.png", "one.png", "--fail-percent", "8.4"} << 0;
+    QTest::newRow("beyond percent")
+        << QStringList{"base.png", "one.png", "--fail-percent", "8"} << 1;
+    QTest::newRow("both must hold")
+        << QStringList{"base.png", "far.png", "--fail-max", "40", "--fail-percent", "1"} << 1;
+    // Above the threshold nothing differs, so no pixel is counted.
+    QTest::newRow("threshold and percent")
+        << QStringList{"base.png", "far.png", "--threshold", "32", "--fail-percent", "0"} << 0;
+    QTest::newRow("no images") << QStringList{} << 2;
+    QTest::newRow("one image") << QStringList{"base.png"} << 2;
+    QTest::newRow("three images") << QStringList{"base.png", "one.png", "far.png"} << 2;
+    QTest::newRow("unknown option") << QStringList{"base.png", "one.png", "--fast"} << 2;
+    QTest::newRow("gain 0") << QStringList{"base.png", "one.png", "--gain", "0"} << 2;
+    QTest::newRow("threshold word") << QStringList{"base.png", "one.png", "--threshold", "x"} << 2;
+    QTest::newRow("percent over 100")
+        << QStringList{"base.png", "one.png", "--fail-percent", "101"} << 2;
+    QTest::newRow("value missing") << QStringList{"base.png", "one.png", "--fail-max"} << 2;
+    QTest::newRow("output without format")
+        << QStringList{"base.png", "one.png", "--output", "diff.xyz"} << 2;
+    QTest::newRow("missing file") << QStringList{"base.png", "missing.png"} << 3;
+    QTest::newRow("folder") << QStringList{".", "base.png"} << 3;
+    QTest::newRow("not an image") << QStringList{"base.png", "notes.txt"} << 3;
+}
+
+void TestKvdiff::exitStatus()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    for (QString& arg : args)
+        if (arg == QLatin1String("."))
+            arg = dir.path();
+        else if (QFileInfo(arg).suffix().size() == 3 && !arg.startsWith(QLatin1Char('-')))
+            arg = file(arg);
+    const Run run = runKvdiff(args);
+    QCOMPARE(run.status, status);
+    if (status >= 2)
+        QVERIFY(run.err.startsWith(QStringLiteral("kvdiff: ")));
+    QVERIFY(!QFile::exists(file("diff.xyz")));
+}
+
+void TestKvdiff::jsonFigures()
+{
+    const Run run = runKvdiff({file("base.png"), file("one.png"), "--json"});
+    QCOMPARE(run.status, 1);
+    QJsonParseError error;
+    const QJsonObject figures = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(figures["identical"].toBool(), false);
+    QCOMPARE(figures["sizes_differ"].toBool(), false);
+    QCOMPARE(figures["max_difference"].toInt(), 1);
+    QCOMPARE(figures["max_at"].toObject()["x"].toInt(), 2);
+    QCOMPARE(figures["max_at"].toObject()["y"].toInt(), 1);
+    QCOMPARE(figures["mean_absolute_difference"].toDouble(), 1.0 / 36.0);
+    QCOMPARE(figures["rmse"].toDouble(), 1.0 / 6.0);
+    QCOMPARE(figures["psnr_db"].toDouble(), 20.0 * std::log10(255.0 * 6.0));
+    QCOMPARE(figures["differing_pixels"].toInt(), 1);
+    QCOMPARE(figures["compared_pixels"].toInt(), 12);
+    QCOMPARE(figures["changed_region"].toObject()["x"].toInt(), 2);
+    QCOMPARE(figures["changed_region"].toObject()["width"].toInt(), 1);
+    QCOMPARE(figures["result"].toString(), QStringLiteral("different"));
+    QCOMPARE(figures["a"].toObject()["file"].toString(), file("base.png"));
+
+    const QJsonObject same = QJsonDocument::fromJson(
+                                 runKvdiff({file("base.png"), file("base.png"), "--json"})
+                                     .out.toUtf8())
+                                 .object();
+    QCOMPARE(same["identical"].toBool(), true);
+    QVERIFY(same["psnr_db"].isNull());
+    QVERIFY(same["max_at"].isNull());
+    QVERIFY(same["changed_region"].isNull());
+    QCOMPARE(same["result"].toString(), QStringLiteral("identical"));
+}
+
+void TestKvdiff::sizesDifferAlwaysFail()
+{
+    // The 2 x 2 centred on the 4 x 3 covers equal pixels only, and still fails.
+    const Run run = runKvdiff({file("base.png"), file("small.png"), "--fail-max", "255", "--json"});
+    QCOMPARE(run.status, 1);
+    const QJsonObject figures = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(figures["sizes_differ"].toBool(), true);
+    QCOMPARE(figures["overlap"].toObject()["width"].toInt(), 2);
+    QCOMPARE(figures["overlap"].toObject()["height"].toInt(), 2);
+    QCOMPARE(figures["max_difference"].toInt(), 0);
+    const Run text = runKvdiff({file("base.png"), file("small.png")});
+    QVERIFY(text.out.contains(QStringLiteral("Sizes differ: compared over the 2 x 2 overlap")));
+}
+
+void TestKvdiff::writesThePictures()
+{
+    QCOMPARE(
+        runKvdiff({file("base.png"), file("far.png"), "--output", file("diff.png"), "--gain", "4"})
+            .status,
+        1);
+    std::vector<QRgb> expected(12, 0xFF000000u);
+    expected[0] = 0xFF000080u; // 32 times 4
+    COMPARE_WORDS(pixelWords(QImage(file("diff.png"))), expected);
+
+    QCOMPARE(runKvdiff({file("base.png"), file("far.png"), "--output", file("high.png"),
+                        "--threshold", "8"})
+                 .status,
+             1);
+    const int grey = qGray(kBase) / 2;
+    std::vector<QRgb> highlighted(12, qRgb(grey, grey, grey));
+    highlighted[0] = kHighlightColour;
+    COMPARE_WORDS(pixelWords(QImage(file("high.png"))), highlighted);
+}
+
+void TestKvdiff::failedWriteLeavesNoFile()
+{
+    const QString target = file("no-such-folder/diff.png");
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    const Run run = runKvdiff({file("base.png"), file("one.png"), "--output", target});
+    QCOMPARE(run.status, 4);
+    QVERIFY(run.err.contains(QStringLiteral("diff.png")));
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+}
+
+QTEST_GUILESS_MAIN(TestKvdiff)
+#include "test_kvdiff.moc"

@@ -1,0 +1,223 @@
+// kvdiff: how two renders differ, for render regression tests in scripts and
+// CI. The figures and pictures are the Render Editor's own.
+#include "tools/kvdiffoptions.h"
+
+#include "fileio/filenamecodec.h"
+#include "fileio/imagefilewrite.h"
+#include "fileio/safeimagereader.h"
+#include "imaging/imagediff.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+enum ExitStatus {
+    ExitSame = 0,
+    ExitDifferent = 1,
+    ExitUsage = 2,
+    ExitUnreadable = 3,
+    ExitWriteFailed = 4
+};
+
+int failWith(int status, const QString& message)
+{
+    std::fprintf(stderr, "kvdiff: %s\n", qPrintable(message));
+    return status;
+}
+
+bool readImage(const QString& path, QImage& image, QString& error)
+{
+    KvSafeImageReader reader(path);
+    if (reader.read(image))
+        return true;
+    error = reader.errorString();
+    return false;
+}
+
+// The writer's format name for the output's extension, or empty.
+QByteArray outputFormat(const QString& path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
+}
+
+enum class Verdict { Identical, WithinLimits, Different };
+
+Verdict judge(const KvImageDiff& diff, const KvDiffOptions& options)
+{
+    if (diff.identical)
+        return Verdict::Identical;
+    // Sizes that differ are never a pass: the images cannot be the same render.
+    if (diff.sizesDiffer || (!options.failMax && !options.failPercent))
+        return Verdict::Different;
+    const bool maxOk = !options.failMax || diff.maxDifference <= *options.failMax;
+    const bool shareOk = !options.failPercent
+        || diff.differingShare * 100.0 <= *options.failPercent;
+    return maxOk && shareOk ? Verdict::WithinLimits : Verdict::Different;
+}
+
+QString verdictText(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Identical:
+        return QStringLiteral("identical");
+    case Verdict::WithinLimits:
+        return QStringLiteral("within limits");
+    case Verdict::Different:
+        break;
+    }
+    return QStringLiteral("different");
+}
+
+QJsonObject sizeObject(const QSize& size)
+{
+    return QJsonObject{{QStringLiteral("width"), size.width()},
+                       {QStringLiteral("height"), size.height()}};
+}
+
+QByteArray figuresJson(const KvImageDiff& diff, const KvDiffOptions& options, Verdict verdict)
+{
+    QJsonObject a = sizeObject(diff.sizeA);
+    a.insert(QStringLiteral("file"), options.imageA);
+    QJsonObject b = sizeObject(diff.sizeB);
+    b.insert(QStringLiteral("file"), options.imageB);
+    const QRect& box = diff.changedRegion;
+    QJsonObject region;
+    if (!box.isEmpty()) {
+        region = sizeObject(box.size());
+        region.insert(QStringLiteral("x"), box.x());
+        region.insert(QStringLiteral("y"), box.y());
+    }
+    const QJsonObject figures{
+        {QStringLiteral("a"), a},
+        {QStringLiteral("b"), b},
+        {QStringLiteral("sizes_differ"), diff.sizesDiffer},
+        {QStringLiteral("overlap"), sizeObject(diff.overlap)},
+        {QStringLiteral("identical"), diff.identical},
+        {QStringLiteral("channels"), diff.channels},
+        {QStringLiteral("max_difference"), diff.maxDifference},
+        {QStringLiteral("max_at"),
+         diff.maxAt.x() < 0 ? QJsonValue()
+                            : QJsonObject{{QStringLiteral("x"), diff.maxAt.x()},
+                                          {QStringLiteral("y"), diff.maxAt.y()}}},
+        {QStringLiteral("mean_absolute_difference"), diff.meanAbsolute},
+        {QStringLiteral("rmse"), diff.rmse},
+        // JSON has no infinity: null stands for identical pixels.
+        {QStringLiteral("psnr_db"), std::isinf(diff.psnr) ? QJsonValue() : QJsonValue(diff.psnr)},
+        {QStringLiteral("threshold"), diff.threshold},
+        {QStringLiteral("differing_pixels"), double(diff.differingPixels)},
+        {QStringLiteral("compared_pixels"), double(diff.comparedPixels)},
+        {QStringLiteral("differing_percent"), diff.differingShare * 100.0},
+        {QStringLiteral("changed_region"), box.isEmpty() ? QJsonValue() : QJsonValue(region)},
+        {QStringLiteral("result"), verdictText(verdict)},
+    };
+    return QJsonDocument(figures).toJson(QJsonDocument::Indented);
+}
+
+QString sizeText(const QSize& size)
+{
+    return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+}
+
+QString figuresText(const KvImageDiff& diff, const KvDiffOptions& options, Verdict verdict)
+{
+    QStringList lines;
+    lines << QStringLiteral("A: %1, %2").arg(options.imageA, sizeText(diff.sizeA));
+    lines << QStringLiteral("B: %1, %2").arg(options.imageB, sizeText(diff.sizeB));
+    if (diff.sizesDiffer)
+        lines << QStringLiteral("Sizes differ: compared over the %1 overlap")
+                     .arg(sizeText(diff.overlap));
+    if (diff.maxAt.x() >= 0)
+        lines << QStringLiteral("Largest difference: %1 at (%2, %3)")
+                     .arg(diff.maxDifference)
+                     .arg(diff.maxAt.x())
+                     .arg(diff.maxAt.y());
+    else
+        lines << QStringLiteral("Largest difference: 0");
+    lines << QStringLiteral("Mean absolute difference: %1")
+                 .arg(QString::number(diff.meanAbsolute, 'f', 3));
+    lines << QStringLiteral("RMSE: %1").arg(QString::number(diff.rmse, 'f', 3));
+    lines << QStringLiteral("PSNR: %1")
+                 .arg(std::isinf(diff.psnr)
+                          ? QStringLiteral("inf")
+                          : QString::number(diff.psnr, 'f', 2) + QStringLiteral(" dB"));
+    QString differing = QStringLiteral("Differing pixels: %1 of %2 (%3%)")
+                            .arg(diff.differingPixels)
+                            .arg(diff.comparedPixels)
+                            .arg(QString::number(diff.differingShare * 100.0, 'f', 3));
+    if (diff.threshold > 0)
+        differing += QStringLiteral(", above %1").arg(diff.threshold);
+    lines << differing;
+    const QRect& box = diff.changedRegion;
+    lines << (box.isEmpty() ? QStringLiteral("Changed region: none")
+                            : QStringLiteral("Changed region: (%1, %2) to (%3, %4), %5")
+                                  .arg(box.left())
+                                  .arg(box.top())
+                                  .arg(box.right())
+                                  .arg(box.bottom())
+                                  .arg(sizeText(box.size())));
+    const QString verdictLine = verdictText(verdict);
+    lines << verdictLine.left(1).toUpper() + verdictLine.mid(1);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+int run(const QStringList& args)
+{
+    KvDiffOptions options;
+    QString error;
+    if (!parseDiffArguments(args, options, error))
+        return failWith(ExitUsage, error);
+    if (options.help) {
+        std::fputs(qPrintable(diffUsage()), stdout);
+        return ExitSame;
+    }
+    QByteArray format;
+    if (!options.output.isEmpty()) {
+        format = outputFormat(options.output);
+        if (format.isEmpty())
+            return failWith(ExitUsage,
+                            QStringLiteral("cannot tell an image format from the extension of '%1'")
+                                .arg(options.output));
+    }
+
+    QImage a;
+    QImage b;
+    if (!readImage(options.imageA, a, error) || !readImage(options.imageB, b, error))
+        return failWith(ExitUnreadable, error);
+
+    const KvImageDiff diff = diffImages(a, b, options.threshold.value_or(0));
+    if (!options.output.isEmpty()) {
+        const QImage picture = options.threshold ? highlightImage(a, b, *options.threshold)
+                                                 : differenceImage(a, b, options.gain);
+        if (picture.isNull())
+            return failWith(ExitWriteFailed,
+                            QStringLiteral("the images have no pixels in common "
+                                           "to write"));
+        if (!kvWriteImageFile(options.output, picture, format, -1, &error))
+            return failWith(ExitWriteFailed, error);
+    }
+    const Verdict verdict = judge(diff, options);
+    const QByteArray out = options.json ? figuresJson(diff, options, verdict)
+                                        : figuresText(diff, options, verdict).toUtf8();
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return verdict == Verdict::Different ? ExitDifferent : ExitSame;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    kvUseByteExactFileNames();
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    return run(args);
+}

@@ -1,0 +1,129 @@
+// kvdiff's options: "--name VALUE" or "--name=VALUE", two image paths.
+#include "tools/kvdiffoptions.h"
+
+namespace {
+
+bool parseInt(const QString& name, const QString& text, int min, int max, int& value,
+              QString& error)
+{
+    bool ok = false;
+    const int parsed = text.toInt(&ok);
+    if (!ok || parsed < min || parsed > max) {
+        error = QStringLiteral("%1 takes a whole number from %2 to %3, not '%4'")
+                    .arg(name)
+                    .arg(min)
+                    .arg(max)
+                    .arg(text);
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool parsePercent(const QString& name, const QString& text, double& value, QString& error)
+{
+    bool ok = false;
+    const double parsed = text.toDouble(&ok);
+    if (!ok || !(parsed >= 0.0 && parsed <= 100.0)) {
+        error = QStringLiteral("%1 takes a percentage from 0 to 100, not '%2'").arg(name, text);
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+} // namespace
+
+bool parseDiffArguments(const QStringList& args, KvDiffOptions& options, QString& error)
+{
+    QStringList paths;
+    for (int i = 0; i < args.size(); ++i) {
+        QString name = args[i];
+        if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+            options.help = true;
+            return true;
+        }
+        if (name == QLatin1String("--json")) {
+            options.json = true;
+            continue;
+        }
+        if (!name.startsWith(QLatin1String("--")) || name == QLatin1String("--")) {
+            paths << name;
+            continue;
+        }
+        QString value;
+        const int equals = name.indexOf(QLatin1Char('='));
+        if (equals >= 0) {
+            value = name.mid(equals + 1);
+            name = name.left(equals);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = QStringLiteral("%1 needs a value").arg(name);
+            return false;
+        }
+        int number = 0;
+        if (name == QLatin1String("--output")) {
+            if (value.isEmpty()) {
+                error = QStringLiteral("--output needs a file name");
+                return false;
+            }
+            options.output = value;
+        } else if (name == QLatin1String("--gain")) {
+            if (!parseInt(name, value, 1, 255, options.gain, error))
+                return false;
+        } else if (name == QLatin1String("--threshold")) {
+            if (!parseInt(name, value, 0, 255, number, error))
+                return false;
+            options.threshold = number;
+        } else if (name == QLatin1String("--fail-max")) {
+            if (!parseInt(name, value, 0, 255, number, error))
+                return false;
+            options.failMax = number;
+        } else if (name == QLatin1String("--fail-percent")) {
+            double percent = 0.0;
+            if (!parsePercent(name, value, percent, error))
+                return false;
+            options.failPercent = percent;
+        } else {
+            error = QStringLiteral("unknown option '%1'").arg(name);
+            return false;
+        }
+    }
+    if (paths.size() != 2) {
+        error = QStringLiteral("give two images to compare (see --help)");
+        return false;
+    }
+    options.imageA = paths[0];
+    options.imageB = paths[1];
+    return true;
+}
+
+QString diffUsage()
+{
+    return QStringLiteral(
+        "Usage: kvdiff A B [--output DIFF] [--gain G] [--threshold T]\n"
+        "              [--fail-max M] [--fail-percent P] [--json]\n"
+        "\n"
+        "Compares image B with image A and prints how they differ: the largest\n"
+        "channel difference and where it is, the mean absolute difference, the RMSE,\n"
+        "the PSNR, how many pixels differ and the bounding box of the change.\n"
+        "Channel differences run from 0 to 255. Images of different sizes are centred\n"
+        "on each other, as the Render Editor's Compare view shows them, and compared\n"
+        "over their overlap.\n"
+        "\n"
+        "  --output DIFF      write the Difference picture, |A - B| times the gain\n"
+        "                     (the format follows the file extension)\n"
+        "  --gain G           1 to 255 (1)\n"
+        "  --threshold T      0 to 255: only a pixel whose largest channel difference\n"
+        "                     is above T counts as differing, and --output writes the\n"
+        "                     Highlight picture (A dimmed in grey, such pixels magenta)\n"
+        "  --fail-max M       pass while the largest difference is at most M\n"
+        "  --fail-percent P   pass while at most P% of the pixels differ\n"
+        "  --json             print the figures as one JSON object\n"
+        "  --help             show this text\n"
+        "\n"
+        "Exit status: 0 identical, or within --fail-max and --fail-percent; 1 they\n"
+        "differ beyond that (always when the sizes differ); 2 bad usage; 3 an input\n"
+        "cannot be read; 4 the --output file cannot be written.\n");
+}

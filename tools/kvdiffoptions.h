@@ -1,0 +1,29 @@
+// Command line of kvdiff: the two images, what to write and the limits that
+// decide the exit status. Parsing only; no image work.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct KvDiffOptions
+{
+    QString imageA;
+    QString imageB;
+    QString output;
+    int gain = 1;
+    // Given: differing pixels are those above it, and --output writes the
+    // Difference Highlight picture.
+    std::optional<int> threshold;
+    std::optional<int> failMax;
+    std::optional<double> failPercent;
+    bool json = false;
+    bool help = false;
+};
+
+// Fills options from the arguments (program name excluded). Returns false
+// with a one-line message in error for bad usage or values.
+bool parseDiffArguments(const QStringList& args, KvDiffOptions& options, QString& error);
+
+QString diffUsage();
