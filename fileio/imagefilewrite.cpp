@@ -3,6 +3,7 @@
 
 #include "fileio/safefilewriter.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 
@@ -35,4 +36,10 @@ bool kvWriteImageFile(const QString& path, const QImage& image, const QByteArray
     if (error)
         *error = reason;
     return false;
+}
+
+QByteArray kvImageFormatForPath(const QString& path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
 }

@@ -13,3 +13,7 @@ class QImage;
 // left on device".
 bool kvWriteImageFile(const QString& path, const QImage& image, const QByteArray& format,
                       int quality = -1, QString* error = nullptr, int permissions = -1);
+
+// The writer's format name for the extension of `path` ("png" for
+// "shot.PNG"), or empty when no writer knows it.
+QByteArray kvImageFormatForPath(const QString& path);

@@ -3,13 +3,11 @@
 #include "tools/kvdiffoptions.h"
 
 #include "fileio/filenamecodec.h"
+#include "fileio/imagefileread.h"
 #include "fileio/imagefilewrite.h"
-#include "fileio/safeimagereader.h"
 #include "imaging/imagediff.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -31,22 +29,6 @@ int failWith(int status, const QString& message)
 {
     std::fprintf(stderr, "kvdiff: %s\n", qPrintable(message));
     return status;
-}
-
-bool readImage(const QString& path, QImage& image, QString& error)
-{
-    KvSafeImageReader reader(path);
-    if (reader.read(image))
-        return true;
-    error = reader.errorString();
-    return false;
-}
-
-// The writer's format name for the output's extension, or empty.
-QByteArray outputFormat(const QString& path)
-{
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    return QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
 }
 
 enum class Verdict { Identical, WithinLimits, Different };
@@ -181,7 +163,7 @@ int run(const QStringList& args)
     }
     QByteArray format;
     if (!options.output.isEmpty()) {
-        format = outputFormat(options.output);
+        format = kvImageFormatForPath(options.output);
         if (format.isEmpty())
             return failWith(ExitUsage,
                             QStringLiteral("cannot tell an image format from the extension of '%1'")
@@ -190,7 +172,7 @@ int run(const QStringList& args)
 
     QImage a;
     QImage b;
-    if (!readImage(options.imageA, a, error) || !readImage(options.imageB, b, error))
+    if (!kvReadImageFile(options.imageA, a, error) || !kvReadImageFile(options.imageB, b, error))
         return failWith(ExitUnreadable, error);
 
     const KvImageDiff diff = diffImages(a, b, options.threshold.value_or(0));

@@ -12,12 +12,10 @@
 #include "filters/standardfilters.h"
 
 #include "fileio/filenamecodec.h"
+#include "fileio/imagefileread.h"
 #include "fileio/imagefilewrite.h"
-#include "fileio/safeimagereader.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QImageWriter>
 
 #include <cstdio>
 #include <new>
@@ -25,25 +23,6 @@
 namespace {
 
 const QString kNoMemory = QStringLiteral("not enough memory to compose the result");
-
-// Refuses a FIFO or a device before opening it and an image over the limit
-// before decoding it; a decode that runs out of memory is an error too.
-bool readImage(const QString& path, int maxSide, QImage& image, QString& error)
-{
-    KvSafeImageReader reader(path);
-    reader.setMaxSize(QSize(maxSide, maxSide));
-    if (reader.read(image))
-        return true;
-    error = reader.errorString();
-    return false;
-}
-
-// The writer's format name for the output's extension, or empty.
-QByteArray outputFormat(const QString& path)
-{
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    return QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
-}
 
 // Sets the chosen filter's options as its panel would, then hands it to the layer.
 void chooseFilter(KvEditLayer& layer, const KvImageFilterList& filters,
@@ -103,7 +82,7 @@ int editImages(const KvEditOptions& options, QString& error)
         error = message;
         return status;
     };
-    const QByteArray format = outputFormat(options.output);
+    const QByteArray format = kvImageFormatForPath(options.output);
     if (format.isEmpty())
         return fail(ExitUsage,
                     QStringLiteral("cannot tell an image format from the extension of '%1'")
@@ -111,10 +90,10 @@ int editImages(const KvEditOptions& options, QString& error)
 
     QImage primaryImage;
     QImage secondaryImage;
-    if (!readImage(options.primary.file, options.maxPixels, primaryImage, error))
+    if (!kvReadImageFile(options.primary.file, primaryImage, error, options.maxPixels))
         return ExitUnreadable;
     if (options.secondary
-        && !readImage(options.secondary->file, options.maxPixels, secondaryImage, error))
+        && !kvReadImageFile(options.secondary->file, secondaryImage, error, options.maxPixels))
         return ExitUnreadable;
 
     // One filter list per layer index, as the editor keeps them.

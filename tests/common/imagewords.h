@@ -35,3 +35,13 @@ inline std::vector<QRgb> imageWords(const QImage& image)
 
 // Fails with both lists of words in the message.
 #define COMPARE_WORDS(actual, expected) QCOMPARE(hexWords(actual), hexWords(expected))
+
+// pixel() words, row by row, so an image without alpha reads opaque.
+inline std::vector<QRgb> pixelWords(const QImage& image)
+{
+    std::vector<QRgb> words;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            words.push_back(image.pixel(x, y));
+    return words;
+}

@@ -2,10 +2,10 @@
 // the pictures it writes and what a failed run leaves behind.
 #include "imaging/imagediff.h"
 #include "tests/common/imagewords.h"
+#include "tests/common/toolrun.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,39 +15,9 @@ namespace {
 
 const QRgb kBase = 0xFF102030u;
 
-QString kvdiffPath()
+KvToolRun runKvdiff(const QStringList& args)
 {
-    const QString dir = qEnvironmentVariable("KV_BIN_DIR");
-    return dir.isEmpty() ? QStringLiteral(KVDIFF_PATH) : dir + QStringLiteral("/kvdiff");
-}
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runKvdiff(const QStringList& args)
-{
-    QProcess process;
-    process.start(kvdiffPath(), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-std::vector<QRgb> pixelWords(const QImage& image)
-{
-    std::vector<QRgb> words;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            words.push_back(image.pixel(x, y));
-    return words;
+    return runProgram(toolPath(QStringLiteral("kvdiff"), QStringLiteral(KVDIFF_PATH)), args);
 }
 
 } // namespace
@@ -91,7 +61,7 @@ void TestKvdiff::initTestCase()
 
 void TestKvdiff::againstItselfIsIdentical()
 {
-    const Run run = runKvdiff({file("base.png"), file("base.png")});
+    const KvToolRun run = runKvdiff({file("base.png"), file("base.png")});
     QCOMPARE(run.status, 0);
     QVERIFY(run.out.endsWith(QStringLiteral("\nIdentical\n")));
     QVERIFY(run.out.contains(QStringLiteral("PSNR: inf\n")));
@@ -141,7 +111,7 @@ void TestKvdiff::exitStatus()
             arg = dir.path();
         else if (QFileInfo(arg).suffix().size() == 3 && !arg.startsWith(QLatin1Char('-')))
             arg = file(arg);
-    const Run run = runKvdiff(args);
+    const KvToolRun run = runKvdiff(args);
     QCOMPARE(run.status, status);
     if (status >= 2)
         QVERIFY(run.err.startsWith(QStringLiteral("kvdiff: ")));
@@ -150,7 +120,7 @@ void TestKvdiff::exitStatus()
 
 void TestKvdiff::jsonFigures()
 {
-    const Run run = runKvdiff({file("base.png"), file("one.png"), "--json"});
+    const KvToolRun run = runKvdiff({file("base.png"), file("one.png"), "--json"});
     QCOMPARE(run.status, 1);
     QJsonParseError error;
     const QJsonObject figures = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
@@ -184,14 +154,15 @@ void TestKvdiff::jsonFigures()
 void TestKvdiff::sizesDifferAlwaysFail()
 {
     // The 2 x 2 centred on the 4 x 3 covers equal pixels only, and still fails.
-    const Run run = runKvdiff({file("base.png"), file("small.png"), "--fail-max", "255", "--json"});
+    const KvToolRun run = runKvdiff(
+        {file("base.png"), file("small.png"), "--fail-max", "255", "--json"});
     QCOMPARE(run.status, 1);
     const QJsonObject figures = QJsonDocument::fromJson(run.out.toUtf8()).object();
     QCOMPARE(figures["sizes_differ"].toBool(), true);
     QCOMPARE(figures["overlap"].toObject()["width"].toInt(), 2);
     QCOMPARE(figures["overlap"].toObject()["height"].toInt(), 2);
     QCOMPARE(figures["max_difference"].toInt(), 0);
-    const Run text = runKvdiff({file("base.png"), file("small.png")});
+    const KvToolRun text = runKvdiff({file("base.png"), file("small.png")});
     QVERIFY(text.out.contains(QStringLiteral("Sizes differ: compared over the 2 x 2 overlap")));
 }
 
@@ -219,7 +190,7 @@ void TestKvdiff::failedWriteLeavesNoFile()
 {
     const QString target = file("no-such-folder/diff.png");
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
-    const Run run = runKvdiff({file("base.png"), file("one.png"), "--output", target});
+    const KvToolRun run = runKvdiff({file("base.png"), file("one.png"), "--output", target});
     QCOMPARE(run.status, 4);
     QVERIFY(run.err.contains(QStringLiteral("diff.png")));
     QVERIFY(!QFile::exists(target));

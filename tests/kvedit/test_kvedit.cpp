@@ -12,6 +12,7 @@
 #include "tests/common/imagewords.h"
 #include "tests/common/noiseimage.h"
 #include "tests/common/smalltmpfs.h"
+#include "tests/common/toolrun.h"
 
 #include <QtTest>
 
@@ -24,30 +25,11 @@ Q_DECLARE_METATYPE(std::vector<QRgb>)
 
 namespace {
 
+using Run = KvToolRun;
+
 QString kveditPath()
 {
-    const QString dir = qEnvironmentVariable("KV_BIN_DIR");
-    return dir.isEmpty() ? QStringLiteral(KVEDIT_PATH) : dir + QStringLiteral("/kvedit");
-}
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runProgram(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return toolPath(QStringLiteral("kvedit"), QStringLiteral(KVEDIT_PATH));
 }
 
 Run runKvedit(const QStringList& args)
@@ -89,16 +71,6 @@ QImage rowsImage(int w, const std::vector<QRgb>& words)
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, words[size_t(y * w + x)]);
     return image;
-}
-
-// pixel() words, so an image without alpha reads opaque.
-std::vector<QRgb> pixelWords(const QImage& image)
-{
-    std::vector<QRgb> words;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            words.push_back(image.pixel(x, y));
-    return words;
 }
 
 } // namespace
