@@ -7,6 +7,7 @@
 #include "album/rendalbumimageitem.h"
 #include "albumlink/albumiconview.h"
 #include "albumlink/kveditoropener.h"
+#include "fileio/fileerrortext.h"
 #include "kvcore/kvactionmenu.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvappsettings.h"
@@ -43,6 +44,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +59,18 @@ const int kMaxFileSuffix = 10000;
 const int kDragBarRoom = 100;
 // How long a refusal stays in the host's status bar.
 const int kStatusMilliseconds = 15000;
+
+// The ranges the preference dialogs offer; stored values are held to them,
+// so a settings file cannot ask for thumbnails of any size.
+struct PrefRange
+{
+    int min;
+    int max;
+    int bound(int value) const { return std::clamp(value, min, max); }
+};
+const PrefRange kIconSizeRange{24, 400};
+const PrefRange kMaxImagesRange{0, 30};
+const PrefRange kMaxDimRange{0, 10000};
 
 KvImageMgr* imageMgr()
 {
@@ -76,14 +93,20 @@ QString safeFileName(const QString& name)
     return safe.isEmpty() ? QStringLiteral("_") : safe;
 }
 
+// Entry files show renders of this user only: owner only, whatever the umask.
+const int kEntryFileMode = 0600;
+const mode_t kAlbumFolderMode = 0700;
+
 // Creates `path` only when nothing of that name exists yet: another entry, or
 // another host process sharing the folder, then keeps its own file.
 bool createExclusive(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kEntryFileMode);
+    if (fd < 0)
         return false;
-    file.close();
+    ::fchmod(fd, kEntryFileMode);
+    ::close(fd);
     return true;
 }
 
@@ -115,6 +138,20 @@ QPixmap pinnedThumbnail(const QPixmap& thumbnail)
     painter.setBrush(QColor(0xD0, 0x20, 0x20));
     painter.drawEllipse(head);
     return marked;
+}
+
+// The album folder, made owner-only whatever the umask; an existing folder of
+// ours is closed to others too. False when it cannot be had.
+bool makePrivateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), kAlbumFolderMode) != 0 && errno != EEXIST)
+        return false;
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    return info.st_uid != ::geteuid() || (info.st_mode & 07777) == kAlbumFolderMode
+        || ::chmod(path.constData(), kAlbumFolderMode) == 0;
 }
 
 } // namespace
@@ -203,7 +240,8 @@ void KvRendAlbumPane::buildWidgets()
 
 QString KvRendAlbumPane::getTempFilePath(const QString& name) const
 {
-    if (!kvApp)
+    // Never a path on an empty base: that would be a folder at the root.
+    if (!kvApp || kvApp->getTempPath().isEmpty())
         return QString();
     return KvFileIO::changeFileExtension(kvApp->getTempPath() + QLatin1String(kTempFolder)
                                              + safeFileName(name),
@@ -213,11 +251,21 @@ QString KvRendAlbumPane::getTempFilePath(const QString& name) const
 void KvRendAlbumPane::createTempFolder()
 {
     const QString path = getTempFilePath(QStringLiteral("temp"));
+    QString why;
     if (path.isEmpty())
-        return;
-    const QString folder = KvFileIO::getFilePath(path);
-    if (!QDir(folder).exists())
-        QDir().mkdir(folder);
+        why = cannotCaptureReason();
+    else if (!makePrivateFolder(KvFileIO::getFilePath(path)))
+        why = QStringLiteral("its folder %1 cannot be made: %2")
+                  .arg(QDir::toNativeSeparators(KvFileIO::getFilePath(path)),
+                       kvFileErrorText(errno));
+    if (!why.isEmpty())
+        showStatus(QStringLiteral("The Render Album cannot capture renders: %1").arg(why));
+}
+
+QString KvRendAlbumPane::cannotCaptureReason() const
+{
+    const QString why = kvApp ? kvApp->getTempPathProblem() : QString();
+    return why.isEmpty() ? QStringLiteral("there is no temporary folder") : why;
 }
 
 QString KvRendAlbumPane::entryFolder() const
@@ -242,7 +290,9 @@ QString KvRendAlbumPane::reserveEntryFile(const QString& name, const QString& su
     if (base.isEmpty())
         return QString();
     const QFileInfo info(base);
-    QDir().mkpath(info.path());
+    QDir().mkpath(QFileInfo(info.path()).path());
+    if (!makePrivateFolder(info.path()))
+        return QString();
     for (int n = 1; n <= kMaxFileSuffix; ++n) {
         const QString path = n == 1 ? base
                                     : info.path() + QLatin1Char('/') + info.completeBaseName()
@@ -293,7 +343,12 @@ int KvRendAlbumPane::addEntry(const QImage& image, const QString& name,
     if (!mgr)
         return -1;
     const QString path = reserveTempFile(name);
-    if (path.isEmpty() || mgr->saveImage(path, image, -1) != 0) {
+    if (path.isEmpty() && entryFolder().isEmpty()) {
+        lastRefusal = QStringLiteral("the album has no folder for its copies: %1")
+                          .arg(cannotCaptureReason());
+        return -1;
+    }
+    if (path.isEmpty() || mgr->saveImage(path, image, -1, kEntryFileMode) != 0) {
         if (!path.isEmpty())
             QFile::remove(path);
         lastRefusal = QStringLiteral("its copy could not be written in %1")
@@ -542,12 +597,15 @@ void KvRendAlbumPane::loadPreferences()
     if (!kvApp)
         return;
     KvAppSettings settings{QString::fromLatin1(kSettingsGroup)};
-    iconSizeX = settings.getIntValue(QStringLiteral("IconSizeX"), 91, nullptr);
-    iconSizeY = settings.getIntValue(QStringLiteral("IconSizeY"), 91, nullptr);
-    maxImages = settings.getIntValue(QStringLiteral("MaxImages"), 10, nullptr);
-    maxDimX = settings.getIntValue(QStringLiteral("MaxDimX"), 2048, nullptr);
+    iconSizeX = kIconSizeRange.bound(
+        settings.getIntValue(QStringLiteral("IconSizeX"), 91, nullptr));
+    iconSizeY = kIconSizeRange.bound(
+        settings.getIntValue(QStringLiteral("IconSizeY"), 91, nullptr));
+    maxImages = kMaxImagesRange.bound(
+        settings.getIntValue(QStringLiteral("MaxImages"), 10, nullptr));
+    maxDimX = kMaxDimRange.bound(settings.getIntValue(QStringLiteral("MaxDimX"), 2048, nullptr));
     maxDimY = maxDimX;
-    capture = settings.getIntValue(QStringLiteral("CaptureRenders"), 1, nullptr);
+    capture = settings.getIntValue(QStringLiteral("CaptureRenders"), 1, nullptr) != 0 ? 1 : 0;
     losslessCopies = settings.getIntValue(QStringLiteral("LosslessCopies"), 0, nullptr);
     keepAlbum = settings.getIntValue(QStringLiteral("KeepAlbum"), 0, nullptr);
 }
@@ -888,8 +946,8 @@ bool KvRendAlbumPane::runIntDialog(const QString& title, const QString& label, i
 void KvRendAlbumPane::editPrefsIconSize()
 {
     int value = iconSizeX;
-    if (runIntDialog(QStringLiteral("Set Icon Size"), QStringLiteral("Icon pixel size:"), 24, 400,
-                     1,
+    if (runIntDialog(QStringLiteral("Set Icon Size"), QStringLiteral("Icon pixel size:"),
+                     kIconSizeRange.min, kIconSizeRange.max, 1,
                      QStringLiteral(QT_TRANSLATE_NOOP(
                          "KvIntSliderDlg",
                          "<b>Set Icon Size:</b><br>Drag the slider or enter a number to set the "
@@ -907,7 +965,8 @@ void KvRendAlbumPane::editPrefsIconSize()
 void KvRendAlbumPane::editPrefsRendCnt()
 {
     int value = maxImages;
-    if (runIntDialog(QStringLiteral("Render Limits"), QStringLiteral("Maximum Renders:"), 0, 30, 1,
+    if (runIntDialog(QStringLiteral("Render Limits"), QStringLiteral("Maximum Renders:"),
+                     kMaxImagesRange.min, kMaxImagesRange.max, 1,
                      QStringLiteral(QT_TRANSLATE_NOOP(
                          "KvIntSliderDlg",
                          "<b>Maximum Renders:</b><br>Drag the slider or enter a number to change "
@@ -926,7 +985,8 @@ void KvRendAlbumPane::editPrefsMaxRendSize()
     int value = maxDimX;
     if (runIntDialog(
             QStringLiteral("Maximum Render Dimensions"),
-            QStringLiteral("Maximum Image Pixel Dimensions:"), 0, 10000, 100,
+            QStringLiteral("Maximum Image Pixel Dimensions:"), kMaxDimRange.min, kMaxDimRange.max,
+            100,
             QStringLiteral(QT_TRANSLATE_NOOP(
                 "KvIntSliderDlg",
                 "<b>Maximum Image Pixel Dimensions:</b><br>Drag the slider or enter a number to "

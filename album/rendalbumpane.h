@@ -178,6 +178,8 @@ private:
     void saveIndex();
     // Moves (or copies) every entry's file to where new files now go.
     void moveEntriesTo(bool keepOld);
+    // Why no entry file can be made when there is no temporary folder.
+    QString cannotCaptureReason() const;
     // Runs one preference dialog; true when it was accepted, `value` then
     // holds the slider's value.
     bool runIntDialog(const QString& title, const QString& label, int min, int max, int sensitivity,

@@ -3,6 +3,7 @@
 
 #include "albumlink/albumiconview.h"
 #include "albumlink/kvalbumsource.h"
+#include "fileio/safeimagereader.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvfileio.h"
 #include "kvcore/kvimagemgr.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
 
 #include <memory>
 
@@ -37,6 +39,36 @@ QWidget* dialogParent()
 bool hasImage(const std::unique_ptr<QImage>& image)
 {
     return image && !image->isNull();
+}
+
+// The clipboard's image. Encoded data another program offers (image/png and
+// the like) is decoded here under the image manager's size limit, so a tiny
+// file that claims a huge image is refused before it is allocated; `error`
+// then says why.
+QImage clipboardImage(QString& error)
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!mime)
+        return QImage();
+    const QSize limit = imageMgr()
+        ? imageMgr()->maxImageSize()
+        : QSize(KvSafeImageReader::defaultMaxSide, KvSafeImageReader::defaultMaxSide);
+    for (const QString& type : mime->formats()) {
+        if (!type.startsWith(QLatin1String("image/")))
+            continue;
+        const QByteArray data = mime->data(type);
+        if (data.isEmpty())
+            continue;
+        KvSafeImageReader reader(data, type.mid(6).toLatin1(),
+                                 QStringLiteral("the clipboard image"));
+        reader.setMaxSize(limit);
+        QImage image;
+        if (reader.read(image))
+            return image;
+        error = reader.errorString();
+        return QImage();
+    }
+    return mime->hasImage() ? qvariant_cast<QImage>(mime->imageData()) : QImage();
 }
 
 } // namespace
@@ -116,8 +148,12 @@ void KvEditTextureDlg::editCopyToClipboard()
 void KvEditTextureDlg::editPasteFromClipboard()
 {
     KvApp::setBusyCursor();
-    QImage image = QApplication::clipboard()->image(QClipboard::Clipboard);
-    if (image.isNull()) {
+    QString error;
+    QImage image = clipboardImage(error);
+    if (!error.isEmpty()) {
+        QMessageBox::information(dialogParent(), QStringLiteral("Clipboard"), error,
+                                 QMessageBox::Ok);
+    } else if (image.isNull()) {
         QMessageBox::information(dialogParent(), QStringLiteral("Clipboard"),
                                  QStringLiteral("There is no image available on the Clipboard."),
                                  QMessageBox::Ok);

@@ -4,6 +4,7 @@
 #include "fileio/fileerrortext.h"
 #include "fileio/regularfilecheck.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -84,8 +85,9 @@ int openRegularFile(const QString& path, int& errnum)
     return fd;
 }
 
-// An opened image file: the reader tries the format the extension names
-// first and the file's content after, as QImageReader does for a path.
+// An opened image: a regular file or data in memory. The reader tries the
+// format the extension names first and the content's after, as QImageReader
+// does for a path.
 class OpenedImage
 {
 public:
@@ -100,26 +102,50 @@ public:
             problem = errnum ? kvFileErrorText(errnum) : QStringLiteral("not a regular file");
             return false;
         }
-        if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        auto file = std::make_unique<QFile>();
+        if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            problem = m_file.errorString();
+            problem = file->errorString();
             return false;
         }
-        const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-        if (!suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix)) {
-            m_reader = std::make_unique<QImageReader>(&m_file, suffix);
-            if (m_reader->canRead())
-                return true;
-            m_file.seek(0);
-        }
-        m_reader = std::make_unique<QImageReader>(&m_file);
+        m_device = std::move(file);
+        makeReader(QFileInfo(path).suffix().toLower().toLatin1());
+        return true;
+    }
+
+    void open(const QByteArray& data, const QByteArray& format)
+    {
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(data);
+        buffer->open(QIODevice::ReadOnly);
+        m_device = std::move(buffer);
+        makeReader(format.toLower());
+    }
+
+    bool open(bool inMemory, const QString& path, const QByteArray& data, const QByteArray& format,
+              QString& problem)
+    {
+        if (!inMemory)
+            return open(path, problem);
+        open(data, format);
         return true;
     }
 
     QImageReader& reader() { return *m_reader; }
 
 private:
-    QFile m_file;
+    void makeReader(const QByteArray& format)
+    {
+        if (!format.isEmpty() && QImageReader::supportedImageFormats().contains(format)) {
+            m_reader = std::make_unique<QImageReader>(m_device.get(), format);
+            if (m_reader->canRead())
+                return;
+            m_device->seek(0);
+        }
+        m_reader = std::make_unique<QImageReader>(m_device.get());
+    }
+
+    std::unique_ptr<QIODevice> m_device;
     std::unique_ptr<QImageReader> m_reader;
 };
 
@@ -127,11 +153,17 @@ private:
 
 KvSafeImageReader::KvSafeImageReader(const QString& path) : m_path(path) { }
 
+KvSafeImageReader::KvSafeImageReader(const QByteArray& data, const QByteArray& format,
+                                     const QString& name)
+    : m_path(name), m_data(data), m_format(format), m_inMemory(true)
+{
+}
+
 QSize KvSafeImageReader::headerSize()
 {
     OpenedImage opened;
     QString problem;
-    if (!opened.open(m_path, problem))
+    if (!opened.open(m_inMemory, m_path, m_data, m_format, problem))
         return QSize();
     DecoderMessageScope messages;
     return opened.reader().size();
@@ -143,7 +175,7 @@ bool KvSafeImageReader::read(QImage& image)
     m_error.clear();
     OpenedImage opened;
     QString problem;
-    if (!opened.open(m_path, problem))
+    if (!opened.open(m_inMemory, m_path, m_data, m_format, problem))
         return fail(Unreadable, problem);
 
     DecoderMessageScope messages;

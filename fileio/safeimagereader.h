@@ -26,6 +26,9 @@ public:
     static constexpr int defaultMaxSide = 16384;
 
     explicit KvSafeImageReader(const QString& path);
+    // Reads image data held in memory (a clipboard's PNG, say) with the same
+    // limits; `name` stands for it in errors, `format` may be empty.
+    KvSafeImageReader(const QByteArray& data, const QByteArray& format, const QString& name);
 
     // Largest width and height accepted.
     void setMaxSize(const QSize& size) { m_maxSize = size; }
@@ -46,6 +49,9 @@ private:
     bool fail(Status status, const QString& reason);
 
     QString m_path;
+    QByteArray m_data;
+    QByteArray m_format;
+    bool m_inMemory = false;
     QSize m_maxSize{defaultMaxSide, defaultMaxSide};
     Status m_status = Ok;
     QString m_error;

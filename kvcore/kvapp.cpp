@@ -1,6 +1,7 @@
 // KvApp: application object, private temporary folder and busy cursor.
 #include "kvcore/kvapp.h"
 
+#include "fileio/fileerrortext.h"
 #include "kvcore/kvimagemgr.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvrendermgr.h"
@@ -99,6 +100,7 @@ QString KvApp::getTempPath() const
     // Checked after making it too: someone may have raced us to the name.
     if (isPrivateFolder(usual)) {
         m_tempPath = usual;
+        m_tempProblem.clear();
         return m_tempPath;
     }
     if (pathExists(usual))
@@ -116,9 +118,12 @@ QString KvApp::makePrivateTempFolder(const QString& base) const
                                            + QString::number(::geteuid())
                                            + QStringLiteral("-XXXXXX"));
     if (!::mkdtemp(pattern.data())) {
-        qWarning("KvApp: no private temporary folder could be made under %s", qUtf8Printable(base));
+        m_tempProblem = QStringLiteral("no private temporary folder could be made under %1: %2")
+                            .arg(base, kvFileErrorText(errno));
+        qWarning("KvApp: %s", qUtf8Printable(m_tempProblem));
         return QString();
     }
+    m_tempProblem.clear();
     return QFile::decodeName(pattern);
 }
 

@@ -42,6 +42,9 @@ public:
     // is made beside it instead (or, when the base folder is unusable, in
     // the system temporary folder). Empty only when no folder could be made.
     QString getTempPath() const;
+    // Why getTempPath() gave an empty path ("no private temporary folder can
+    // be made under /x: Permission denied"); empty while it gives a folder.
+    QString getTempPathProblem() const { return m_tempProblem; }
     QString getSettingsPath() const { return m_settingsPath; }
 
     // The active modal window, else the main window.
@@ -67,6 +70,7 @@ private:
     QString m_settingsPath;
     QString m_tempBase;
     mutable QString m_tempPath;
+    mutable QString m_tempProblem;
     KvRenderMgr* m_renderMgr = nullptr;
     KvImageMgr* m_imageMgr = nullptr;
     QScriptEngine* m_scriptEngine = nullptr;

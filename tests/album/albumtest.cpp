@@ -30,10 +30,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QWhatsThis>
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -339,14 +341,14 @@ private slots:
     {
         env->storeSetting(QStringLiteral("IconSizeX"), 50);
         env->storeSetting(QStringLiteral("IconSizeY"), 70);
-        env->storeSetting(QStringLiteral("MaxImages"), 40);
+        env->storeSetting(QStringLiteral("MaxImages"), 25);
         env->storeSetting(QStringLiteral("MaxDimX"), 300);
         env->storeSetting(QStringLiteral("CaptureRenders"), 0);
         pane = env->makePane();
         int x = 0, y = 0;
         pane->getIconSize(x, y);
         QCOMPARE(QSize(x, y), QSize(50, 70));
-        QCOMPARE(pane->getMaxImages(), 40);
+        QCOMPARE(pane->getMaxImages(), 25);
         QCOMPARE(pane->getMaxDimY(), 300);
         QVERIFY(!pane->isCapturing());
         QCOMPARE(pane->getCaptureText(), QStringLiteral("Capture Renders (300 x 300)"));
@@ -735,6 +737,104 @@ private slots:
                              QRegularExpression(QStringLiteral("editCopyToClipboard")));
         QMetaObject::invokeMethod(pane, "editCopyToClipboard");
         QCOMPARE(QApplication::clipboard()->image().size(), QSize(3, 3));
+    }
+
+    // A settings file cannot ask for more than the preference dialogs offer.
+    void storedValuesHeldToTheDialogRanges_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("used");
+        QTest::newRow("huge icons") << "IconSizeX" << 20000 << 400;
+        QTest::newRow("tiny icons") << "IconSizeX" << 3 << 24;
+        QTest::newRow("huge icon height") << "IconSizeY" << 20000 << 400;
+        QTest::newRow("negative count") << "MaxImages" << -5 << 0;
+        QTest::newRow("huge count") << "MaxImages" << 99999 << 30;
+        QTest::newRow("huge dimension") << "MaxDimX" << 50000 << 10000;
+        QTest::newRow("negative dimension") << "MaxDimX" << -7 << 0;
+        QTest::newRow("capture other than 0 or 1") << "CaptureRenders" << 5 << 1;
+    }
+    void storedValuesHeldToTheDialogRanges()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, stored);
+        QFETCH(int, used);
+        env->storeSetting(key, stored);
+        if (key == QLatin1String("IconSizeX")) // as the dialog stores them
+            env->storeSetting(QStringLiteral("IconSizeY"), stored);
+        pane = env->makePane();
+        int x = 0, y = 0;
+        pane->getIconSize(x, y);
+        const QMap<QString, int> values{{"IconSizeX", x},
+                                        {"IconSizeY", y},
+                                        {"MaxImages", pane->getMaxImages()},
+                                        {"MaxDimX", pane->getMaxDimX()},
+                                        {"CaptureRenders", pane->isCapturing() ? 1 : 0}};
+        QCOMPARE(values.value(key), used);
+        QCOMPARE(pane->getMaxDimY(), pane->getMaxDimX());
+        if (key == QLatin1String("IconSizeX")) {
+            // The thumbnail is made at the bounded size.
+            render(env->writeImage(QStringLiteral("big.png"), 1000, 1000));
+            QCOMPARE(pane->getImageItem(0)->getThumbnail().size(), QSize(used, used));
+        }
+    }
+
+    // Entries show this user's renders: private whatever the umask.
+    void privateFilesWhateverTheUmask()
+    {
+        const QString file = env->writeImage(QStringLiteral("r.png"), 16, 12);
+        QDir().mkpath(env->albumFolder());
+        QFile::setPermissions(env->albumFolder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                  | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                  | QFileDevice::ExeOther);
+        const mode_t oldMask = ::umask(0);
+        pane = env->makePane();
+        render(file);
+        QImage image = flatImage(4, 4);
+        QString name = QStringLiteral("opened");
+        pane->addImage(&image, name);
+        ::umask(oldMask);
+        QCOMPARE(pane->getImageCount(), 2);
+
+        const auto mode = [](const QString& path) {
+            struct stat info;
+            return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                            : mode_t(-1);
+        };
+        QCOMPARE(mode(env->albumFolder()), mode_t(0700));
+        for (int i = 0; i < pane->getImageCount(); ++i)
+            QCOMPARE(mode(pane->getImageItem(i)->getFilePath()), mode_t(0600));
+    }
+
+    // No temporary folder: nothing is captured, no path is built on an empty
+    // base, and the status bar says why.
+    void noTemporaryFolderNoCapture()
+    {
+        const QString file = env->writeImage(QStringLiteral("r.png"), 16, 12);
+        // The fixture's temporary base and the system's are plain files.
+        const QString blocker = env->path(QStringLiteral("tmp"));
+        QVERIFY(QDir(blocker).removeRecursively());
+        QFile plain(blocker);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(blocker));
+        const bool rootFolderBefore = QFileInfo::exists(QStringLiteral("/RenderAlbumTmp"));
+
+        pane = env->makePane();
+        render(file);
+        qputenv("TMPDIR", oldTmp);
+        if (oldTmp.isNull())
+            qunsetenv("TMPDIR");
+
+        QCOMPARE(pane->getImageCount(), 0);
+        QCOMPARE(QFileInfo::exists(QStringLiteral("/RenderAlbumTmp")), rootFolderBefore);
+        QCOMPARE(kvApp->getInterface()->statusBar()->currentMessage(),
+                 QStringLiteral("Render 1 not captured: the album has no folder for its copies: "
+                                "no private temporary folder could be made under %1: Not a "
+                                "directory")
+                     .arg(blocker));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "kvcore/kvpanemgr.h"
 #include "kvcore/kvrendermgr.h"
 #include "tests/album/menuhelpers.h"
+#include "tests/common/claimedsizeimages.h"
 #include "tests/common/kvtestfixture.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -330,6 +332,34 @@ private slots:
         QCOMPARE(editor->state.resultsZoom, 1.0f);
         QVERIFY(editor->zoomLabel->text().contains(QStringLiteral("100%")));
         QVERIFY(editor->zoomLabel->text().contains(QStringLiteral("37 X 23")));
+        QCOMPARE(KvApp::busyCursorDepth(), 0);
+    }
+
+    // Encoded data from another program is decoded under the size limit.
+    void pasteEncodedClipboardData()
+    {
+        addPane();
+        auto editor = openEditor();
+        auto* small = new QMimeData;
+        small->setData(QStringLiteral("image/png"),
+                       claimed::encoded(flatImage(3, 2, 0xFF405060), "png"));
+        QApplication::clipboard()->setMimeData(small);
+        editor->editPasteFromClipboard();
+        QVERIFY(editor->state.resultImage);
+        QCOMPARE(editor->state.resultImage->size(), QSize(3, 2));
+
+        auto* huge = new QMimeData;
+        huge->setData(QStringLiteral("image/png"), claimed::png(60000, 60000));
+        QApplication::clipboard()->setMimeData(huge);
+        MessageSeen seen;
+        closeNextMessage(&seen);
+        editor->editPasteFromClipboard();
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.title, QStringLiteral("Clipboard"));
+        QCOMPARE(seen.text,
+                 QStringLiteral("cannot read 'the clipboard image': the image is 60000 x 60000 "
+                                "pixels, more than the limit of 16384 x 16384"));
+        QCOMPARE(editor->state.resultImage->size(), QSize(3, 2));
         QCOMPARE(KvApp::busyCursorDepth(), 0);
     }
 
