@@ -1,6 +1,8 @@
 // The colour, brightness and alpha stages, on 32-bit scan lines.
 #include "imaging/coloradjust.h"
 
+#include "imaging/hsvlanes.h"
+#include "imaging/mapwords.h"
 #include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
@@ -15,27 +17,10 @@ namespace {
 // op depends on the word alone, so a repeated word reuses the last result.
 template <typename Op> void mapPixels(const QImage& src, QImage& dst, Op op)
 {
-    QImage copy;
-    const QImage* in = &src;
-    if (&src != &dst) {
-        copy = withPlainWords(src);
-        in = &copy;
-    }
-    makePlainWords(dst);
-    const int width = qMin(in->width(), dst.width());
-    const int height = qMin(in->height(), dst.height());
-    const QRgb mask = readMask(*in);
-    const KvWritableRows outRows(dst);
-    const QImage* const source = in == &dst ? nullptr : in;
-    parallelRows(width, height, [&](const KvRowBand& band) {
+    mapRowsInto(src, dst, [&op](const QRgb* in, QRgb* out, int n, QRgb mask) {
         KvRepeatCache<Op> cached(op);
-        for (int y = band.first; y < band.end; ++y) {
-            QRgb* out = outRows[y];
-            const QRgb* row = source ? reinterpret_cast<const QRgb*>(source->constScanLine(y))
-                                     : out;
-            for (int x = 0; x < width; ++x)
-                out[x] = cached(row[x] | mask);
-        }
+        for (int x = 0; x < n; ++x)
+            out[x] = cached(in[x] | mask);
     });
 }
 
@@ -101,12 +86,11 @@ void colorAdjust(const QImage& src, QImage& dst, int type, float c1, float c2, f
             sat[i] = scaledChannel(i, c2);
             val[i] = scaledChannel(i, c3);
         }
-        mapPixels(src, dst, [&](QRgb p) {
-            int h, s, v, r, g, b;
-            rgbToHsv(p, h, s, v);
-            hsvToRgb(hue[h + 1], sat[s], val[v], r, g, b);
-            return packOpaque(r, g, b);
-        });
+        KvHsvRowMap map;
+        map.hue = hue;
+        map.saturation = sat;
+        map.value = val;
+        mapHsvImage(src, dst, map);
     }
 }
 
@@ -119,13 +103,12 @@ void brightAdjust(const QImage& src, QImage& dst, float contrast, float brightne
         green[i] = brightChannel(i, brightness, offset, 1.0 - 0.587);
         blue[i] = brightChannel(i, brightness, offset, 1.0 - 0.114);
     }
-    mapPixels(src, dst, [&](QRgb p) {
-        int h, s, v;
-        rgbToHsv(p, h, s, v);
-        int r, g, b;
-        hsvToRgb(h, s, value[v], r, g, b);
-        return packOpaque(red[r & 0xFF], green[g & 0xFF], blue[b & 0xFF]);
-    });
+    KvHsvRowMap map;
+    map.value = value;
+    map.red = red;
+    map.green = green;
+    map.blue = blue;
+    mapHsvImage(src, dst, map);
 }
 
 void restoreAlpha(const QImage& source, QImage& adjusted)

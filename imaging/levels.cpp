@@ -2,6 +2,8 @@
 // levels curve and the levels stage.
 #include "imaging/levels.h"
 
+#include "imaging/hsvlanes.h"
+#include "imaging/mapwords.h"
 #include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
@@ -138,16 +140,10 @@ void remapHistogram(const KvLevelsCurve& curve, const KvHistogramData& source,
 // alone, so a repeated word reuses the last result.
 template <typename Op> void mapInPlace(QImage& image, Op op)
 {
-    const QRgb mask = readMask(image);
-    const int width = image.width();
-    const KvWritableRows rows(image);
-    parallelRows(width, image.height(), [&](const KvRowBand& band) {
+    mapRowsInto(image, image, [&op](const QRgb* in, QRgb* out, int n, QRgb mask) {
         KvRepeatCache<Op> cached(op);
-        for (int y = band.first; y < band.end; ++y) {
-            QRgb* row = rows[y];
-            for (int x = 0; x < width; ++x)
-                row[x] = cached(row[x] | mask);
-        }
+        for (int x = 0; x < n; ++x)
+            out[x] = cached(in[x] | mask);
     });
 }
 
@@ -192,20 +188,21 @@ template <int Type> void levelsByTable(QImage& image, const KvLevelsCurve& curve
 
     // Bytes that pass through the float colour unchanged come back as they
     // were (byte / 255 * 255 truncates to the byte), alpha too.
+    if constexpr (isHsvType(Type)) {
+        KvHsvRowMap map;
+        if constexpr (Type == LevelHue)
+            map.hue = table;
+        else if constexpr (Type == LevelSaturation)
+            map.saturation = table;
+        else
+            map.value = table;
+        map.keepAlpha = true;
+        mapHsvImage(image, image, map);
+        return;
+    }
     auto levelsOf = [&table](QRgb p) {
         const int a = qAlpha(p);
-        if constexpr (isHsvType(Type)) {
-            int h, s, v, r, g, b;
-            rgbToHsv(p, h, s, v);
-            if constexpr (Type == LevelHue)
-                h = table[h + 1];
-            else if constexpr (Type == LevelSaturation)
-                s = table[s];
-            else
-                v = table[v];
-            hsvToRgb(h, s, v, r, g, b);
-            return packArgb(a, r, g, b);
-        } else if constexpr (Type == LevelRed) {
+        if constexpr (Type == LevelRed) {
             return packArgb(a, table[qRed(p)], qGreen(p), qBlue(p));
         } else if constexpr (Type == LevelGreen) {
             return packArgb(a, qRed(p), table[qGreen(p)], qBlue(p));

@@ -1,11 +1,37 @@
-// mapWords: one word in, one word out, over every pixel, rows split over
-// the worker threads.
+// Row passes: one word in, one word out, rows split over the worker threads.
 #pragma once
 
 #include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 
 #include <QImage>
+
+// Runs rowFn(in, out, n, mask) on every row of src and the same row of dst,
+// over the area both cover; mask is what to OR into each word read. dst may
+// be src. rowFn runs on several threads at once, one row per call.
+template <typename RowFn> void mapRowsInto(const QImage& src, QImage& dst, RowFn rowFn)
+{
+    QImage copy;
+    const QImage* in = &src;
+    if (&src != &dst) {
+        copy = withPlainWords(src);
+        in = &copy;
+    }
+    makePlainWords(dst);
+    const int width = qMin(in->width(), dst.width());
+    const int height = qMin(in->height(), dst.height());
+    const QRgb mask = readMask(*in);
+    const KvWritableRows outRows(dst);
+    const QImage* const source = in == &dst ? nullptr : in;
+    parallelRows(width, height, [&](const KvRowBand& band) {
+        for (int y = band.first; y < band.end; ++y) {
+            QRgb* out = outRows[y];
+            const QRgb* row = source ? reinterpret_cast<const QRgb*>(source->constScanLine(y))
+                                     : out;
+            rowFn(row, out, width, mask);
+        }
+    });
+}
 
 // out becomes an image like in whose every word is op(word of in). op must
 // depend on its argument alone: it runs on several threads at once.
@@ -14,14 +40,8 @@ template <typename Op> void mapWords(const QImage& in, QImage& out, Op op)
     // A shared copy first, in case out is in itself.
     const QImage src = in;
     out = blankLike(src);
-    const int w = src.width();
-    const KvWritableRows outRows(out);
-    parallelRows(w, src.height(), [&](const KvRowBand& band) {
-        for (int y = band.first; y < band.end; ++y) {
-            const QRgb* inLine = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            QRgb* outLine = outRows[y];
-            for (int x = 0; x < w; ++x)
-                outLine[x] = op(inLine[x]);
-        }
+    mapRowsInto(src, out, [&op](const QRgb* row, QRgb* outRow, int n, QRgb) {
+        for (int x = 0; x < n; ++x)
+            outRow[x] = op(row[x]);
     });
 }

@@ -2,11 +2,13 @@
 // built in code.
 #include "imaging/blend.h"
 #include "imaging/coloradjust.h"
-#include "kvcore/kvdisplayscale.h"
 #include "imaging/histogramdata.h"
+#include "imaging/hsvlanes.h"
+#include "imaging/lanepath.h"
 #include "imaging/levels.h"
 #include "imaging/orientation.h"
 #include "imaging/pixel.h"
+#include "kvcore/kvdisplayscale.h"
 #include "tests/common/threadcounts.h"
 
 #include <QtTest>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 using Words = QVector<quint32>;
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
@@ -107,6 +110,8 @@ private slots:
     void hsvOutOfRangeIsBlackWithoutWarning();
     void rgbToHsvEqualsQColor();
     void hsvToRgbEqualsQColor();
+    void hsvRowLanesEqualScalar_data();
+    void hsvRowLanesEqualScalar();
 
     // Colour, brightness and alpha stages
     void colorAdjust_data();
@@ -292,6 +297,80 @@ void TestImaging::rgbToHsvEqualsQColor()
                                  .arg(h2)
                                  .arg(s2)
                                  .arg(v2)));
+    }
+}
+
+Q_DECLARE_METATYPE(KvLanePath)
+
+void TestImaging::hsvRowLanesEqualScalar_data()
+{
+    QTest::addColumn<KvLanePath>("path");
+    QTest::addColumn<int>("map");
+    for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
+        if (!lanePathSupported(path))
+            continue;
+        for (int map = 0; map < 3; ++map)
+            QTest::addRow("%s, map %d", lanePathName(path), map) << path << map;
+    }
+}
+
+// Every RGB word, with random alpha, through the lanes and through the scalar
+// form: the plain round trip, and tables that throw components out of range
+// (hues above 359 and below -1, saturations and values outside 0 to 255).
+void TestImaging::hsvRowLanesEqualScalar()
+{
+    QFETCH(KvLanePath, path);
+    QFETCH(int, map);
+    std::mt19937 random(1234u + uint32_t(map));
+    std::vector<int> hue(361), sat(256), val(256), red(256), green(256), blue(256);
+    const int special[] = {INT_MIN, -2, -1, 0, 256, 359, 360, 720, INT_MAX};
+    auto fill = [&](std::vector<int>& table, int lo, int hi) {
+        for (int& entry : table)
+            entry = random() % 8 == 0 ? special[random() % 9]
+                                      : lo + int(random() % uint32_t(hi - lo + 1));
+    };
+    KvHsvRowMap rowMap;
+    if (map >= 1) {
+        fill(hue, -3, 800);
+        fill(sat, -3, 258);
+        fill(val, -3, 258);
+        rowMap.hue = hue.data();
+        rowMap.saturation = sat.data();
+        rowMap.value = val.data();
+        rowMap.keepAlpha = true;
+    }
+    if (map == 2) {
+        fill(red, 0, 255);
+        fill(green, 0, 255);
+        fill(blue, 0, 255);
+        rowMap.red = red.data();
+        rowMap.green = green.data();
+        rowMap.blue = blue.data();
+        rowMap.keepAlpha = false;
+    }
+    constexpr int kRow = 4093; // not a multiple of any lane count
+    std::vector<QRgb> in(kRow), scalar(kRow), lanes(kRow);
+    struct Restore
+    {
+        ~Restore() { setLanePath(widestLanePath()); }
+    } restore;
+    for (uint32_t first = 0; first < (1u << 24); first += kRow) {
+        const int n = int(qMin<uint32_t>(kRow, (1u << 24) - first));
+        for (int i = 0; i < n; ++i)
+            in[size_t(i)] = (first + uint32_t(i)) | (random() << 24);
+        // Runs of one word too, which the lanes reuse.
+        if (first % (16 * kRow) == 0)
+            std::fill(in.begin() + 100, in.begin() + 140, in[100]);
+        setLanePath(KvLanePath::Scalar);
+        mapHsvRow(in.data(), scalar.data(), n, rowMap, map == 2 ? 0xFF000000u : 0u);
+        setLanePath(path);
+        mapHsvRow(in.data(), lanes.data(), n, rowMap, map == 2 ? 0xFF000000u : 0u);
+        for (int i = 0; i < n; ++i)
+            if (scalar[size_t(i)] != lanes[size_t(i)])
+                QFAIL(qPrintable(QString("word %1: scalar %2, lanes %3")
+                                     .arg(in[size_t(i)], 8, 16, QChar('0'))
+                                     .arg(scalar[size_t(i)], 8, 16, QChar('0'))
+                                     .arg(lanes[size_t(i)], 8, 16, QChar('0'))));
     }
 }
 

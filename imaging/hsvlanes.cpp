@@ -1,0 +1,94 @@
+// mapHsvRow: one scalar form and one lane form per instruction set, chosen
+// by lanePath().
+#include "imaging/hsvlanes.h"
+
+#include "imaging/lanepath.h"
+#include "imaging/mapwords.h"
+#include "imaging/pixel.h"
+#include "imaging/repeatcache.h"
+
+#include <cstdint>
+
+#include <immintrin.h>
+
+// The lane helpers take and return wide vectors, but they are all inlined
+// and internal: no call crosses an ABI boundary, so the note is noise.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+// One pixel at a time, with QColor's conversions as rgbToHsv and hsvToRgb
+// give them: the form every lane path is held to.
+void mapRowScalar(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask)
+{
+    auto one = [&map](QRgb p) {
+        int h, s, v;
+        rgbToHsv(p, h, s, v);
+        if (map.hue)
+            h = map.hue[h + 1];
+        if (map.saturation)
+            s = map.saturation[s];
+        if (map.value)
+            v = map.value[v];
+        int r, g, b;
+        hsvToRgb(h, s, v, r, g, b);
+        if (map.red)
+            r = map.red[r & 0xFF];
+        if (map.green)
+            g = map.green[g & 0xFF];
+        if (map.blue)
+            b = map.blue[b & 0xFF];
+        return map.keepAlpha ? packArgb(qAlpha(p), r, g, b) : packOpaque(r, g, b);
+    };
+    KvRepeatCache<decltype(one)> cached(one);
+    for (int x = 0; x < n; ++x)
+        out[x] = cached(in[x] | mask);
+}
+
+namespace sse2 {
+#include "imaging/hsvlanes.inc"
+} // namespace sse2
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#define KV_LANES_GATHER
+namespace avx2 {
+#include "imaging/hsvlanes.inc"
+} // namespace avx2
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw")
+namespace avx512 {
+#include "imaging/hsvlanes.inc"
+} // namespace avx512
+#undef KV_LANES_GATHER
+#pragma GCC pop_options
+
+} // namespace
+
+void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask)
+{
+    const KvHsvTables& tables = hsvTables();
+    switch (lanePath()) {
+    case KvLanePath::Scalar:
+        mapRowScalar(in, out, n, map, mask);
+        break;
+    case KvLanePath::Sse2:
+        sse2::mapRow(in, out, n, map, mask, tables);
+        break;
+    case KvLanePath::Avx2:
+        avx2::mapRow(in, out, n, map, mask, tables);
+        break;
+    case KvLanePath::Avx512:
+        avx512::mapRow(in, out, n, map, mask, tables);
+        break;
+    }
+}
+
+void mapHsvImage(const QImage& src, QImage& dst, const KvHsvRowMap& map)
+{
+    mapRowsInto(src, dst, [&map](const QRgb* in, QRgb* out, int n, QRgb mask) {
+        mapHsvRow(in, out, n, map, mask);
+    });
+}

@@ -1,0 +1,31 @@
+// The HSV round trip on whole rows: QColor's RGB-to-HSV, integer tables on
+// hue, saturation and value, QColor's HSV-to-RGB and tables on the new
+// channels, several pixels per step.
+#pragma once
+
+#include <QRgb>
+
+class QImage;
+
+// What happens between the two conversions. A null table leaves its
+// component or channel as it is.
+struct KvHsvRowMap
+{
+    const int* hue = nullptr; // 361 entries, indexed by hue + 1 (hue -1 is grey)
+    const int* saturation = nullptr; // 256 entries
+    const int* value = nullptr; // 256 entries
+    // After the conversion back, per channel byte (256 entries each).
+    const int* red = nullptr;
+    const int* green = nullptr;
+    const int* blue = nullptr;
+    bool keepAlpha = false; // otherwise every result is opaque
+};
+
+// out[i] for in[i] | mask, i < n: the word as rgbToHsv, the tables and
+// hsvToRgb give it one pixel at a time (black for a component out of range).
+// A run of one word is computed once. in and out may be the same row.
+void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask);
+
+// mapHsvRow over every row of src into dst (the area both cover; dst may be
+// src), rows split over the worker threads.
+void mapHsvImage(const QImage& src, QImage& dst, const KvHsvRowMap& map);
