@@ -22,9 +22,8 @@ inline int benchSize()
 }
 
 // Pseudo-random pixels: no two neighbours alike. Opaque unless asked.
-inline QImage benchNoiseImage(uint32_t seed, bool opaque = true)
+inline QImage benchNoiseImage(uint32_t seed, bool opaque = true, int kBenchSize = benchSize())
 {
-    const int kBenchSize = benchSize();
     QImage image(kBenchSize, kBenchSize, QImage::Format_ARGB32);
     uint32_t state = 0x9E3779B9u ^ seed;
     for (int y = 0; y < kBenchSize; ++y) {
@@ -39,9 +38,8 @@ inline QImage benchNoiseImage(uint32_t seed, bool opaque = true)
 
 // What a render looks like: a sky gradient, a flat floor and a few shaded
 // balls, so that neighbours often share a colour.
-inline QImage benchRenderImage()
+inline QImage benchRenderImage(int kBenchSize = benchSize())
 {
-    const int kBenchSize = benchSize();
     QImage image(kBenchSize, kBenchSize, QImage::Format_RGB32);
     struct Ball
     {
@@ -51,6 +49,8 @@ inline QImage benchRenderImage()
     const Ball balls[] = {{600, 1300, 380, 0.9f, 0.2f, 0.1f},
                           {1400, 1200, 450, 0.2f, 0.5f, 0.9f},
                           {1000, 700, 250, 0.8f, 0.8f, 0.3f}};
+    // The balls are placed for 2048 x 2048 and scaled with the image.
+    const float k = float(kBenchSize) / 2048.0f;
     for (int y = 0; y < kBenchSize; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         const int sky = 120 + y * 100 / kBenchSize;
@@ -58,8 +58,8 @@ inline QImage benchRenderImage()
             row[x] = y < kBenchSize * 2 / 3 ? qRgb(sky / 2, sky * 3 / 4, sky) : qRgb(90, 80, 70);
         for (const Ball& b : balls) {
             for (int x = 0; x < kBenchSize; ++x) {
-                const float dx = (x - b.cx) / b.r;
-                const float dy = (y - b.cy) / b.r;
+                const float dx = (x - b.cx * k) / (b.r * k);
+                const float dy = (y - b.cy * k) / (b.r * k);
                 const float d2 = dx * dx + dy * dy;
                 if (d2 >= 1.0f)
                     continue;

@@ -1,0 +1,494 @@
+// Each stage beside OpenCV's nearest equivalent on the same pixels, on one
+// thread and on all threads, at 2048 x 2048 and 4096 x 4096, on noise and on
+// a render-like image; then a table of ratios: stage / memcpy of the image,
+// stage / OpenCV, and the speed-up on more threads. The two editor refreshes
+// also run in their slow form (scalar lanes, one thread), and the run checks
+// that both forms give the same words.
+#include "bench/benchimages.h"
+#include "editor/composition.h"
+#include "editor/editlayer.h"
+#include "filters/convolvematrix.h"
+#include "filters/imagefiltercolorgray.h"
+#include "filters/imagefilterconvolvebase.h"
+#include "filters/standardfilters.h"
+#include "imaging/blend.h"
+#include "imaging/coloradjust.h"
+#include "imaging/histogramdata.h"
+#include "imaging/lanepath.h"
+#include "imaging/levels.h"
+#include "imaging/orientation.h"
+#include "imaging/parallelrows.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Images
+{
+    QImage a; // the stage's input
+    QImage b; // a second image, for blends and alpha
+    cv::Mat matA; // the same words as 8UC4 (B, G, R, A in memory)
+    cv::Mat matB;
+};
+
+cv::Mat matOf(const QImage& image)
+{
+    return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                   size_t(image.bytesPerLine()));
+}
+
+const Images& imagesFor(int size, bool render)
+{
+    static std::map<std::pair<int, bool>, Images> cache;
+    Images& images = cache[{size, render}];
+    if (images.a.isNull()) {
+        images.a = render ? benchRenderImage(size) : benchNoiseImage(0, true, size);
+        images.b = render ? images.a.mirrored(true, false) : benchNoiseImage(1, false, size);
+        images.a = images.a.convertToFormat(QImage::Format_ARGB32);
+        images.b = images.b.convertToFormat(QImage::Format_ARGB32);
+        images.matA = matOf(images.a);
+        images.matB = matOf(images.b);
+    }
+    return images;
+}
+
+// Work buffers a stage writes, allocated once per case.
+struct Work
+{
+    QImage out;
+    cv::Mat m1, m2, m3;
+};
+
+using Stage = std::function<void(const Images&, Work&)>;
+
+struct Case
+{
+    std::string name;
+    Stage ours;
+    Stage peer; // empty: no equivalent
+    bool chain = false; // a whole refresh: also run in its slow form
+};
+
+KvImageFilterList& filters()
+{
+    static KvImageFilterList list = [] {
+        KvImageFilterList l;
+        createStandardFilters(l, nullptr, nullptr);
+        return l;
+    }();
+    return list;
+}
+
+// The filter's matrix as an OpenCV kernel: 3 x 3 when the outer ring is all
+// zero (those taps cost us nothing either), else 5 x 5.
+cv::Mat kernelOf(int pos)
+{
+    auto* filter = static_cast<KvImageFilterConvolveBase*>(filterAtPosition(filters(), pos));
+    const KvConvolveMatrix* m = filter->getMatrix();
+    bool ring = false;
+    for (int dx = 0; dx < 5; ++dx)
+        for (int dy = 0; dy < 5; ++dy)
+            if ((dx == 0 || dx == 4 || dy == 0 || dy == 4) && m->weights[dx * 5 + dy] != 0.0f)
+                ring = true;
+    const int n = ring ? 5 : 3;
+    const int off = ring ? 0 : 1;
+    cv::Mat k(n, n, CV_32F);
+    for (int dy = 0; dy < n; ++dy)
+        for (int dx = 0; dx < n; ++dx)
+            k.at<float>(dy, dx) = m->weights[(dx + off) * 5 + (dy + off)] / float(m->divisor);
+    return k;
+}
+
+void lutPeer(const Images& im, Work& w)
+{
+    static const cv::Mat lut = [] {
+        cv::Mat l(1, 256, CV_8UC4);
+        for (int i = 0; i < 256; ++i)
+            l.at<cv::Vec4b>(0, i) = cv::Vec4b(uchar(i * 9 / 10), uchar(i),
+                                              uchar(qMin(255, i * 12 / 10)), 255);
+        return l;
+    }();
+    cv::LUT(im.matA, lut, w.m1);
+}
+
+void hsvRoundTripPeer(const Images& im, Work& w, bool lut)
+{
+    cv::cvtColor(im.matA, w.m1, cv::COLOR_BGR2HSV_FULL);
+    if (lut) {
+        static const cv::Mat table = [] {
+            cv::Mat l(1, 256, CV_8UC3);
+            for (int i = 0; i < 256; ++i)
+                l.at<cv::Vec3b>(0, i) = cv::Vec3b(uchar(i), uchar(i),
+                                                  uchar(qMin(255, i * 12 / 10)));
+            return l;
+        }();
+        cv::LUT(w.m1, table, w.m2);
+        cv::cvtColor(w.m2, w.m3, cv::COLOR_HSV2BGR_FULL, 4);
+    } else {
+        cv::cvtColor(w.m1, w.m3, cv::COLOR_HSV2BGR_FULL, 4);
+    }
+}
+
+void histogramPeer(const Images& im, Work& w, bool luminance)
+{
+    const cv::Mat* src = &im.matA;
+    int channel = 0;
+    if (luminance) {
+        cv::cvtColor(im.matA, w.m1, cv::COLOR_BGRA2GRAY);
+        src = &w.m1;
+    }
+    const int bins = 256;
+    const float range[] = {0.0f, 256.0f};
+    const float* ranges[] = {range};
+    cv::calcHist(src, 1, &channel, cv::Mat(), w.m2, 1, &bins, ranges);
+}
+
+// The layer set up for one of the two refreshes the targets name.
+struct Refresh
+{
+    KvEditLayer layer;
+    KvEditLayer other;
+    float contrast = 1.2f;
+};
+
+void setUpRefresh(Refresh& r, const Images& im, bool hsv)
+{
+    r.layer.setImage(im.a);
+    r.layer.setColorType(hsv ? 1 : 0);
+    r.layer.setColorValues(1.1f, 1.0f, 0.9f);
+    if (hsv)
+        r.layer.setFilter(filterAtPosition(filters(), KvFilterSharpen), KvFilterSharpen);
+    else
+        r.layer.setLevelMin(0.05f);
+}
+
+Refresh& refreshFor(const Images& im, bool hsv)
+{
+    static std::map<std::pair<const Images*, bool>, std::unique_ptr<Refresh>> cache;
+    std::unique_ptr<Refresh>& r = cache[{&im, hsv}];
+    if (!r) {
+        r = std::make_unique<Refresh>();
+        setUpRefresh(*r, im, hsv);
+    }
+    return *r;
+}
+
+// One slider move and the composition that shows it.
+QImage runRefresh(Refresh& r, bool hsv)
+{
+    r.contrast = r.contrast == 1.2f ? 1.3f : 1.2f;
+    if (!hsv)
+        r.layer.setBrightValues(r.contrast, 1.1f, 1.3f);
+    else
+        r.layer.setColorValues(r.contrast, 1.0f, 0.9f);
+    r.layer.applyAdjustments();
+    return composeLayers(r.layer, r.other, 0, KvBlendSettings(), QSize()).image;
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    all.push_back({"colour rgb",
+                   [](const Images& im, Work& w) { colorAdjust(im.a, w.out, 0, 1.2f, 0.9f, 1.1f); },
+                   lutPeer});
+    all.push_back({"colour hsv",
+                   [](const Images& im, Work& w) { colorAdjust(im.a, w.out, 1, 1.2f, 0.9f, 1.1f); },
+                   [](const Images& im, Work& w) { hsvRoundTripPeer(im, w, false); }});
+    all.push_back({"brightness",
+                   [](const Images& im, Work& w) { brightAdjust(im.a, w.out, 1.5f, 1.2f, 0.25f); },
+                   [](const Images& im, Work& w) { hsvRoundTripPeer(im, w, true); }});
+    const std::pair<const char*, int> levelTypes[] = {{"levels value", LevelValue},
+                                                      {"levels average", LevelRgbAverage},
+                                                      {"levels luminance", LevelLuminance}};
+    for (const auto& t : levelTypes) {
+        const int type = t.second;
+        all.push_back({t.first,
+                       [type](const Images& im, Work& w) {
+                           static KvHistogramData source, levels, display;
+                           histogramOf(im.a, type, source);
+                           std::memcpy(w.out.bits(), im.a.constBits(), size_t(im.a.sizeInBytes()));
+                           levelsAdjust(w.out, type, 0.1f, 0.4f, 0.9f, source, levels, display);
+                       },
+                       [](const Images& im, Work& w) {
+                           std::memcpy(w.out.bits(), im.a.constBits(), size_t(im.a.sizeInBytes()));
+                           lutPeer(im, w);
+                       }});
+    }
+    const std::pair<const char*, int> histogramTypes[] = {{"histogram value", LevelValue},
+                                                          {"histogram luminance", LevelLuminance}};
+    for (const auto& t : histogramTypes) {
+        const int type = t.second;
+        const bool luminance = type == LevelLuminance;
+        all.push_back(
+            {t.first,
+             [type](const Images& im, Work&) {
+                 KvHistogramData h;
+                 histogramOf(im.a, type, h);
+                 benchmark::DoNotOptimize(h.maxCount());
+             },
+             [luminance](const Images& im, Work& w) { histogramPeer(im, w, luminance); }});
+    }
+    const std::pair<const char*, int> filterCases[] = {{"blur", KvFilterBlur},
+                                                       {"soften", KvFilterSoften},
+                                                       {"sharpen", KvFilterSharpen},
+                                                       {"edge detect", KvFilterEdgeDetect},
+                                                       {"emboss", KvFilterEmboss}};
+    for (const auto& f : filterCases) {
+        const int pos = f.second;
+        all.push_back({f.first,
+                       [pos](const Images& im, Work& w) {
+                           filterAtPosition(filters(), pos)->applyFilter(&im.a, &w.out, 0);
+                       },
+                       [pos](const Images& im, Work& w) {
+                           static const cv::Mat kernel = kernelOf(pos);
+                           cv::filter2D(im.matA, w.m1, -1, kernel, cv::Point(-1, -1), 0.0,
+                                        cv::BORDER_REPLICATE);
+                       }});
+    }
+    all.push_back(
+        {"gray",
+         [](const Images& im, Work& w) {
+             filterAtPosition(filters(), KvFilterConvertToGray)->applyFilter(&im.a, &w.out, 0);
+         },
+         [](const Images& im, Work& w) { cv::cvtColor(im.matA, w.m1, cv::COLOR_BGRA2GRAY); }});
+    all.push_back(
+        {"invert",
+         [](const Images& im, Work& w) {
+             filterAtPosition(filters(), KvFilterInvertColors)->applyFilter(&im.a, &w.out, 0);
+         },
+         [](const Images& im, Work& w) { cv::bitwise_not(im.matA, w.m1); }});
+    all.push_back(
+        {"rotate 90", [](const Images& im, Work& w) { orient(im.a, w.out, 0, 1); },
+         [](const Images& im, Work& w) { cv::rotate(im.matA, w.m1, cv::ROTATE_90_CLOCKWISE); }});
+    all.push_back({"restore alpha", [](const Images& im, Work& w) { restoreAlpha(im.b, w.out); },
+                   [](const Images& im, Work& w) {
+                       const int fromTo[] = {3, 3};
+                       w.m1 = im.matA.clone();
+                       cv::mixChannels(&im.matB, 1, &w.m1, 1, fromTo, 1);
+                   }});
+    const std::pair<const char*, int> blendCases[] = {{"blend multiply", BlendMultiply},
+                                                      {"blend add", BlendAdd},
+                                                      {"blend subtract", BlendSubtract},
+                                                      {"blend overlay", BlendOverlay}};
+    for (const auto& b : blendCases) {
+        const int type = b.second;
+        all.push_back({b.first,
+                       [type](const Images& im, Work& w) {
+                           KvBlendSettings s;
+                           s.type = type;
+                           s.strength = 0.7f;
+                           blendImages(im.a, im.b, w.out, s);
+                       },
+                       [type](const Images& im, Work& w) {
+                           if (type == BlendMultiply)
+                               cv::multiply(im.matA, im.matB, w.m1, 1.0 / 255.0);
+                           else if (type == BlendSubtract)
+                               cv::subtract(im.matA, im.matB, w.m1);
+                           else
+                               cv::addWeighted(im.matA, 0.3, im.matB, 0.7, 0.0, w.m1);
+                       }});
+    }
+    all.push_back({"refresh rgb+brightness+levels",
+                   [](const Images& im, Work&) {
+                       benchmark::DoNotOptimize(
+                           runRefresh(refreshFor(im, false), false).constBits());
+                   },
+                   Stage(), true});
+    all.push_back({"refresh hsv+sharpen",
+                   [](const Images& im, Work&) {
+                       benchmark::DoNotOptimize(runRefresh(refreshFor(im, true), true).constBits());
+                   },
+                   Stage(), true});
+    return all;
+}
+
+// Names are "group/stage/size/image/threads".
+std::string caseName(const std::string& group, const std::string& stage, int size, bool render,
+                     int threads)
+{
+    return group + "/" + stage + "/" + std::to_string(size) + "/" + (render ? "render" : "noise")
+        + "/" + std::to_string(threads);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) {
+                std::string name = run.benchmark_name();
+                const std::string suffix = "/real_time";
+                if (name.size() > suffix.size()
+                    && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                    name.resize(name.size() - suffix.size());
+                times[name].push_back(run.GetAdjustedRealTime());
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double median(const std::string& name) const
+    {
+        const auto it = times.find(name);
+        if (it == times.end() || it->second.empty())
+            return 0.0;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+
+    std::map<std::string, std::vector<double>> times;
+};
+
+std::string ratio(double a, double b)
+{
+    if (a <= 0.0 || b <= 0.0)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, a / b >= 100.0 ? "%.0f" : "%.2f", a / b);
+    return text;
+}
+
+// The slow form of a refresh (scalar lanes, one thread) gives the same words
+// as the fast one?
+bool refreshFormsAgree(const Images& im, bool hsv)
+{
+    Refresh fast, slow;
+    setUpRefresh(fast, im, hsv);
+    setUpRefresh(slow, im, hsv);
+    const QImage a = runRefresh(fast, hsv).copy();
+    const KvLanePath widest = lanePath();
+    setLanePath(KvLanePath::Scalar);
+    setThreadCount(1);
+    const QImage b = runRefresh(slow, hsv).copy();
+    setLanePath(widest);
+    setThreadCount(0);
+    return a == b && a.size() == im.a.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    const int cores = threadCount();
+    std::vector<int> threadCounts = {1};
+    if (cores >= 8 && cores != 8)
+        threadCounts.push_back(8);
+    if (cores > 1)
+        threadCounts.push_back(cores);
+    const bool small = qEnvironmentVariableIsSet("KV_BENCH_SIZE");
+    const std::vector<int> sizes = small ? std::vector<int>{benchSize()}
+                                         : std::vector<int>{2048, 4096};
+    const std::vector<Case> all = cases();
+
+    for (int size : sizes) {
+        for (bool render : {false, true}) {
+            benchmark::RegisterBenchmark(caseName("memcpy", "-", size, render, 1).c_str(),
+                                         [size, render](benchmark::State& state) {
+                                             const Images& im = imagesFor(size, render);
+                                             QImage out(im.a.size(), im.a.format());
+                                             for (auto _ : state) {
+                                                 std::memcpy(out.bits(), im.a.constBits(),
+                                                             size_t(im.a.sizeInBytes()));
+                                                 benchmark::ClobberMemory();
+                                             }
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            for (const Case& c : all) {
+                auto run = [size, render](const Stage& stage, int threads, bool scalar) {
+                    return [stage, size, render, threads, scalar](benchmark::State& state) {
+                        const Images& im = imagesFor(size, render);
+                        Work w;
+                        w.out = im.a.copy();
+                        setThreadCount(threads);
+                        cv::setNumThreads(threads);
+                        const KvLanePath widest = widestLanePath();
+                        if (scalar)
+                            setLanePath(KvLanePath::Scalar);
+                        for (auto _ : state) {
+                            stage(im, w);
+                            benchmark::ClobberMemory();
+                        }
+                        setLanePath(widest);
+                        setThreadCount(0);
+                    };
+                };
+                for (int threads : threadCounts) {
+                    benchmark::RegisterBenchmark(
+                        caseName("ours", c.name, size, render, threads).c_str(),
+                        run(c.ours, threads, false))
+                        ->Unit(benchmark::kMillisecond)
+                        ->UseRealTime();
+                    if (c.peer)
+                        benchmark::RegisterBenchmark(
+                            caseName("opencv", c.name, size, render, threads).c_str(),
+                            run(c.peer, threads, false))
+                            ->Unit(benchmark::kMillisecond)
+                            ->UseRealTime();
+                }
+                if (c.chain)
+                    benchmark::RegisterBenchmark(caseName("slow", c.name, size, render, 1).c_str(),
+                                                 run(c.ours, 1, true))
+                        ->Unit(benchmark::kMillisecond)
+                        ->UseRealTime();
+            }
+        }
+    }
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const int n = threadCounts.back();
+    std::printf("\nRatios (%d cores; wall-clock medians of this run; lanes: %s)\n", cores,
+                lanePathName(widestLanePath()));
+    std::printf("%-30s %5s %-6s | %8s %8s %8s | %8s %8s | %8s %8s\n", "stage", "size", "image",
+                "1t/mcpy", "8t/mcpy", "Nt/mcpy", "1t/cv1", "Nt/cvN", "x on 8", "x on N");
+    bool agree = true;
+    for (int size : sizes) {
+        for (bool render : {false, true}) {
+            const double copy = reporter.median(caseName("memcpy", "-", size, render, 1));
+            for (const Case& c : all) {
+                auto t = [&](const char* group, int threads) {
+                    return reporter.median(caseName(group, c.name, size, render, threads));
+                };
+                const double one = t("ours", 1);
+                if (one <= 0.0)
+                    continue;
+                const double eight = t("ours", 8);
+                const double all = t("ours", n);
+                std::printf("%-30s %5d %-6s | %8s %8s %8s | %8s %8s | %8s %8s\n", c.name.c_str(),
+                            size, render ? "render" : "noise", ratio(one, copy).c_str(),
+                            ratio(eight, copy).c_str(), ratio(all, copy).c_str(),
+                            ratio(one, t("opencv", 1)).c_str(), ratio(all, t("opencv", n)).c_str(),
+                            ratio(one, eight).c_str(), ratio(one, all).c_str());
+                if (c.chain) {
+                    const bool same = refreshFormsAgree(imagesFor(size, render),
+                                                        c.name.find("hsv") != std::string::npos);
+                    agree = agree && same;
+                    std::printf("%-30s %5d %-6s | slow scalar form / fast 1t: %s, same words: %s\n",
+                                "", size, render ? "render" : "noise",
+                                ratio(t("slow", 1), one).c_str(), same ? "yes" : "NO");
+                }
+            }
+        }
+    }
+    benchmark::Shutdown();
+    return agree ? 0 : 1;
+}
