@@ -2,6 +2,7 @@
 // widgets (header, capture switch, thumbnail view and its commands).
 #include "album/rendalbumpane.h"
 
+#include "album/albumrefusals.h"
 #include "album/albumstore.h"
 #include "album/intsliderdlg.h"
 #include "album/rendalbumimageitem.h"
@@ -23,24 +24,16 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
-#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QStatusBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -108,20 +101,6 @@ bool createExclusive(const QString& path)
     ::fchmod(fd, kEntryFileMode);
     ::close(fd);
     return true;
-}
-
-// Why `path` gives no image, in words for the status bar.
-QString unreadableReason(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString file = info.fileName();
-    if (!info.exists())
-        return QStringLiteral("%1 is missing").arg(file);
-    if (!info.isFile())
-        return QStringLiteral("%1 is not a file").arg(file);
-    if (!QImageReader(path).canRead())
-        return QStringLiteral("%1 is not an image the album can read").arg(file);
-    return QStringLiteral("%1 cannot be read").arg(file);
 }
 
 // The thumbnail with a small pin mark in its top right corner.
@@ -312,11 +291,6 @@ bool KvRendAlbumPane::exceedsMaxDimension(const QString& path) const
     return size.isValid() && (size.width() > maxDimX || size.height() > maxDimY);
 }
 
-QString KvRendAlbumPane::limitText() const
-{
-    return maxDimX == maxDimY ? QString::number(maxDimX) : kvPixelSizeText(QSize(maxDimX, maxDimY));
-}
-
 int KvRendAlbumPane::addImage(QImage* image, QString& name)
 {
     if (!image || image->isNull())
@@ -333,12 +307,9 @@ int KvRendAlbumPane::addImage(QImage* image, QString& name)
 int KvRendAlbumPane::addEntry(const QImage& image, const QString& name,
                               const KvAlbumEntryDetails& given)
 {
-    lastRefusal.clear();
-    if (image.width() > maxDimX || image.height() > maxDimY) {
-        lastRefusal = QStringLiteral("%1 is over the %2 limit")
-                          .arg(kvPixelSizeText(image.size()), limitText());
+    lastRefusal = kvOverLimitReason(image.size(), maxDimX, maxDimY);
+    if (!lastRefusal.isEmpty())
         return -1;
-    }
     KvImageMgr* mgr = imageMgr();
     if (!mgr)
         return -1;
@@ -390,34 +361,36 @@ void KvRendAlbumPane::trimAlbum(int& newIndex)
     }
 }
 
-int KvRendAlbumPane::addRenderFile(const QString& path)
+int KvRendAlbumPane::addFile(const QString& path, const QString& name, KvAlbumEntryDetails details)
 {
-    if (!capture || path.isEmpty())
+    // A file over the limit is refused from its header, before its pixels
+    // are decoded.
+    lastRefusal = kvOverLimitReason(KvImageMgr::imageFileSize(path), maxDimX, maxDimY);
+    if (!lastRefusal.isEmpty())
         return -1;
-    KvImageMgr* mgr = imageMgr();
-    if (!mgr)
-        return -1;
-    const QString name = QStringLiteral("Render %1").arg(renderCount);
-    const QString refused = QStringLiteral("%1 not captured: %2").arg(name);
-    const QSize size = KvImageMgr::imageFileSize(path);
-    if (size.isValid() && (size.width() > maxDimX || size.height() > maxDimY)) {
-        refuse(refused.arg(
-            QStringLiteral("%1 is over the %2 limit").arg(kvPixelSizeText(size), limitText())));
-        return -1;
-    }
     QImage image;
-    if (mgr->loadImage(path, image, -1) != 0) {
-        refuse(refused.arg(unreadableReason(path)));
+    KvImageMgr* mgr = imageMgr();
+    if (!mgr || mgr->loadImage(path, image, -1) != 0) {
+        lastRefusal = kvUnreadableImageReason(path);
         return -1;
     }
-    KvAlbumEntryDetails details;
     details.captured = QDateTime::currentDateTime();
     details.sourceFile = QFileInfo(path).absoluteFilePath();
-    if (kvApp && kvApp->getRenderMgr() && kvApp->getRenderMgr()->getLastSavedRenderPath() == path)
-        details.renderMilliseconds = kvApp->getRenderMgr()->getLastRenderTime();
-    const int index = addEntry(image, name, details);
+    return addEntry(image, name, details);
+}
+
+int KvRendAlbumPane::addRenderFile(const QString& path)
+{
+    if (!capture || path.isEmpty() || !imageMgr())
+        return -1;
+    const QString name = QStringLiteral("Render %1").arg(renderCount);
+    KvAlbumEntryDetails details;
+    KvRenderMgr* renders = kvApp->getRenderMgr();
+    if (renders && renders->getLastSavedRenderPath() == path)
+        details.renderMilliseconds = renders->getLastRenderTime();
+    const int index = addFile(path, name, details);
     if (index < 0 && !lastRefusal.isEmpty())
-        refuse(refused.arg(lastRefusal));
+        refuse(QStringLiteral("%1 not captured: %2").arg(name, lastRefusal));
     else if (headerLabel)
         headerLabel->setToolTip(QString());
     return index;
@@ -425,43 +398,7 @@ int KvRendAlbumPane::addRenderFile(const QString& path)
 
 int KvRendAlbumPane::addImageFile(const QString& path)
 {
-    lastRefusal.clear();
-    KvImageMgr* mgr = imageMgr();
-    if (!mgr)
-        return -1;
-    const QSize size = KvImageMgr::imageFileSize(path);
-    if (size.isValid() && (size.width() > maxDimX || size.height() > maxDimY)) {
-        lastRefusal = QStringLiteral("%1 is over the %2 limit")
-                          .arg(kvPixelSizeText(size), limitText());
-        return -1;
-    }
-    QImage image;
-    if (!QFileInfo(path).isFile() || mgr->loadImage(path, image, -1) != 0) {
-        lastRefusal = unreadableReason(path);
-        return -1;
-    }
-    KvAlbumEntryDetails details;
-    details.captured = QDateTime::currentDateTime();
-    details.sourceFile = QFileInfo(path).absoluteFilePath();
-    return addEntry(image, KvFileIO::getBaseFileName(path), details);
-}
-
-int KvRendAlbumPane::addImageFiles(const QStringList& paths)
-{
-    int added = 0;
-    QStringList refusals;
-    for (const QString& path : paths) {
-        if (addImageFile(path) >= 0)
-            ++added;
-        else if (!lastRefusal.isEmpty())
-            refusals
-                << QStringLiteral("%1 not added: %2").arg(QFileInfo(path).fileName(), lastRefusal);
-    }
-    if (!refusals.isEmpty()) {
-        lastRefusal = refusals.join(QStringLiteral("; "));
-        showStatus(lastRefusal);
-    }
-    return added;
+    return addFile(path, KvFileIO::getBaseFileName(path), KvAlbumEntryDetails());
 }
 
 void KvRendAlbumPane::refuse(const QString& message)
@@ -770,89 +707,6 @@ void KvRendAlbumPane::renameWithDialog()
         renameImage(indexOf(target), name);
 }
 
-bool KvRendAlbumPane::eventFilter(QObject* watched, QEvent* event)
-{
-    if (iconView && watched == iconView
-        && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
-        return handleViewKey(static_cast<QKeyEvent*>(event));
-    if (iconView && watched == iconView->viewport())
-        return handleDrop(event);
-    return KvPane::eventFilter(watched, event);
-}
-
-bool KvRendAlbumPane::handleViewKey(QKeyEvent* event)
-{
-    enum class Command { None, Remove, Open, Copy, Rename };
-    Command command = Command::None;
-    if (event->matches(QKeySequence::Copy))
-        command = Command::Copy;
-    else if (event->modifiers() & ~Qt::KeypadModifier)
-        command = Command::None;
-    else if (event->key() == Qt::Key_Delete)
-        command = Command::Remove;
-    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        command = Command::Open;
-    else if (event->key() == Qt::Key_F2)
-        command = Command::Rename;
-    if (command == Command::None || currentIndex() < 0)
-        return false;
-    // Claimed before the host's shortcuts see it, run on the press.
-    event->accept();
-    if (event->type() == QEvent::ShortcutOverride)
-        return true;
-    switch (command) {
-    case Command::Remove:
-        editRemove();
-        break;
-    case Command::Open:
-        iconDoubleClicked(iconView->currentItem());
-        break;
-    case Command::Copy:
-        editCopyToClipboard();
-        break;
-    case Command::Rename:
-        renameWithDialog();
-        break;
-    case Command::None:
-        break;
-    }
-    return true;
-}
-
-bool KvRendAlbumPane::handleDrop(QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return false;
-    auto* drop = static_cast<QDropEvent*>(event);
-    // Only files from outside: the album's own thumbnails are not dropped back.
-    if (!drop->mimeData() || !drop->mimeData()->hasUrls()) {
-        drop->ignore();
-        return true;
-    }
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
-    if (type != QEvent::Drop)
-        return true;
-    QStringList paths;
-    QStringList refused;
-    for (const QUrl& url : drop->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-        else
-            refused << QStringLiteral("%1 not added: it is not a local file")
-                           .arg(url.toDisplayString());
-    }
-    addImageFiles(paths);
-    if (!refused.isEmpty()) {
-        if (!lastRefusal.isEmpty())
-            refused.prepend(lastRefusal);
-        lastRefusal = refused.join(QStringLiteral("; "));
-        showStatus(lastRefusal);
-    }
-    return true;
-}
-
 void KvRendAlbumPane::editViewImage(QImage* /*image*/, int /*position*/)
 {
     // The current entry decides; the arguments are kept for scripts.
@@ -1024,119 +878,4 @@ void KvRendAlbumPane::editRendSize()
 {
     editPrefsMaxRendSize();
     emit renderImageListChanged();
-}
-
-// ---- album kept between sessions -------------------------------------------
-
-bool KvRendAlbumPane::openKeptAlbum()
-{
-    auto opened = std::make_unique<KvAlbumStore>(KvAlbumStore::defaultFolder());
-    QString error;
-    if (!opened->open(&error))
-        return false;
-    store = std::move(opened);
-
-    // Saved entries are older than this session's: they come first.
-    QStringList problems;
-    const KvAlbumIndex saved = store->restore(&problems);
-    QList<KvRendAlbumImageItem*> restored;
-    for (const KvAlbumRecord& record : saved.records) {
-        auto* item = new KvRendAlbumImageItem(store->filePath(record.fileName), record.name);
-        item->setKept(record.kept);
-        item->setDetails(record.details);
-        item->makeThumbnail(iconSizeX, iconSizeY);
-        restored.append(item);
-    }
-    renderCount = std::max(renderCount, saved.renderCount);
-    moveEntriesTo(false);
-    imageList = restored + imageList;
-    saveIndex();
-    if (!problems.isEmpty())
-        showStatus(QStringLiteral("Render Album: %1").arg(problems.join(QStringLiteral("; "))));
-    if (!restored.isEmpty())
-        emit renderImageListChanged();
-    refresh();
-    return true;
-}
-
-void KvRendAlbumPane::moveEntriesTo(bool keepOld)
-{
-    // Entry files change folders; `store` decides where new files go, so it
-    // is set for the move into the kept album and cleared for the move out.
-    for (KvRendAlbumImageItem* item : qAsConst(imageList)) {
-        const QString path = reserveEntryFile(item->getName(),
-                                              QFileInfo(item->getFilePath()).suffix());
-        if (path.isEmpty())
-            continue;
-        const bool moved = keepOld ? item->copyFileTo(path) : item->moveFileTo(path);
-        if (!moved) {
-            QFile::remove(path);
-            showStatus(QStringLiteral("Render Album: %1 could not be moved to %2")
-                           .arg(item->getName(), QDir::toNativeSeparators(entryFolder())));
-        }
-    }
-}
-
-bool KvRendAlbumPane::setKeepAlbum(bool on)
-{
-    if (on == (store != nullptr) && on == isKeepingAlbum())
-        return false;
-    if (on) {
-        if (!store && !openKeptAlbum()) {
-            showStatus(QStringLiteral("The kept Render Album is in use by another host or cannot "
-                                      "be opened in %1")
-                           .arg(QDir::toNativeSeparators(KvAlbumStore::defaultFolder())));
-            return false;
-        }
-        keepAlbum = 1;
-        savePreference("KeepAlbum", keepAlbum);
-        return true;
-    }
-
-    if (store) {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Keep Album Between Sessions"),
-                        QStringLiteral("Keep the saved album for the next time the album is kept "
-                                       "between sessions, or discard it?\n\nThe entries of this "
-                                       "session stay until it ends either way."),
-                        QMessageBox::NoButton, this);
-        QPushButton* keepButton = box.addButton(QStringLiteral("Keep"), QMessageBox::AcceptRole);
-        QPushButton* discardButton = box.addButton(QStringLiteral("Discard"),
-                                                   QMessageBox::DestructiveRole);
-        box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(keepButton);
-        box.exec();
-        const bool keepSaved = box.clickedButton() == keepButton;
-        if (!keepSaved && box.clickedButton() != discardButton)
-            return false;
-        std::unique_ptr<KvAlbumStore> closing = std::move(store);
-        // Back to temporary files: copies when the saved album stays, the
-        // files themselves when it goes.
-        moveEntriesTo(keepSaved);
-        if (!keepSaved)
-            closing->removeIndex();
-    }
-    keepAlbum = 0;
-    savePreference("KeepAlbum", keepAlbum);
-    refresh();
-    return true;
-}
-
-void KvRendAlbumPane::saveIndex()
-{
-    if (!store)
-        return;
-    KvAlbumIndex index;
-    index.renderCount = renderCount;
-    for (const KvRendAlbumImageItem* item : qAsConst(imageList)) {
-        KvAlbumRecord record;
-        record.fileName = QFileInfo(item->getFilePath()).fileName();
-        record.name = item->getName();
-        record.kept = item->isKept();
-        record.details = item->getDetails();
-        index.records.append(record);
-    }
-    QString error;
-    if (!store->writeIndex(index, &error))
-        showStatus(
-            QStringLiteral("Render Album: the album index could not be written: %1").arg(error));
 }

@@ -162,11 +162,12 @@ private:
     int commandIndex() const;
     void removeEntry(int index);
     int addEntry(const QImage& image, const QString& name, const KvAlbumEntryDetails& details);
+    // Reads an image file and adds it; -1 with the reason in lastRefusal.
+    int addFile(const QString& path, const QString& name, KvAlbumEntryDetails details);
     void trimAlbum(int& newIndex);
     QString entryFilePath(const QString& name, const QString& suffix) const;
     QString reserveTempFile(const QString& name) const;
     QString reserveEntryFile(const QString& name, const QString& suffix) const;
-    QString limitText() const;
     void refuse(const QString& message);
     void showStatus(const QString& message) const;
     bool handleViewKey(QKeyEvent* event);
