@@ -211,6 +211,7 @@ void KvRendAlbumPane::buildWidgets()
     // Keys on a thumbnail, and image files dropped from outside.
     iconView->installEventFilter(this);
     iconView->setAcceptDrops(true);
+    iconView->viewport()->setAcceptDrops(true);
     iconView->viewport()->installEventFilter(this);
     vbox->addWidget(iconView);
 }

@@ -14,6 +14,7 @@ int KvRendAlbumPane::addImageFiles(const QStringList& paths)
 {
     int added = 0;
     QStringList refusals;
+    lastRefusal.clear();
     for (const QString& path : paths) {
         if (addImageFile(path) >= 0)
             ++added;
@@ -33,8 +34,9 @@ bool KvRendAlbumPane::eventFilter(QObject* watched, QEvent* event)
     if (iconView && watched == iconView
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
         return handleViewKey(static_cast<QKeyEvent*>(event));
-    if (iconView && watched == iconView->viewport())
-        return handleDrop(event);
+    // Drags arrive at the viewport, or at the view when the viewport passes them on.
+    if (iconView && (watched == iconView->viewport() || watched == iconView) && handleDrop(event))
+        return true;
     return KvPane::eventFilter(watched, event);
 }
 
