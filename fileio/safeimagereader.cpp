@@ -2,6 +2,7 @@
 #include "fileio/safeimagereader.h"
 
 #include "fileio/fileerrortext.h"
+#include "fileio/imageheadersize.h"
 #include "fileio/regularfilecheck.h"
 
 #include <QBuffer>
@@ -132,10 +133,13 @@ public:
     }
 
     QImageReader& reader() { return *m_reader; }
+    // The first bytes, for the formats whose reader does not tell the size.
+    QByteArray head() const { return m_head; }
 
 private:
     void makeReader(const QByteArray& format)
     {
+        m_head = m_device->peek(32);
         if (!format.isEmpty() && QImageReader::supportedImageFormats().contains(format)) {
             m_reader = std::make_unique<QImageReader>(m_device.get(), format);
             if (m_reader->canRead())
@@ -147,7 +151,14 @@ private:
 
     std::unique_ptr<QIODevice> m_device;
     std::unique_ptr<QImageReader> m_reader;
+    QByteArray m_head;
 };
+
+QSize claimedSize(OpenedImage& opened)
+{
+    const QSize size = opened.reader().size();
+    return size.isValid() ? size : kvHeaderClaimedSize(opened.reader().format(), opened.head());
+}
 
 } // namespace
 
@@ -166,7 +177,7 @@ QSize KvSafeImageReader::headerSize()
     if (!opened.open(m_inMemory, m_path, m_data, m_format, problem))
         return QSize();
     DecoderMessageScope messages;
-    return opened.reader().size();
+    return claimedSize(opened);
 }
 
 bool KvSafeImageReader::read(QImage& image)
@@ -180,7 +191,7 @@ bool KvSafeImageReader::read(QImage& image)
 
     DecoderMessageScope messages;
     QImageReader& reader = opened.reader();
-    const QSize size = reader.size();
+    const QSize size = claimedSize(opened);
     const auto tooLarge = [this](const QSize& s) {
         return s.width() > m_maxSize.width() || s.height() > m_maxSize.height();
     };

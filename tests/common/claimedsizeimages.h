@@ -80,4 +80,45 @@ inline QByteArray jpeg(int w, int h)
     return bytes;
 }
 
+inline void putLittleEndian16(QByteArray& bytes, int at, quint32 value)
+{
+    bytes[at] = char(value & 0xFF);
+    bytes[at + 1] = char((value >> 8) & 0xFF);
+}
+
+// Formats whose reader cannot tell the size before decoding; empty when
+// there is no writer for the format here.
+inline QByteArray tga(int w, int h)
+{
+    QByteArray bytes = encoded(QImage(1, 1, QImage::Format_RGB32), "tga");
+    if (bytes.size() >= 18) {
+        putLittleEndian16(bytes, 12, quint32(w));
+        putLittleEndian16(bytes, 14, quint32(h));
+    }
+    return bytes;
+}
+
+// The window xmin, ymin, xmax, ymax from offset 4.
+inline QByteArray pcx(int w, int h)
+{
+    QByteArray bytes = encoded(QImage(1, 1, QImage::Format_RGB32), "pcx");
+    if (bytes.size() >= 12) {
+        putLittleEndian16(bytes, 4, 0);
+        putLittleEndian16(bytes, 6, 0);
+        putLittleEndian16(bytes, 8, quint32(w - 1));
+        putLittleEndian16(bytes, 10, quint32(h - 1));
+    }
+    return bytes;
+}
+
+inline QByteArray sgi(int w, int h)
+{
+    QByteArray bytes = encoded(QImage(1, 1, QImage::Format_RGB32), "sgi");
+    if (bytes.size() >= 10) {
+        putBigEndian(bytes, 6, quint32(w), 2);
+        putBigEndian(bytes, 8, quint32(h), 2);
+    }
+    return bytes;
+}
+
 } // namespace claimed

@@ -313,6 +313,13 @@ void TestFileIo::refusesClaimedSizesBeforeDecoding_data()
         << claimed::png(45000, 45000, QImage::Format_Mono) << "png" << QSize(45000, 45000);
     QTest::newRow("bmp 13 x 16.7 M") << claimed::bmp(13, 16777215) << "bmp" << QSize(13, 16777215);
     QTest::newRow("png one side over") << claimed::png(16385, 2) << "png" << QSize(16385, 2);
+    // Their readers cannot tell the size; the header is read directly.
+    QTest::newRow("tga 65535 x 65535")
+        << claimed::tga(65535, 65535) << "tga" << QSize(65535, 65535);
+    QTest::newRow("pcx 65535 x 40000")
+        << claimed::pcx(65535, 40000) << "pcx" << QSize(65535, 40000);
+    QTest::newRow("sgi 60000 x 60000")
+        << claimed::sgi(60000, 60000) << "sgi" << QSize(60000, 60000);
 }
 
 void TestFileIo::refusesClaimedSizesBeforeDecoding()
@@ -320,6 +327,8 @@ void TestFileIo::refusesClaimedSizesBeforeDecoding()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, suffix);
     QFETCH(QSize, claimed);
+    if (bytes.isEmpty())
+        QSKIP("no writer for the format here");
     const QString file = path(QStringLiteral("huge.") + suffix);
     writeRaw(file, bytes);
     KvSafeImageReader reader(file);

@@ -1,0 +1,161 @@
+// A bounded fuzz run of the image loading path: seed files of every format
+// that can be written here (and a GIF made by hand) are cut short and
+// mutated from a fixed seed, and each case must give an image within the
+// limit or a clear error: no crash, no hang, no decoder's own wording.
+#include "fileio/imagefilewrite.h"
+#include "fileio/safeimagereader.h"
+
+#include <QtTest>
+
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// A 1 x 1 GIF: Qt reads GIF but cannot write it.
+const char kGifSeed[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
+                        ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+                        "D\x01\x00;";
+
+// Bounds what a mutated header may make the decoders allocate.
+const int kMaxSide = 2048;
+
+QImage seedImage()
+{
+    QImage image(24, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = qRgba(x * 10, y * 15, 255 - x * y, 128 + x * 5);
+    }
+    return image;
+}
+
+QByteArray encodedSeed(const QByteArray& format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    return writer.write(seedImage()) ? bytes : QByteArray();
+}
+
+// One seed's cases: cuts at header-sized and proportional lengths, flipped
+// bytes (half of them in the header), 16-bit header fields set to huge
+// values, and repeated or inserted runs.
+QList<QByteArray> casesOf(const QByteArray& seed, quint32 seedNumber)
+{
+    QList<QByteArray> cases;
+    const int n = seed.size();
+    std::set<int> cuts{0, 1, 2, 4, 8, 12, 16, 18, 24, 32, 54, n / 4, n / 2, 3 * n / 4, n - 1};
+    for (int cut : cuts) {
+        if (cut >= 0 && cut < n)
+            cases << seed.left(cut);
+    }
+    QRandomGenerator random(seedNumber);
+    const auto offset = [&](bool header) {
+        return int(random.bounded(header ? std::min(n, 64) : n));
+    };
+    for (int i = 0; i < 90; ++i) {
+        QByteArray bytes = seed;
+        const int flips = 1 + int(random.bounded(4));
+        for (int f = 0; f < flips; ++f) {
+            const int at = offset(i % 2 == 0);
+            bytes[at] = char(bytes[at] ^ char(1 + random.bounded(255)));
+        }
+        cases << bytes;
+    }
+    for (int i = 0; i < 30; ++i) {
+        QByteArray bytes = seed;
+        const int at = std::min(offset(true), n - 2);
+        bytes[at] = char(i % 2 ? 0x7F : 0xFF);
+        bytes[at + 1] = char(0xFF);
+        cases << bytes;
+    }
+    for (int i = 0; i < 5; ++i) {
+        QByteArray bytes = seed;
+        const int at = offset(false);
+        const int length = 1 + int(random.bounded(64));
+        bytes.insert(at,
+                     i % 2 ? seed.mid(at, length) : QByteArray(length, char(random.generate())));
+        cases << bytes;
+    }
+    return cases;
+}
+
+} // namespace
+
+class TestImageFuzz : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyCaseIsAnImageOrAClearError_data();
+    void everyCaseIsAnImageOrAClearError();
+};
+
+void TestImageFuzz::everyCaseIsAnImageOrAClearError_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("seed");
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    std::set<QByteArray> seen; // aliases (jpg and jpeg, tif and tiff) give the same seed
+    QStringList unseeded;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QByteArray seed = format == "gif" ? QByteArray(kGifSeed, int(sizeof kGifSeed) - 1)
+            : writable.contains(format)         ? encodedSeed(format)
+                                                : QByteArray();
+        if (seed.size() < 8) {
+            unseeded << QString::fromLatin1(format);
+            continue;
+        }
+        if (seen.insert(seed).second)
+            QTest::newRow(format.constData()) << format << seed;
+    }
+    qInfo("read here but without a seed: %s", qPrintable(unseeded.join(QLatin1Char(' '))));
+}
+
+void TestImageFuzz::everyCaseIsAnImageOrAClearError()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, seed);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("case.") + QString::fromLatin1(format));
+
+    const QList<QByteArray> cases = casesOf(seed, qChecksum(format.constData(), format.size()));
+    int images = 0;
+    for (int i = 0; i < cases.size(); ++i) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(cases[i]);
+        out.close();
+
+        KvSafeImageReader reader(file);
+        reader.setMaxSize(QSize(kMaxSide, kMaxSide));
+        QImage image;
+        const QString where =
+            QStringLiteral("case %1 of %2").arg(i).arg(QString::fromLatin1(format));
+        if (reader.read(image)) {
+            QVERIFY2(!image.isNull(), qPrintable(where));
+            QVERIFY2(image.width() <= kMaxSide && image.height() <= kMaxSide, qPrintable(where));
+            ++images;
+            continue;
+        }
+        const QString error = reader.errorString();
+        QVERIFY2(error.startsWith(QStringLiteral("cannot read '%1': ").arg(file))
+                     || error == QStringLiteral("not enough memory to read '%1'").arg(file),
+                 qPrintable(where + QLatin1String(": ") + error));
+        QVERIFY2(!error.contains(QLatin1String("Unknown error"))
+                     && !error.contains(QLatin1String("Bogus")),
+                 qPrintable(where + QLatin1String(": ") + error));
+    }
+    qInfo("%s: %d cases, %d images, %d clear errors", format.constData(), int(cases.size()), images,
+          int(cases.size()) - images);
+}
+
+QTEST_GUILESS_MAIN(TestImageFuzz)
+#include "test_imagefuzz.moc"
