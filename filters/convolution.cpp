@@ -6,40 +6,32 @@
 // with every operation in single precision. Terms with a zero weight add +0 or
 // -0 to a sum that is never -0, so leaving them out changes no bit; the other
 // terms keep their order. Alpha never reaches the output, so it is not summed.
-// Four columns go through each step at once: the same IEEE operations on each
-// lane as one at a time, so the result does not change.
 #include "filters/convolution.h"
 
+#include "imaging/lanepath.h"
 #include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 
 #include <QImage>
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+// The lane steps take and return wide vectors, but they are all inlined or
+// internal: no call crosses an ABI boundary, so the note is noise.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
 constexpr int kRadius = 2;
 constexpr int kSize = 5;
-constexpr int kLanes = 4;
-constexpr int kStep = 4 * kLanes; // columns per pass of convolveRow
-
-typedef float Lanes __attribute__((vector_size(kLanes * sizeof(float))));
-
-inline Lanes load(const float* p)
-{
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline void store(float* p, Lanes v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
+// Columns per pass of the widest convolveRow: every row buffer is padded to it.
+constexpr int kWidestStep = 64;
 
 struct Tap
 {
@@ -48,37 +40,6 @@ struct Tap
     float weight;
 };
 
-// The channels of one input row as three float planes, padded by kRadius
-// repeated border pixels on each side and by spare lanes at the end.
-struct PlanarRow
-{
-    int sourceRow = -1;
-    std::array<std::vector<float>, 3> plane;
-};
-
-struct ChannelTable
-{
-    float v[256];
-    ChannelTable()
-    {
-        for (int i = 0; i < 256; ++i)
-            v[i] = byteToFloat(i);
-    }
-};
-
-void fillPlanarRow(PlanarRow& row, const QRgb* line, int width, const ChannelTable& tbl)
-{
-    float* red = row.plane[0].data();
-    float* green = row.plane[1].data();
-    float* blue = row.plane[2].data();
-    for (int i = 0; i < width + 2 * kRadius; ++i) {
-        const QRgb p = line[std::clamp(i - kRadius, 0, width - 1)];
-        red[i] = tbl.v[qRed(p)];
-        green[i] = tbl.v[qGreen(p)];
-        blue[i] = tbl.v[qBlue(p)];
-    }
-}
-
 // A tap's input plane, already moved by its horizontal offset, and its weight.
 struct TapSource
 {
@@ -86,37 +47,79 @@ struct TapSource
     float weight;
 };
 
-inline void finishLanes(float* out, Lanes sum, const float* o, float k, float s, float bias)
+inline int32_t truncOne(float v)
 {
-    const Lanes centre = load(o);
-    const Lanes f = sum * k;
-    Lanes r = (f - centre) * s + centre;
-    r = r * 255.0f + bias;
-    store(out, r);
+    return truncToInt(v);
 }
 
-// out[x] = ((sum * k - o[x]) * s + o[x]) * 255 + bias, with sum the taps'
-// products added in tap order. Four vectors at a time keep independent sums
-// in flight.
-inline void convolveRow(float* out, const TapSource* taps, int tapCount, const float* o, float k,
-                        float s, float bias, int paddedWidth)
+namespace scalar {
+#define KV_CONV_LANES 1
+#define KV_CONV_TRUNC(v) (IntLanes{truncOne(v[0])})
+#include "filters/convolutionrows.inc"
+#undef KV_CONV_TRUNC
+#undef KV_CONV_LANES
+} // namespace scalar
+
+namespace sse2 {
+#define KV_CONV_LANES 4
+#define KV_CONV_TRUNC(v) IntLanes(_mm_cvttps_epi32(__m128(v)))
+#include "filters/convolutionrows.inc"
+#undef KV_CONV_TRUNC
+#undef KV_CONV_LANES
+} // namespace sse2
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+#define KV_CONV_LANES 8
+#define KV_CONV_TRUNC(v) IntLanes(_mm256_cvttps_epi32(__m256(v)))
+#include "filters/convolutionrows.inc"
+#undef KV_CONV_TRUNC
+#undef KV_CONV_LANES
+} // namespace avx2
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw")
+namespace avx512 {
+#define KV_CONV_LANES 16
+#define KV_CONV_TRUNC(v) IntLanes(_mm512_maskz_cvttps_epi32(0xFFFF, __m512(v)))
+#include "filters/convolutionrows.inc"
+#undef KV_CONV_TRUNC
+#undef KV_CONV_LANES
+} // namespace avx512
+#pragma GCC pop_options
+
+// The row steps of one lane path.
+struct RowSteps
 {
-    for (int x = 0; x < paddedWidth; x += kStep) {
-        Lanes s0 = {}, s1 = {}, s2 = {}, s3 = {};
-        for (int t = 0; t < tapCount; ++t) {
-            const float* in = taps[t].in + x;
-            const float weight = taps[t].weight;
-            s0 = s0 + load(in) * weight;
-            s1 = s1 + load(in + kLanes) * weight;
-            s2 = s2 + load(in + 2 * kLanes) * weight;
-            s3 = s3 + load(in + 3 * kLanes) * weight;
-        }
-        finishLanes(out + x, s0, o + x, k, s, bias);
-        finishLanes(out + x + kLanes, s1, o + x + kLanes, k, s, bias);
-        finishLanes(out + x + 2 * kLanes, s2, o + x + 2 * kLanes, k, s, bias);
-        finishLanes(out + x + 3 * kLanes, s3, o + x + 3 * kLanes, k, s, bias);
+    void (*fill)(float*, float*, float*, const QRgb*, int);
+    void (*convolve)(float*, const TapSource*, int, const float*, float, float, float, int);
+    void (*pack)(QRgb*, const float*, const float*, const float*, int);
+};
+
+RowSteps rowSteps(KvLanePath path)
+{
+    switch (path) {
+    case KvLanePath::Scalar:
+        return {scalar::fillRow, scalar::convolveRow, scalar::packRow};
+    case KvLanePath::Sse2:
+        break;
+    case KvLanePath::Avx2:
+        return {avx2::fillRow, avx2::convolveRow, avx2::packRow};
+    case KvLanePath::Avx512:
+        return {avx512::fillRow, avx512::convolveRow, avx512::packRow};
     }
+    return {sse2::fillRow, sse2::convolveRow, sse2::packRow};
 }
+
+// The channels of one input row as three float planes, padded by kRadius
+// repeated border pixels on each side and by spare lanes at the end.
+struct PlanarRow
+{
+    int sourceRow = -1;
+    std::array<std::vector<float>, 3> plane;
+};
 
 } // namespace
 
@@ -141,8 +144,8 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
                 taps.push_back({dx, dy, weight});
         }
 
-    const ChannelTable tbl;
-    const int paddedWidth = (w + kStep - 1) / kStep * kStep;
+    const RowSteps steps = rowSteps(lanePath());
+    const int paddedWidth = (w + kWidestStep - 1) / kWidestStep * kWidestStep;
     const KvWritableRows outRows(dst);
     parallelRows(w, h, [&](const KvRowBand& band) {
         std::vector<TapSource> sources(taps.size());
@@ -160,7 +163,8 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
                 const int ys = std::clamp(y + dy, 0, h - 1);
                 PlanarRow& row = rows[ys % kSize];
                 if (row.sourceRow != ys) {
-                    fillPlanarRow(row, reinterpret_cast<const QRgb*>(in.constScanLine(ys)), w, tbl);
+                    steps.fill(row.plane[0].data(), row.plane[1].data(), row.plane[2].data(),
+                               reinterpret_cast<const QRgb*>(in.constScanLine(ys)), w);
                     row.sourceRow = ys;
                 }
             }
@@ -170,19 +174,12 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
                     const PlanarRow& row = rows[std::clamp(y + taps[t].dy, 0, h - 1) % kSize];
                     sources[t] = {row.plane[c].data() + taps[t].dx + kRadius, taps[t].weight};
                 }
-                convolveRow(sums[c].data(), sources.data(), int(taps.size()),
-                            rows[y % kSize].plane[c].data() + kRadius, k, strength, bias,
-                            paddedWidth);
+                steps.convolve(sums[c].data(), sources.data(), int(taps.size()),
+                               rows[y % kSize].plane[c].data() + kRadius, k, strength, bias,
+                               paddedWidth);
             }
 
-            QRgb* outLine = outRows[y];
-            const float* red = sums[0].data();
-            const float* green = sums[1].data();
-            const float* blue = sums[2].data();
-            for (int x = 0; x < w; ++x)
-                outLine[x] = packOpaque(clampChannel(truncToInt(red[x])),
-                                        clampChannel(truncToInt(green[x])),
-                                        clampChannel(truncToInt(blue[x])));
+            steps.pack(outRows[y], sums[0].data(), sums[1].data(), sums[2].data(), w);
         }
     });
 }

@@ -1,5 +1,6 @@
 // Image filters: convolution results, colour filters, options panels and the
 // standard filter lists.
+#include "filters/convolution.h"
 #include "filters/convolvematrix.h"
 #include "filters/filtermessagereporter.h"
 #include "filters/filterwidgets.h"
@@ -12,6 +13,7 @@
 #include "kvcore/kvmainwindow.h"
 #include "tests/common/kvtestfixture.h"
 
+#include "imaging/lanepath.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/threadcounts.h"
 
@@ -27,6 +29,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <random>
 
 namespace {
 
@@ -473,6 +476,46 @@ private slots:
             QImage dst;
             negate->applyFilter(&src, &dst, 0);
             QCOMPARE(imageBytes(dst), imageBytes(expected));
+        }
+    }
+
+    // Every vector path the processor runs gives the scalar path's words, on
+    // widths that leave every kind of remainder, with weights that overflow
+    // (a zero divisor) and a bias that pushes past 255.
+    void convolutionLanesEqualScalar()
+    {
+        std::mt19937 random(77u);
+        float weights[25];
+        for (float& w : weights)
+            w = float(int(random() % 21) - 10) / 3.0f;
+        struct Settings
+        {
+            float divisor, bias, strength;
+        };
+        const Settings settings[] = {
+            {7.0f, 0.0f, 1.0f}, {1.0f, 300.0f, 0.5f}, {0.0f, 0.0f, 1.0f}, {-3.0f, -20.0f, 0.3f}};
+        struct Restore
+        {
+            ~Restore() { setLanePath(widestLanePath()); }
+        } restore;
+        for (int width : {1, 3, 17, 64, 131}) {
+            const QImage image = seededNoise(width, 9, uint32_t(width), width % 2 == 1);
+            for (const Settings& st : settings) {
+                setLanePath(KvLanePath::Scalar);
+                QImage expected;
+                convolveImage5x5(image, expected, weights, st.divisor, st.bias, st.strength);
+                for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
+                    if (!setLanePath(path))
+                        continue;
+                    QImage actual;
+                    convolveImage5x5(image, actual, weights, st.divisor, st.bias, st.strength);
+                    QVERIFY2(imageBytes(actual) == imageBytes(expected),
+                             qPrintable(QStringLiteral("%1, width %2, divisor %3")
+                                            .arg(lanePathName(path))
+                                            .arg(width)
+                                            .arg(st.divisor)));
+                }
+            }
         }
     }
 
