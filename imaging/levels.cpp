@@ -234,6 +234,43 @@ template <int Type> void levelsByPixel(QImage& image, const KvLevelsCurve& curve
     mapInPlace(image, levelsOf);
 }
 
+// The types whose measure is a function of one byte of the pixel (a
+// channel, the lowest or highest channel, QColor's value or saturation):
+// their histogram counts that byte and moves each count to its bin after.
+template <int Type> constexpr bool measuresOneByte()
+{
+    return isChannelType(Type) || Type == LevelRgbLow || Type == LevelRgbHigh || Type == LevelValue
+        || Type == LevelSaturation;
+}
+
+template <int Type> int keyByteOf(QRgb p)
+{
+    if constexpr (Type == LevelRed)
+        return qRed(p);
+    else if constexpr (Type == LevelGreen)
+        return qGreen(p);
+    else if constexpr (Type == LevelBlue)
+        return qBlue(p);
+    else if constexpr (Type == LevelRgbLow)
+        return qMin(qMin(qRed(p), qGreen(p)), qBlue(p));
+    else if constexpr (Type == LevelSaturation)
+        return hsvSaturation(p);
+    else
+        return hsvValue(p); // also the highest channel
+}
+
+// The bin of each key byte, by the per-pixel formula on a pixel whose
+// channels and components all hold that byte.
+template <int Type> std::array<int, 256> binOfKeyByte()
+{
+    std::array<int, 256> bins{};
+    for (int k = 0; k < 256; ++k) {
+        const float f = byteToFloat(k);
+        bins[size_t(k)] = binOf(measureOf<Type>(KvFloatColor(f, f, f, 1.0f), 0, k, k));
+    }
+    return bins;
+}
+
 } // namespace
 
 void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram)
@@ -247,27 +284,41 @@ void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram)
     // n up to 2^24 and then stays there, so the result is the same.
     // Each band counts on its own; the bands are added up in order after.
     std::vector<std::array<qint64, 256>> bandCounts(size_t(rowBandCount(width, height)));
+    std::array<int, 256> binOfCount;
     dispatchLevelType(levelType, [&](auto tag) {
         constexpr int type = decltype(tag)::value;
-        auto binOfPixel = [](QRgb p) { return binOf(measureOfPixel<type>(p)); };
-        parallelRows(width, height, [&](const KvRowBand& band) {
-            std::array<qint64, 256>& counts = bandCounts[size_t(band.index)];
-            counts.fill(0);
-            KvRepeatCache<decltype(binOfPixel)> cached(binOfPixel);
-            for (int y = band.first; y < band.end; ++y) {
-                const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-                for (int x = 0; x < width; ++x)
-                    ++counts[size_t(cached(row[x] | mask))];
-            }
-        });
+        auto countRows = [&](auto keyOf) {
+            parallelRows(width, height, [&](const KvRowBand& band) {
+                std::array<qint64, 256>& counts = bandCounts[size_t(band.index)];
+                counts.fill(0);
+                // A byte is cheaper to take again than to look up.
+                constexpr bool cheap = measuresOneByte<type>();
+                using Key =
+                    std::conditional_t<cheap, decltype(keyOf), KvRepeatCache<decltype(keyOf)>>;
+                Key key(keyOf);
+                for (int y = band.first; y < band.end; ++y) {
+                    const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+                    for (int x = 0; x < width; ++x)
+                        ++counts[size_t(key(row[x] | mask))];
+                }
+            });
+        };
+        if constexpr (measuresOneByte<type>()) {
+            binOfCount = binOfKeyByte<type>();
+            countRows([](QRgb p) { return keyByteOf<type>(p); });
+        } else {
+            for (int i = 0; i < 256; ++i)
+                binOfCount[size_t(i)] = i;
+            countRows([](QRgb p) { return binOf(measureOfPixel<type>(p)); });
+        }
     });
-    for (int i = 0; i < 256; ++i) {
-        qint64 count = 0;
-        for (const std::array<qint64, 256>& counts : bandCounts)
-            count += counts[size_t(i)];
-        if (count > 0)
-            histogram.addToBin(i, float(qMin<qint64>(count, 1 << 24)));
-    }
+    std::array<qint64, 256> binCounts{};
+    for (const std::array<qint64, 256>& counts : bandCounts)
+        for (int i = 0; i < 256; ++i)
+            binCounts[size_t(binOfCount[size_t(i)])] += counts[size_t(i)];
+    for (int i = 0; i < 256; ++i)
+        if (binCounts[size_t(i)] > 0)
+            histogram.addToBin(i, float(qMin<qint64>(binCounts[size_t(i)], 1 << 24)));
     histogram.updateStats();
 }
 
