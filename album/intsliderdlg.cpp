@@ -51,6 +51,8 @@ KvIntSliderDlg::KvIntSliderDlg(QWidget* parent, int min, int max, int sensitivit
     slider->setTextEditable(true);
     slider->setShowLabel(true);
     layout->addWidget(slider, 1, 0, 1, 2);
+    // Return in the value field answers the dialog, as Accept does.
+    connect(slider, &KvSlider::valueEntered, this, &QDialog::accept);
 
     layout->setRowMinimumHeight(2, 10);
     layout->addWidget(buildButtonStrip(), 4, 0, 1, 2);

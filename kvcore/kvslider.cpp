@@ -443,6 +443,8 @@ bool KvSlider::eventFilter(QObject* watched, QEvent* event)
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
                 finishEditing(key != Qt::Key_Escape);
+                if (key != Qt::Key_Escape)
+                    emit valueEntered();
                 return true;
             }
         }

@@ -57,6 +57,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    // A typed value was committed with Return or Enter, so that a dialog can
+    // take that key as its own answer too.
+    void valueEntered();
+
 protected:
     virtual QSize calcMinSize() const;
     virtual QRect calcSliderRect() const;

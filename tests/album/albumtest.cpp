@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMetaMethod>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWhatsThis>
 #include <QtTest>
 
@@ -737,6 +739,50 @@ private slots:
                              QRegularExpression(QStringLiteral("editCopyToClipboard")));
         QMetaObject::invokeMethod(pane, "editCopyToClipboard");
         QCOMPARE(QApplication::clipboard()->image().size(), QSize(3, 3));
+    }
+
+    // Return in the value field takes the typed value and answers Accept;
+    // Escape there only leaves the field.
+    void returnInTheValueFieldAccepts_data()
+    {
+        QTest::addColumn<bool>("escapeFirst");
+        QTest::newRow("type and Return") << false;
+        QTest::newRow("Escape, then type and Return") << true;
+    }
+    void returnInTheValueFieldAccepts()
+    {
+        QFETCH(bool, escapeFirst);
+        pane = env->makePane();
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<KvIntSliderDlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            KvIntSlider* slider = dialog->getSlider();
+            const auto field = [slider] {
+                return slider->findChild<QLineEdit*>(QStringLiteral("KvSliderEdit"));
+            };
+            if (escapeFirst) {
+                QTest::keyClick(slider, Qt::Key_Return); // opens the field
+                QTest::keyClick(field(), Qt::Key_Escape);
+                QVERIFY(dialog->isVisible());
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            QTest::keyClick(slider, Qt::Key_Return);
+            QLineEdit* typed = field();
+            QVERIFY(typed);
+            QTest::keyClicks(typed, QStringLiteral("7"));
+            QTest::keyClick(typed, Qt::Key_Return);
+            // Without the fix the dialog would stay up: close it so the test ends.
+            QTimer::singleShot(0, [&stillOpen, open = QPointer<KvIntSliderDlg>(dialog)] {
+                stillOpen = open && open->isVisible();
+                if (stillOpen)
+                    open->reject();
+            });
+        });
+        QMetaObject::invokeMethod(pane, "editPrefsRendCnt");
+        QVERIFY(!stillOpen);
+        QCOMPARE(pane->getMaxImages(), 7);
     }
 
     // A settings file cannot ask for more than the preference dialogs offer.
