@@ -14,6 +14,7 @@
 #include "kvcore/kvintslider.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvrendermgr.h"
+#include "tests/common/imagewords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,16 +42,9 @@
 
 namespace {
 
-QImage flatImage(int w, int h, QRgb colour = 0xFF808080)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
 int addNamed(KvRendAlbumPane* pane, const QString& name, int w = 8, int h = 8)
 {
-    QImage image = flatImage(w, h);
+    QImage image = filled(w, h, 0xFF808080, QImage::Format_RGB32);
     QString n = name;
     return pane->addImage(&image, n);
 }
@@ -118,7 +112,7 @@ private slots:
     {
         pane = env->makePane();
         const QString file = env->writeImage(QStringLiteral("r.png"), 16, 12);
-        QImage image = flatImage(4, 4);
+        QImage image = filled(4, 4, 0xFF808080, QImage::Format_RGB32);
         QString name;
         QCOMPARE(pane->addImage(&image, name), 0);
         QCOMPARE(name, QStringLiteral("EditImage 0"));
@@ -426,7 +420,7 @@ private slots:
         }
         env->storeSetting(QStringLiteral("MaxImages"), 1);
         pane = env->makePane();
-        QImage image = flatImage(4, 4);
+        QImage image = filled(4, 4, 0xFF808080, QImage::Format_RGB32);
         QString name;
         QCOMPARE(pane->addImage(&image, name), 0);
         QCOMPARE(QFileInfo(pane->getImageItem(0)->getFilePath()).fileName(),
@@ -443,7 +437,7 @@ private slots:
         // read, nor to delete.
         const QString taken = pane->getImageItem(0)->getFilePath();
         QVERIFY(QFile::remove(taken));
-        QVERIFY(flatImage(5, 3, 0xFF0000FF).save(taken, "JPG"));
+        QVERIFY(filled(5, 3, 0xFF0000FF, QImage::Format_RGB32).save(taken, "JPG"));
         QImage read;
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("no longer this entry's file")));
@@ -733,7 +727,7 @@ private slots:
         QMetaObject::invokeMethod(pane, "fileSaveAs");
         QVERIFY(!asked);
 
-        const QImage marker = flatImage(3, 3, 0xFF112233);
+        const QImage marker = filled(3, 3, 0xFF112233, QImage::Format_RGB32);
         QApplication::clipboard()->setImage(marker);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("editCopyToClipboard")));
@@ -837,7 +831,7 @@ private slots:
         const mode_t oldMask = ::umask(0);
         pane = env->makePane();
         render(file);
-        QImage image = flatImage(4, 4);
+        QImage image = filled(4, 4, 0xFF808080, QImage::Format_RGB32);
         QString name = QStringLiteral("opened");
         pane->addImage(&image, name);
         ::umask(oldMask);

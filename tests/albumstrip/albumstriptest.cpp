@@ -13,6 +13,7 @@
 #include "kvcore/kvrendermgr.h"
 #include "tests/album/menuhelpers.h"
 #include "tests/common/claimedsizeimages.h"
+#include "tests/common/imagewords.h"
 #include "tests/common/kvtestfixture.h"
 
 #include <QApplication>
@@ -31,17 +32,10 @@
 
 namespace {
 
-QImage flatImage(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
 QString writeImage(const KvTestApp& app, const QString& name, int w, int h)
 {
     const QString file = app.filePath(name);
-    flatImage(w, h, 0xFF406080).save(file);
+    filled(w, h, 0xFF406080, QImage::Format_RGB32).save(file);
     return file;
 }
 
@@ -89,7 +83,7 @@ private:
     }
     void addEntry(const QString& name, int w, int h, QRgb colour = 0xFF808080)
     {
-        QImage image = flatImage(w, h, colour);
+        QImage image = filled(w, h, colour, QImage::Format_RGB32);
         QString n = name;
         QVERIFY(pane->addImage(&image, n) >= 0);
     }
@@ -327,7 +321,7 @@ private slots:
         QCOMPARE(KvApp::busyCursorDepth(), 0);
 
         editor->state.resultsZoom = 0.5f;
-        QApplication::clipboard()->setImage(flatImage(37, 23, 0xFF102030));
+        QApplication::clipboard()->setImage(filled(37, 23, 0xFF102030, QImage::Format_RGB32));
         editor->editPasteFromClipboard();
         QCOMPARE(editor->state.resultsZoom, 1.0f);
         QVERIFY(editor->zoomLabel->text().contains(QStringLiteral("100%")));
@@ -342,7 +336,7 @@ private slots:
         auto editor = openEditor();
         auto* small = new QMimeData;
         small->setData(QStringLiteral("image/png"),
-                       claimed::encoded(flatImage(3, 2, 0xFF405060), "png"));
+                       claimed::encoded(filled(3, 2, 0xFF405060, QImage::Format_RGB32), "png"));
         QApplication::clipboard()->setMimeData(small);
         editor->editPasteFromClipboard();
         QVERIFY(editor->state.resultImage);

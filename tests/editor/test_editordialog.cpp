@@ -30,6 +30,7 @@
 #include "imaging/pixel.h"
 #include "kvcore/kvdisplayscale.h"
 #include "kvcore/kvpanemgr.h"
+#include "tests/common/imagewords.h"
 #include "tests/common/kvtestfixture.h"
 #include "tests/editor/editordialogaccess.h"
 
@@ -39,13 +40,6 @@ const QRgb kColourA = 0xFF204060u;
 const QRgb kColourB = 0xFFA0C0E0u;
 const QRgb kLight = 0xFFC0C0C0u;
 const QRgb kDark = 0xFF808080u;
-
-QImage solid(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
 
 // Answers every modal message box while it is open and remembers what it said.
 class MessageCatcher
@@ -79,8 +73,8 @@ struct EditorRig
         if (withAlbum) {
             pane = new KvRendAlbumPane;
             host.mainWindow()->getPaneMgr()->addPane(pane);
-            QImage first = solid(64, 32, kColourA);
-            QImage second = solid(32, 64, kColourB);
+            QImage first = filled(64, 32, kColourA, QImage::Format_RGB32);
+            QImage second = filled(32, 64, kColourB, QImage::Format_RGB32);
             QString name0 = QStringLiteral("First");
             QString name1 = QStringLiteral("Second");
             pane->addImage(&first, name0);
@@ -372,13 +366,13 @@ void TestEditorDialog::resultLabelFollowsTheComposition()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(640, 480, kColourA));
+    a.loadLayer(0, filled(640, 480, kColourA, QImage::Format_RGB32));
     QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 640 X 480"));
     QCOMPARE(a.state().resultImage->size(), QSize(640, 480));
     QCOMPARE(a.state().resultImage->pixel(5, 5), kColourA);
 
     // Loading the Secondary while the Primary is active keeps showing the Primary.
-    a.loadLayer(1, solid(200, 100, kColourB));
+    a.loadLayer(1, filled(200, 100, kColourB, QImage::Format_RGB32));
     QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 640 X 480"));
     QVERIFY(a.thumbnail(1)->text().isEmpty());
     QCOMPARE(a.thumbnail(1)->pixmap(Qt::ReturnByValue).size(), QSize(91, 45));
@@ -388,7 +382,7 @@ void TestEditorDialog::suppressedRefreshRecomputesButLeavesTheView()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(640, 480, kColourA));
+    a.loadLayer(0, filled(640, 480, kColourA, QImage::Format_RGB32));
     const QImage shownBefore = a.resultsDisplay()->image();
 
     a.primary().setRotStep(1);
@@ -409,8 +403,8 @@ void TestEditorDialog::resetAllKeepsTheOtherLayer()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(40, 20, kColourA));
-    a.loadLayer(1, solid(40, 20, kColourB));
+    a.loadLayer(0, filled(40, 20, kColourA, QImage::Format_RGB32));
+    a.loadLayer(1, filled(40, 20, kColourB, QImage::Format_RGB32));
     a.primary().setRotStep(2);
     a.primary().setFlipDir(1);
     a.secondary().setFlipDir(2);
@@ -433,7 +427,7 @@ void TestEditorDialog::resetAllRecomputesTheValueHistogram()
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
     // Red 0x20 and value 0x60 fall in different bins.
-    const QImage image = solid(8, 4, kColourA);
+    const QImage image = filled(8, 4, kColourA, QImage::Format_RGB32);
     a.loadLayer(0, image);
     rig.editor->levelTypeChanged(1);
     QCOMPARE(a.primary().sourceHistogram()->bin(0x20), 32.0f);
@@ -450,7 +444,7 @@ void TestEditorDialog::adjustTabChangeRefreshesCompare()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(100, 50, kColourA));
+    a.loadLayer(0, filled(100, 50, kColourA, QImage::Format_RGB32));
     rig.chooseCompare(0, 2); // Result
     rig.chooseCompare(1, 2);
     QCOMPARE(a.compareDisplay()->image().size(), QSize(100, 50));
@@ -468,7 +462,7 @@ void TestEditorDialog::smallImageZoomsAboveTheFit()
     KvEditTextureDlgTest a = rig.access();
     KvLayerResultView* view = rig.view("resultsScrollView");
     QCOMPARE(view->contentsRect().size(), QSize(500, 500));
-    a.loadLayer(0, solid(320, 240, kColourA));
+    a.loadLayer(0, filled(320, 240, kColourA, QImage::Format_RGB32));
     QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 100% (320 X 240)"));
     QVERIFY(!rig.button("cmdZoomOutBtn")->isEnabled());
     // Smaller than the view, the picture sits in its middle.
@@ -483,7 +477,7 @@ void TestEditorDialog::smallImageZoomsAboveTheFit()
     QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 150% (480 X 360)"));
     QCOMPARE(a.resultsDisplay()->size(), QSize(480, 360));
     // A new result keeps the chosen zoom.
-    a.loadLayer(0, solid(320, 240, kColourB));
+    a.loadLayer(0, filled(320, 240, kColourB, QImage::Format_RGB32));
     QCOMPARE(a.state().resultsZoom, 1.5f);
     QCOMPARE(a.resultsDisplay()->size(), QSize(480, 360));
 
@@ -503,7 +497,7 @@ void TestEditorDialog::zoomKeys()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(320, 240, kColourA));
+    a.loadLayer(0, filled(320, 240, kColourA, QImage::Format_RGB32));
     QWidget* focus = rig.button("cmdResetAll");
     focus->setFocus();
     // Ctrl is the keys' own modifier, not the fine step.
@@ -527,7 +521,7 @@ void TestEditorDialog::zoomKeys()
     QVERIFY(rig.button("cmdZoomFitBtn")->toolTip().contains(QStringLiteral("Ctrl+0")));
 
     // The keys act on the page showing, and Ctrl+1 gives actual pixels.
-    a.loadLayer(0, solid(2000, 1000, kColourA));
+    a.loadLayer(0, filled(2000, 1000, kColourA, QImage::Format_RGB32));
     a.viewTabs()->setCurrentIndex(1);
     QCOMPARE(a.state().compareZoom, 0.25f);
     QTest::keyClick(focus, Qt::Key_1, Qt::ControlModifier);
@@ -541,7 +535,7 @@ void TestEditorDialog::ctrlWheelZoomsAboutTheCursor()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    QImage image = solid(320, 240, kColourA);
+    QImage image = filled(320, 240, kColourA, QImage::Format_RGB32);
     image.setPixel(200, 150, kColourB);
     a.loadLayer(0, image);
     KvLayerResultView* view = rig.view("resultsScrollView");
@@ -577,7 +571,7 @@ void TestEditorDialog::largeImageZoomsOutUntilItFits()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(2000, 1000, kColourA));
+    a.loadLayer(0, filled(2000, 1000, kColourA, QImage::Format_RGB32));
     QCOMPARE(rig.zoomText(), QStringLiteral("Zoom Level : 100% (2000 X 1000)"));
     QVERIFY(rig.view("resultsScrollView")->horizontalScrollBar()->maximum() > 0);
 
@@ -610,7 +604,7 @@ void TestEditorDialog::modifierSteps()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(2000, 1000, kColourA));
+    a.loadLayer(0, filled(2000, 1000, kColourA, QImage::Format_RGB32));
     rig.host.setModifiers(Qt::ControlModifier);
     rig.button("cmdZoomInBtn")->click();
     QCOMPARE(a.state().resultsZoom, 1.0f + 0.01f);
@@ -631,7 +625,7 @@ void TestEditorDialog::zoomLimitsSetTheButtons()
     QPushButton* zoomIn = rig.button("cmdZoomInBtn");
     QPushButton* zoomOut = rig.button("cmdZoomOutBtn");
 
-    a.loadLayer(0, solid(510, 510, kColourA));
+    a.loadLayer(0, filled(510, 510, kColourA, QImage::Format_RGB32));
     a.state().resultsZoom = 5.9f;
     zoomIn->click();
     QCOMPARE(a.state().resultsZoom, 6.0f);
@@ -641,7 +635,7 @@ void TestEditorDialog::zoomLimitsSetTheButtons()
     QVERIFY(zoomIn->isEnabled());
 
     // 0.1 is the floor: a picture that still does not fit keeps Zoom In on.
-    a.loadLayer(0, solid(5010, 10, kColourA));
+    a.loadLayer(0, filled(5010, 10, kColourA, QImage::Format_RGB32));
     a.state().resultsZoom = 0.15f;
     rig.host.setModifiers(Qt::AltModifier);
     zoomOut->click();
@@ -657,7 +651,7 @@ void TestEditorDialog::eachPageKeepsItsOwnZoom()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(2000, 1000, kColourA));
+    a.loadLayer(0, filled(2000, 1000, kColourA, QImage::Format_RGB32));
     rig.button("cmdZoomOutBtn")->click();
     QCOMPARE(a.state().resultsZoom, 0.75f);
 
@@ -681,7 +675,7 @@ void TestEditorDialog::dragPansTheView()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(2000, 1000, kColourA));
+    a.loadLayer(0, filled(2000, 1000, kColourA, QImage::Format_RGB32));
     KvLayerResultView* view = rig.view("resultsScrollView");
     QWidget* viewport = view->viewport();
     view->horizontalScrollBar()->setValue(300);
@@ -707,7 +701,7 @@ void TestEditorDialog::refusedAllocationLowersTheZoomOnce()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(600, 300, kColourA));
+    a.loadLayer(0, filled(600, 300, kColourA, QImage::Format_RGB32));
     a.state().resultsZoom = 3.75f;
     setZoomPixelLimit(qint64(2400) * 1200 - 1); // refuses 4.0, allows 3.5
     MessageCatcher catcher;
@@ -729,7 +723,7 @@ void TestEditorDialog::refusedAllocationAtTheLowestZoomStops()
     KvLayerResultView* view = rig.view("resultsScrollView");
     view->setFixedSize(50 + 2 * view->frameWidth(), 50 + 2 * view->frameWidth());
     QCoreApplication::processEvents();
-    a.loadLayer(0, solid(6000, 100, kColourA));
+    a.loadLayer(0, filled(6000, 100, kColourA, QImage::Format_RGB32));
     const QImage shownBefore = a.resultsDisplay()->image();
     a.state().resultsZoom = 0.5f;
     setZoomPixelLimit(1);
@@ -752,7 +746,7 @@ void TestEditorDialog::refusedAllocationAtTheLowestZoomStops()
 
 void TestEditorDialog::displayWidgetPaintsTheExposedPart()
 {
-    QImage image = solid(60, 20, kColourA);
+    QImage image = filled(60, 20, kColourA, QImage::Format_RGB32);
     for (int y = 0; y < 20; ++y)
         for (int x = 45; x < 60; ++x)
             image.setPixel(x, y, kColourB);
@@ -785,8 +779,8 @@ void TestEditorDialog::compareCanvasWipe()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(100, 50, kColourA));
-    a.loadLayer(1, solid(50, 100, kColourB));
+    a.loadLayer(0, filled(100, 50, kColourA, QImage::Format_RGB32));
+    a.loadLayer(1, filled(50, 100, kColourB, QImage::Format_RGB32));
     a.viewTabs()->setCurrentIndex(1);
     QCOMPARE(a.compareDisplay()->image().size(), QSize(100, 100));
     QCOMPARE(rig.comparePixel(10, 50), kColourA); // Primary, centred vertically
@@ -827,8 +821,8 @@ void TestEditorDialog::compareOpacity()
     QFETCH(QRgb, expected);
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(100, 50, kColourA));
-    a.loadLayer(1, solid(50, 100, kColourB));
+    a.loadLayer(0, filled(100, 50, kColourA, QImage::Format_RGB32));
+    a.loadLayer(1, filled(50, 100, kColourB, QImage::Format_RGB32));
     rig.chooseCompareType(0);
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(),
              QStringLiteral("Opacity"));
@@ -845,8 +839,8 @@ void TestEditorDialog::compareToggle()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(100, 50, kColourA));
-    a.loadLayer(1, solid(50, 100, kColourB));
+    a.loadLayer(0, filled(100, 50, kColourA, QImage::Format_RGB32));
+    a.loadLayer(1, filled(50, 100, kColourB, QImage::Format_RGB32));
     rig.chooseCompareType(3);
     QVERIFY(a.compareSlider()->isHidden());
     QVERIFY(!a.compareToggleButton()->isHidden());
@@ -871,7 +865,7 @@ void TestEditorDialog::compareOneSideEmpty()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(100, 50, kColourA));
+    a.loadLayer(0, filled(100, 50, kColourA, QImage::Format_RGB32));
     // Without an album there is no entry to read: that selector has no image.
     a.compareMenu(1)->insertItem(QStringLiteral("Missing"), 3);
     a.compareMenu(1)->actionForId(3)->trigger();
@@ -893,7 +887,7 @@ void TestEditorDialog::compareResultFollowsChanges()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(100, 50, kColourA));
+    a.loadLayer(0, filled(100, 50, kColourA, QImage::Format_RGB32));
     a.viewTabs()->setCurrentIndex(1);
     rig.chooseCompare(0, 2);
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(0))->text(), QStringLiteral("Result"));
@@ -910,8 +904,8 @@ void TestEditorDialog::compareFollowsTheSwap()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(100, 50, kColourA));
-    a.loadLayer(1, solid(50, 100, kColourB));
+    a.loadLayer(0, filled(100, 50, kColourA, QImage::Format_RGB32));
+    a.loadLayer(1, filled(50, 100, kColourB, QImage::Format_RGB32));
     a.viewTabs()->setCurrentIndex(1);
     rig.editor->blendChannelsSwap();
     // "Primary" is now the 50 x 100 image, on the left of the wipe. (The
@@ -940,7 +934,7 @@ void TestEditorDialog::albumChangeResetsAlbumSelectors()
     QVERIFY(!a.state().compareOwns0);
 
     // A change of the album drops the album choice and keeps the live one.
-    QImage third = solid(8, 8, kColourA);
+    QImage third = filled(8, 8, kColourA, QImage::Format_RGB32);
     QString name = QStringLiteral("Third");
     rig.pane->addImage(&third, name);
     QCOMPARE(a.state().compareChoice0, 1);
@@ -1045,7 +1039,7 @@ void TestEditorDialog::unreadableEntryChangesNothing()
 {
     EditorRig rig(-1, true);
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(20, 10, kColourA));
+    a.loadLayer(0, filled(20, 10, kColourA, QImage::Format_RGB32));
     a.primary().setFlipDir(1);
     QVERIFY(QFile::remove(rig.pane->getImageItem(1)->getFilePath()));
     rig.editor->imageMenu0Changed(1);
@@ -1086,7 +1080,7 @@ void TestEditorDialog::openedOnAnEntryTheLabelDescribesTheResults()
     auto* pane = new KvRendAlbumPane;
     host.mainWindow()->getPaneMgr()->addPane(pane);
     for (QSize size : {QSize(640, 480), QSize(2000, 1500)}) {
-        QImage render = solid(size.width(), size.height(), kColourA);
+        QImage render = filled(size.width(), size.height(), kColourA, QImage::Format_RGB32);
         QString name = QStringLiteral("Render");
         pane->addImage(&render, name);
     }
@@ -1150,8 +1144,8 @@ void TestEditorDialog::activeImageRadioButtons()
 {
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
-    a.loadLayer(0, solid(40, 20, kColourA));
-    a.loadLayer(1, solid(30, 60, kColourB));
+    a.loadLayer(0, filled(40, 20, kColourA, QImage::Format_RGB32));
+    a.loadLayer(1, filled(30, 60, kColourB, QImage::Format_RGB32));
     const QList<QRadioButton*> radios = rig.editor->findChildren<QRadioButton*>();
     QRadioButton* secondary = nullptr;
     for (QRadioButton* radio : radios)

@@ -23,15 +23,6 @@ QImage withPixels(int w, int h, const std::vector<std::pair<QPoint, QRgb>>& pixe
     return image;
 }
 
-std::vector<QRgb> wordsOf(const QImage& image)
-{
-    std::vector<QRgb> words;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            words.push_back(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
-    return words;
-}
-
 } // namespace
 
 class TestImageDiff : public QObject
@@ -171,10 +162,10 @@ void TestImageDiff::differencePicture()
     const QImage a = withPixels(3, 1, {{QPoint(1, 0), 0xFF000000u}, {QPoint(2, 0), 0xFF0000F0u}});
     const QImage b = withPixels(3, 1, {{QPoint(0, 0), 0xFF112233u}, {QPoint(2, 0), 0xFF0000E0u}},
                                 QImage::Format_ARGB32);
-    COMPARE_WORDS(wordsOf(differenceImage(a, b, 1)),
+    COMPARE_WORDS(storedWords(differenceImage(a, b, 1)),
                   std::vector<QRgb>({0xFF010203u, 0xFF102030u, 0xFF000010u}));
     // The gain multiplies, and stops at 255.
-    COMPARE_WORDS(wordsOf(differenceImage(a, b, 16)),
+    COMPARE_WORDS(storedWords(differenceImage(a, b, 16)),
                   std::vector<QRgb>({0xFF102030u, 0xFFFFFFFFu, 0xFF0000FFu}));
     // Over the overlap only.
     QCOMPARE(differenceImage(filled(4, 4, kBase), filled(2, 1, kBase), 1).size(), QSize(2, 1));
@@ -187,11 +178,11 @@ void TestImageDiff::highlightPicture()
     const int grey = qGray(kBase) / 2;
     const QRgb dim = qRgb(grey, grey, grey);
     // Differences of 5 and 16: a threshold of 5 lets the first pass.
-    COMPARE_WORDS(wordsOf(highlightImage(a, b, 5)),
+    COMPARE_WORDS(storedWords(highlightImage(a, b, 5)),
                   std::vector<QRgb>({dim, qRgb(127, 127, 127), kHighlightColour}));
-    COMPARE_WORDS(wordsOf(highlightImage(a, b, 0)),
+    COMPARE_WORDS(storedWords(highlightImage(a, b, 0)),
                   std::vector<QRgb>({dim, kHighlightColour, kHighlightColour}));
-    COMPARE_WORDS(wordsOf(highlightImage(a, b, 16)),
+    COMPARE_WORDS(storedWords(highlightImage(a, b, 16)),
                   std::vector<QRgb>({dim, qRgb(127, 127, 127), dim}));
 }
 
@@ -233,7 +224,7 @@ void TestImageDiff::sameFiguresOnAnyThreadCount()
     }
     b.setPixel(250, 200, a.pixel(250, 200) ^ 0xFF);
     b.setPixel(10, 240, a.pixel(10, 240) ^ 0xFF);
-    const auto words = [](const QImage& image) { return wordsOf(image); };
+    const auto words = [](const QImage& image) { return storedWords(image); };
 
     setThreadCount(1);
     const KvImageDiff one = diffImages(a, b, 3);

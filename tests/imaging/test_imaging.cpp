@@ -9,6 +9,7 @@
 #include "imaging/orientation.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvdisplayscale.h"
+#include "tests/common/imagewords.h"
 #include "tests/common/threadcounts.h"
 
 #include <QtTest>
@@ -27,35 +28,6 @@ namespace {
 
 const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-QImage imageOf(int width, const Words& words, QImage::Format format = QImage::Format_ARGB32)
-{
-    const int height = width > 0 ? words.size() / width : 0;
-    QImage image(width, height, format);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, words[y * width + x]);
-    return image;
-}
-
-Words wordsOf(const QImage& image)
-{
-    Words words;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            words << image.pixel(x, y);
-    return words;
-}
-
-QString hexWords(const Words& words)
-{
-    QStringList out;
-    for (quint32 w : words)
-        out << QString::number(w, 16).toUpper();
-    return out.join(' ');
-}
-
-#define COMPARE_WORDS(actual, expected) QCOMPARE(hexWords(actual), hexWords(expected))
 
 // Counts warnings while alive: kernels must not log inside pixel loops.
 class WarningCounter
@@ -437,11 +409,11 @@ void TestImaging::colorAdjust()
     QFETCH(float, c3);
     QFETCH(quint32, expected);
     WarningCounter warnings;
-    QImage image = imageOf(1, {pixel});
+    QImage image = wordsImage(1, {pixel});
     ::colorAdjust(image, image, type, c1, c2, c3);
     QCOMPARE(QString::number(image.pixel(0, 0), 16), QString::number(expected, 16));
     // A separate destination gets the same result and the source stays.
-    const QImage src = imageOf(1, {pixel});
+    const QImage src = wordsImage(1, {pixel});
     QImage dst(1, 1, QImage::Format_ARGB32);
     ::colorAdjust(src, dst, type, c1, c2, c3);
     QCOMPARE(dst.pixel(0, 0), QRgb(expected));
@@ -451,9 +423,9 @@ void TestImaging::colorAdjust()
 
 void TestImaging::colorAdjustOtherTypeLeavesImage()
 {
-    QImage image = imageOf(2, {0x80102030, 0xFF405060});
+    QImage image = wordsImage(2, {0x80102030, 0xFF405060});
     ::colorAdjust(image, image, 2, 2.0f, 2.0f, 2.0f);
-    COMPARE_WORDS(wordsOf(image), Words({0x80102030, 0xFF405060}));
+    COMPARE_WORDS(pixelWords<Words>(image), Words({0x80102030, 0xFF405060}));
 }
 
 void TestImaging::brightAdjust_data()
@@ -488,7 +460,7 @@ void TestImaging::brightAdjust()
     QFETCH(float, gamma);
     QFETCH(quint32, expected);
     WarningCounter warnings;
-    QImage image = imageOf(1, {pixel});
+    QImage image = wordsImage(1, {pixel});
     const float offset = (gamma - 1.0f) * 0.5f;
     ::brightAdjust(image, image, contrast, brightness, offset);
     QCOMPARE(QString::number(image.pixel(0, 0), 16), QString::number(expected, 16));
@@ -497,24 +469,24 @@ void TestImaging::brightAdjust()
 
 void TestImaging::alphaSurvivesStages()
 {
-    const QImage source = imageOf(2, {0x80FF4000, 0x00204060});
+    const QImage source = wordsImage(2, {0x80FF4000, 0x00204060});
     QImage adjusted = source.copy();
     ::colorAdjust(adjusted, adjusted, 0, 0.5f, 1.0f, 1.0f);
     ::brightAdjust(adjusted, adjusted, 1.0f, 2.0f, 0.0f);
     QCOMPARE(qAlpha(adjusted.pixel(0, 0)), 255);
     restoreAlpha(source, adjusted);
-    COMPARE_WORDS(wordsOf(adjusted), Words({0x80FE8000, 0x002080C0}));
+    COMPARE_WORDS(pixelWords<Words>(adjusted), Words({0x80FE8000, 0x002080C0}));
 }
 
 void TestImaging::restoreAlphaCoversOverlapOnly()
 {
-    const QImage source = imageOf(1, {0x11000000});
-    QImage adjusted = imageOf(2, {0xFF102030, 0xFF405060});
+    const QImage source = wordsImage(1, {0x11000000});
+    QImage adjusted = wordsImage(2, {0xFF102030, 0xFF405060});
     restoreAlpha(source, adjusted);
-    COMPARE_WORDS(wordsOf(adjusted), Words({0x11102030, 0xFF405060}));
+    COMPARE_WORDS(pixelWords<Words>(adjusted), Words({0x11102030, 0xFF405060}));
     // A source without alpha gives 255.
-    QImage rgb = imageOf(1, {0x11223344}, QImage::Format_RGB32);
-    QImage target = imageOf(1, {0x00405060});
+    QImage rgb = wordsImage(1, {0x11223344}, QImage::Format_RGB32);
+    QImage target = wordsImage(1, {0x00405060});
     restoreAlpha(rgb, target);
     QCOMPARE(target.pixel(0, 0), QRgb(0xFF405060));
 }
@@ -533,7 +505,7 @@ void TestImaging::rgb32RowsReadOpaque()
                    display);
     QCOMPARE(image.pixel(0, 0), QRgb(0xFFFF0000));
     QCOMPARE(reinterpret_cast<const QRgb*>(image.constScanLine(0))[0] >> 24, 0xFFu);
-    QImage out = imageOf(1, {0});
+    QImage out = wordsImage(1, {0});
     KvBlendSettings add;
     add.type = BlendAdd;
     add.strength = 0.0f;
@@ -545,7 +517,7 @@ void TestImaging::rgb32RowsReadOpaque()
 // those words raw.
 void TestImaging::premultipliedReadsPlainWords()
 {
-    const QImage image = imageOf(1, {0x80FF0000})
+    const QImage image = wordsImage(1, {0x80FF0000})
                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     KvHistogramData histogram;
     ::histogramOf(image, LevelRed, histogram);
@@ -575,7 +547,7 @@ void TestImaging::emptyImagesGiveEmptyResults()
     QVERIFY(::fitSecondary(none, 4, 4, fit).isNull());
     // A blend with an empty Secondary shows the Primary; with an empty
     // Primary there is nothing to write.
-    const QImage primary = imageOf(1, {0x80102030});
+    const QImage primary = wordsImage(1, {0x80102030});
     QImage out = primary.copy();
     blendImages(primary, none, out, fit);
     QCOMPARE(out.pixel(0, 0), QRgb(0xFF102030));
@@ -604,18 +576,18 @@ void TestImaging::pixelsDependOnThemselvesOnly()
         };
     }
     for (int k = 0; k < all.size(); ++k) {
-        QImage whole = imageOf(row.size(), row);
+        QImage whole = wordsImage(row.size(), row);
         all[k](whole);
         Words single;
         for (quint32 word : row) {
-            QImage one = imageOf(1, {word});
+            QImage one = wordsImage(1, {word});
             all[k](one);
             single << one.pixel(0, 0);
         }
-        QVERIFY2(wordsOf(whole) == single,
+        QVERIFY2(pixelWords<Words>(whole) == single,
                  qPrintable(QString("kernel %1: %2 / %3")
                                 .arg(k)
-                                .arg(hexWords(wordsOf(whole)), hexWords(single))));
+                                .arg(hexWords(pixelWords<Words>(whole)), hexWords(single))));
     }
     // The blends without a ramp: each pixel from its own pair of words.
     Words reversed = row;
@@ -624,24 +596,24 @@ void TestImaging::pixelsDependOnThemselvesOnly()
         KvBlendSettings settings;
         settings.type = type;
         settings.strength = 0.6f;
-        const QImage a = imageOf(row.size(), row);
+        const QImage a = wordsImage(row.size(), row);
         QImage whole = a.copy();
-        blendImages(a, imageOf(row.size(), reversed), whole, settings);
+        blendImages(a, wordsImage(row.size(), reversed), whole, settings);
         Words single;
         for (int i = 0; i < row.size(); ++i) {
-            const QImage one = imageOf(1, {row[i]});
+            const QImage one = wordsImage(1, {row[i]});
             QImage oneOut = one.copy();
-            blendImages(one, imageOf(1, {reversed[i]}), oneOut, settings);
+            blendImages(one, wordsImage(1, {reversed[i]}), oneOut, settings);
             single << oneOut.pixel(0, 0);
         }
-        COMPARE_WORDS(wordsOf(whole), single);
+        COMPARE_WORDS(pixelWords<Words>(whole), single);
     }
     for (int type = -1; type <= 9; ++type) {
         KvHistogramData whole, one;
-        ::histogramOf(imageOf(row.size(), row), type, whole);
+        ::histogramOf(wordsImage(row.size(), row), type, whole);
         QVector<float> sum(256, 0.0f);
         for (quint32 word : row) {
-            ::histogramOf(imageOf(1, {word}), type, one);
+            ::histogramOf(wordsImage(1, {word}), type, one);
             for (int i = 0; i < 256; ++i)
                 sum[i] += one.bin(i);
         }
@@ -725,28 +697,29 @@ void TestImaging::histogramOf_data()
     QTest::addColumn<QVector<int>>("occupied");
     QTest::addColumn<float>("lowPos");
     QTest::addColumn<float>("highPos");
-    const QImage blackWhite = imageOf(2, {0xFF000000, 0xFFFFFFFF});
+    const QImage blackWhite = wordsImage(2, {0xFF000000, 0xFFFFFFFF});
     QTest::newRow("black and white, Value")
         << blackWhite << int(LevelValue) << QVector<int>({0, 255}) << 0.0f << 1.0f;
     QTest::newRow("empty image") << QImage() << int(LevelValue) << QVector<int>() << 256.0f / 255.0f
                                  << -1.0f / 255.0f;
     QTest::newRow("grey hue lands in bin 0")
-        << imageOf(1, {0xFF808080}) << int(LevelHue) << QVector<int>({0}) << 0.0f << 0.0f;
-    QTest::newRow("blue hue") << imageOf(1, {0xFF0000FF}) << int(LevelHue) << QVector<int>({170})
+        << wordsImage(1, {0xFF808080}) << int(LevelHue) << QVector<int>({0}) << 0.0f << 0.0f;
+    QTest::newRow("blue hue") << wordsImage(1, {0xFF0000FF}) << int(LevelHue) << QVector<int>({170})
                               << 170.0f / 255.0f << 170.0f / 255.0f;
-    QTest::newRow("white luminance above 1")
-        << imageOf(1, {0xFFFFFFFF}) << int(LevelLuminance) << QVector<int>({255}) << 1.0f << 1.0f;
+    QTest::newRow("white luminance above 1") << wordsImage(1, {0xFFFFFFFF}) << int(LevelLuminance)
+                                             << QVector<int>({255}) << 1.0f << 1.0f;
     QTest::newRow("unknown id is luminance")
-        << imageOf(1, {0xFF0000FF}) << -3 << QVector<int>({29}) << 29.0f / 255.0f << 29.0f / 255.0f;
-    QTest::newRow("RGB Low") << imageOf(1, {0xFF804020}) << int(LevelRgbLow) << QVector<int>({32})
-                             << 32.0f / 255.0f << 32.0f / 255.0f;
-    QTest::newRow("RGB High") << imageOf(1, {0xFF804020}) << int(LevelRgbHigh)
+        << wordsImage(1, {0xFF0000FF}) << -3 << QVector<int>({29}) << 29.0f / 255.0f
+        << 29.0f / 255.0f;
+    QTest::newRow("RGB Low") << wordsImage(1, {0xFF804020}) << int(LevelRgbLow)
+                             << QVector<int>({32}) << 32.0f / 255.0f << 32.0f / 255.0f;
+    QTest::newRow("RGB High") << wordsImage(1, {0xFF804020}) << int(LevelRgbHigh)
                               << QVector<int>({128}) << 128.0f / 255.0f << 128.0f / 255.0f;
-    QTest::newRow("average") << imageOf(1, {0xFF804020}) << int(LevelRgbAverage)
+    QTest::newRow("average") << wordsImage(1, {0xFF804020}) << int(LevelRgbAverage)
                              << QVector<int>({74}) << 74.0f / 255.0f << 74.0f / 255.0f;
-    QTest::newRow("saturation") << imageOf(1, {0xFF804020}) << int(LevelSaturation)
+    QTest::newRow("saturation") << wordsImage(1, {0xFF804020}) << int(LevelSaturation)
                                 << QVector<int>({191}) << 191.0f / 255.0f << 191.0f / 255.0f;
-    QTest::newRow("green") << imageOf(1, {0xFF804020}) << int(LevelGreen) << QVector<int>({64})
+    QTest::newRow("green") << wordsImage(1, {0xFF804020}) << int(LevelGreen) << QVector<int>({64})
                            << 64.0f / 255.0f << 64.0f / 255.0f;
 }
 
@@ -868,11 +841,11 @@ void TestImaging::levelsAdjust()
     QFETCH(float, max);
     QFETCH(Words, expected);
     WarningCounter warnings;
-    QImage image = imageOf(pixels.size(), pixels);
+    QImage image = wordsImage(pixels.size(), pixels);
     KvHistogramData source, levels, display;
     ::histogramOf(image, type, source);
     ::levelsAdjust(image, type, min, mid, max, source, levels, display);
-    COMPARE_WORDS(wordsOf(image), expected);
+    COMPARE_WORDS(pixelWords<Words>(image), expected);
     QCOMPARE(warnings.count(), 0);
 }
 
@@ -924,11 +897,11 @@ void TestImaging::levelsAtDefaultsKeepPrimaries()
     const Words mixed = {0xFF000000, 0xFFFFFFFF, 0xFF804020, 0xFF123456, 0x80C0A0E0, 0xFF010203};
     for (int type = 0; type <= 8; ++type) {
         const Words& pixels = type >= LevelHue ? primaries : mixed;
-        QImage image = imageOf(pixels.size(), pixels);
+        QImage image = wordsImage(pixels.size(), pixels);
         KvHistogramData source, levels, display;
         ::histogramOf(image, type, source);
         ::levelsAdjust(image, type, 0.0f, 0.5f, 1.0f, source, levels, display);
-        COMPARE_WORDS(wordsOf(image), pixels);
+        COMPARE_WORDS(pixelWords<Words>(image), pixels);
     }
 }
 
@@ -963,18 +936,18 @@ void TestImaging::orient()
     Words want;
     for (quint32 w : expected)
         want << (0x80000000u | w);
-    QImage image = imageOf(3, src);
+    QImage image = wordsImage(3, src);
     ::orient(image, image, flip, rot);
     QCOMPARE(image.width(), width);
-    COMPARE_WORDS(wordsOf(image), want);
+    COMPARE_WORDS(pixelWords<Words>(image), want);
 }
 
 void TestImaging::orientKeepsDstForUnknownFlip()
 {
-    const QImage src = imageOf(2, {1, 2});
-    QImage dst = imageOf(1, {0xFF000001, 0xFF000002});
+    const QImage src = wordsImage(2, {1, 2});
+    QImage dst = wordsImage(1, {0xFF000001, 0xFF000002});
     ::orient(src, dst, 5, 1);
-    COMPARE_WORDS(wordsOf(dst), Words({0xFF000002, 0xFF000001}));
+    COMPARE_WORDS(pixelWords<Words>(dst), Words({0xFF000002, 0xFF000001}));
 }
 
 void TestImaging::stepZoom_data()
@@ -1065,13 +1038,13 @@ void TestImaging::zoomScale()
     QFETCH(float, zoom);
     QFETCH(QSize, size);
     QFETCH(bool, refused);
-    const QImage image = imageOf(3, Words({1, 2, 3, 4, 5, 6, 7, 8, 9}).mid(0, 3 * height));
+    const QImage image = wordsImage(3, Words({1, 2, 3, 4, 5, 6, 7, 8, 9}).mid(0, 3 * height));
     const QImage shown = ::zoomScale(image, zoom);
     QCOMPARE(shown.width(), size.width());
     QCOMPARE(shown.height(), size.height());
     QCOMPARE(zoomAllocationRefused(image, zoom, shown), refused);
     if (zoom == 1.0f)
-        COMPARE_WORDS(wordsOf(shown), wordsOf(image));
+        COMPARE_WORDS(pixelWords<Words>(shown), pixelWords<Words>(image));
 }
 
 void TestImaging::zoomPixelLimitRefuses()
@@ -1176,11 +1149,11 @@ void TestImaging::blendPixels()
     // Vertical rows are laid out as a column.
     const bool column = settings.type == BlendVertical;
     const int w = column ? 1 : width;
-    const QImage a = imageOf(w, primary);
-    const QImage b = imageOf(w, secondary);
+    const QImage a = wordsImage(w, primary);
+    const QImage b = wordsImage(w, secondary);
     QImage out = a.copy();
     blendImages(a, b, out, settings);
-    COMPARE_WORDS(wordsOf(out), expected);
+    COMPARE_WORDS(pixelWords<Words>(out), expected);
 }
 
 void TestImaging::blendPlacement_data()

@@ -63,16 +63,6 @@ QByteArray damagedJpeg()
     return bytes;
 }
 
-QImage rowsImage(int w, const std::vector<QRgb>& words)
-{
-    const int h = int(words.size()) / w;
-    QImage image(w, h, QImage::Format_ARGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, words[size_t(y * w + x)]);
-    return image;
-}
-
 } // namespace
 
 class TestKvedit : public QObject
@@ -108,9 +98,9 @@ private:
     {
         for (int f = 1; f <= count; ++f)
             save(QStringLiteral("in.%1.png").arg(f, 4, 10, QLatin1Char('0')),
-                 rowsImage(3,
-                           {qRgb(f * 40, 10, 200), qRgb(90, f * 30, 20), 0xFF808080,
-                            qRgba(5, 250, f * 20, 128), 0xFF000000, qRgb(200, 200, f)}));
+                 wordsImage(3,
+                            {qRgb(f * 40, 10, 200), qRgb(90, f * 30, 20), 0xFF808080,
+                             qRgba(5, 250, f * 20, 128), 0xFF000000, qRgb(200, 200, f)}));
     }
     QByteArray contents(const QString& name) const
     {
@@ -204,8 +194,8 @@ void TestKvedit::roundTrips()
 {
     QFETCH(QStringList, args);
     QFETCH(std::vector<QRgb>, expected);
-    const QString primary = save("primary.png", rowsImage(2, {0xFF000000, 0xFFC8C8C8}));
-    const QString secondary = save("secondary.png", rowsImage(2, {0xFF000000, 0xFFC800FF}));
+    const QString primary = save("primary.png", wordsImage(2, {0xFF000000, 0xFFC8C8C8}));
+    const QString secondary = save("secondary.png", wordsImage(2, {0xFF000000, 0xFFC800FF}));
     const QString dot = save("dot.png", filled(1, 1, 0xFFFFFFFF));
     const QString out = path("out.png");
     for (QString& a : args) {
@@ -228,7 +218,7 @@ void TestKvedit::roundTrips()
 
 void TestKvedit::keepAlphaWritesTheSourceAlpha()
 {
-    const QImage image = rowsImage(3, {0x80000000, 0xFFFFFFFF, 0x40C8C8C8});
+    const QImage image = wordsImage(3, {0x80000000, 0xFFFFFFFF, 0x40C8C8C8});
     const QString primary = save("alpha.png", image);
     const QString out = path("out.png");
 
@@ -582,7 +572,7 @@ void TestKvedit::sequenceEqualsSingleRuns()
     QFETCH(QStringList, options);
     saveFrames(6);
     const QString still = save("still.png",
-                               rowsImage(2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
+                               wordsImage(2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
     options.replaceInStrings(QRegularExpression("^STILL$"), still);
     const Run run = runKvedit(QStringList{"--primary", path("in.####.png")} + options
                               + QStringList{"--jobs", "3", "--output", path("out.%04d.png")});

@@ -22,26 +22,6 @@ Q_DECLARE_METATYPE(std::vector<QRgb>)
 
 namespace {
 
-// A one-row image of the given words.
-QImage rowImage(const std::vector<QRgb>& words, QImage::Format format = QImage::Format_ARGB32)
-{
-    QImage image(int(words.size()), 1, format);
-    for (int x = 0; x < int(words.size()); ++x)
-        image.setPixel(x, 0, words[size_t(x)]);
-    return image;
-}
-
-// The words of an image as stored, whatever its alpha buffer says.
-std::vector<QRgb> storedWords(const QImage& image)
-{
-    std::vector<QRgb> words;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        words.insert(words.end(), line, line + image.width());
-    }
-    return words;
-}
-
 void checkDefaultSettings(const KvEditLayer& layer)
 {
     QCOMPARE(layer.levelType(), 8);

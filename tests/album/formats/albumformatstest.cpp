@@ -100,7 +100,7 @@ void AlbumFormatsTest::readsRenderFormats()
     QCOMPARE(pane->getImageCount(), 1);
     QImage entry;
     QCOMPARE(pane->getImageData(&entry, 0), 0);
-    COMPARE_WORDS(imageWords(entry), expected);
+    COMPARE_WORDS(pixelWords(entry), expected);
 
     // kvedit reads the file itself and writes its result.
     const QString out = app.filePath(QStringLiteral("out.png"));
@@ -109,7 +109,7 @@ void AlbumFormatsTest::readsRenderFormats()
                  {QStringLiteral("--primary"), sample, QStringLiteral("--output"), out});
     QVERIFY(kvedit.waitForFinished(60000));
     QCOMPARE(kvedit.exitCode(), 0);
-    COMPARE_WORDS(imageWords(QImage(out)), expected);
+    COMPARE_WORDS(pixelWords(QImage(out)), expected);
 }
 
 QTEST_MAIN(AlbumFormatsTest)

@@ -159,16 +159,16 @@ private slots:
         QCOMPARE(QFileInfo(pane->getImageItem(1)->getFilePath()).suffix(), QStringLiteral("png"));
         QImage read;
         QCOMPARE(pane->getImageData(&read, 1), 0);
-        COMPARE_WORDS(imageWords(read), imageWords(opaque));
+        COMPARE_WORDS(pixelWords(read), pixelWords(opaque));
         QCOMPARE(pane->getImageData(&read, 2), 0);
-        COMPARE_WORDS(imageWords(read), imageWords(translucent));
+        COMPARE_WORDS(pixelWords(read), pixelWords(translucent));
 
         // Copying gives the same words; the setting outlives the pane.
         pane->getIconView()->setCurrentRow(1);
         QMetaObject::invokeMethod(pane, "editCopyToClipboard");
         COMPARE_WORDS(
-            imageWords(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32)),
-            imageWords(opaque));
+            pixelWords(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32)),
+            pixelWords(opaque));
         delete pane.data();
         pane = env->makePane();
         QVERIFY(pane->isLosslessCopies());
