@@ -139,6 +139,8 @@ void KvImageView::display(const QImage& image, float oldZoom, bool fit)
     source = image;
     while (displayOnce(image, oldZoom, fit) == Outcome::Retry) { }
     emit zoomChanged();
+    if (probeShown)
+        updateProbe(probePos);
 }
 
 KvImageView::Outcome KvImageView::displayOnce(const QImage& image, float oldZoom, bool fit)
@@ -482,6 +484,7 @@ void KvImageView::updateProbe(const QPoint& viewportPos)
     const QPoint pixel = imagePixelAt(viewportPos);
     if (pixel.x() >= 0) {
         probeShown = true;
+        probePos = viewportPos;
         emit probeMoved(pixel);
     } else if (probeShown) {
         probeShown = false;

@@ -140,6 +140,9 @@ private:
     bool dragging = false;
     bool draggingMarker = false;
     bool probeShown = false;
+    // Where the probe last read, so a new picture under a still cursor is
+    // read again.
+    QPoint probePos;
     // Wheel turns below one notch add up here (touchpads).
     int wheelRemainder = 0;
 

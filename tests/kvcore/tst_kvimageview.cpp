@@ -74,11 +74,20 @@ void TestKvImageView::probeFollowsThePicture()
     QCOMPARE(moved.last().at(0).toPoint(), QPoint(4, 49));
     QCOMPARE(rig.view.viewportPosOf(QPoint(4, 49)), origin + QPoint(5, 61));
     QCOMPARE(left.count(), 0);
+    // A new picture under the still cursor is read again.
+    const QPoint still = origin + QPoint(100, 31);
+    rig.mouse(QEvent::MouseMove, still, Qt::NoButton);
+    QCOMPARE(moved.last().at(0).toPoint(), QPoint(80, 25));
+    rig.view.zoomToActualSize();
+    QCOMPARE(moved.count(), 4);
+    QCOMPARE(moved.last().at(0).toPoint(), QPoint(88, 25));
+    rig.view.zoomIn();
+    QCOMPARE(rig.view.display()->pos(), origin);
     // Off the picture, in the margin round it, the probe goes; once.
     rig.mouse(QEvent::MouseMove, origin + QPoint(-1, 10), Qt::NoButton);
     rig.mouse(QEvent::MouseMove, QPoint(2, 2), Qt::NoButton);
     QCOMPARE(left.count(), 1);
-    QCOMPARE(moved.count(), 2);
+    QCOMPARE(moved.count(), 5);
     rig.mouse(QEvent::MouseMove, origin + QPoint(10, 10), Qt::NoButton);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(rig.view.viewport(), &leave);
