@@ -90,7 +90,7 @@ bool KvAlbumStore::open(QString* error)
         || !QFile::setPermissions(
             m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         if (error)
-            *error = QStringLiteral("the folder %1 cannot be used")
+            *error = QStringLiteral("cannot be opened: the folder %1 cannot be used")
                          .arg(QDir::toNativeSeparators(m_folder));
         return false;
     }
@@ -100,8 +100,8 @@ bool KvAlbumStore::open(QString* error)
     if (!lock->tryLock(0)) {
         if (error)
             *error = lock->error() == QLockFile::LockFailedError
-                ? QStringLiteral("another host is using it")
-                : QStringLiteral("its lock file cannot be made");
+                ? QStringLiteral("is in use by another host")
+                : QStringLiteral("cannot be opened: its lock file cannot be made");
         return false;
     }
     m_lock = std::move(lock);

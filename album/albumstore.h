@@ -39,7 +39,8 @@ public:
     static QString defaultFolder();
 
     // Makes the folder (owner only) and locks it; false, with the reason in
-    // `error`, when it cannot be made or another host holds it.
+    // `error` ("is in use by another host"), when it cannot be made or
+    // another host holds it.
     bool open(QString* error);
     QString folder() const { return m_folder; }
     QString filePath(const QString& fileName) const;

@@ -142,9 +142,10 @@ KvRendAlbumPane::KvRendAlbumPane(QWidget* parent) : KvPane(tr("Render Album"), p
     createTempFolder();
     loadPreferences();
     buildWidgets();
-    if (keepAlbum && !openKeptAlbum())
-        showStatus(QStringLiteral("The kept Render Album is in use by another host or cannot be "
-                                  "opened; this album is temporary"));
+    QString keptProblem;
+    if (keepAlbum && !openKeptAlbum(&keptProblem))
+        showStatus(
+            QStringLiteral("The kept Render Album %1; this album is temporary").arg(keptProblem));
     if (kvApp && kvApp->getRenderMgr())
         connect(kvApp->getRenderMgr(), &KvRenderMgr::renderFinished, this,
                 &KvRendAlbumPane::slotRenderFinished);

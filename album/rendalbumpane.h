@@ -175,7 +175,7 @@ private:
     void renameWithDialog();
     void savePreference(const char* key, int value) const;
     // The kept album: open (restoring its entries) or closed.
-    bool openKeptAlbum();
+    bool openKeptAlbum(QString* problem);
     void saveIndex();
     // Moves (or copies) every entry's file to where new files now go.
     void moveEntriesTo(bool keepOld);

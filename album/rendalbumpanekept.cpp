@@ -12,11 +12,10 @@
 
 #include <algorithm>
 
-bool KvRendAlbumPane::openKeptAlbum()
+bool KvRendAlbumPane::openKeptAlbum(QString* problem)
 {
     auto opened = std::make_unique<KvAlbumStore>(KvAlbumStore::defaultFolder());
-    QString error;
-    if (!opened->open(&error))
+    if (!opened->open(problem))
         return false;
     store = std::move(opened);
 
@@ -66,10 +65,9 @@ bool KvRendAlbumPane::setKeepAlbum(bool on)
     if (on == (store != nullptr) && on == isKeepingAlbum())
         return false;
     if (on) {
-        if (!store && !openKeptAlbum()) {
-            showStatus(QStringLiteral("The kept Render Album is in use by another host or cannot "
-                                      "be opened in %1")
-                           .arg(QDir::toNativeSeparators(KvAlbumStore::defaultFolder())));
+        QString problem;
+        if (!store && !openKeptAlbum(&problem)) {
+            showStatus(QStringLiteral("The kept Render Album %1").arg(problem));
             return false;
         }
         keepAlbum = 1;
