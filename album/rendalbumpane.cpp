@@ -355,7 +355,7 @@ void KvRendAlbumPane::trimAlbum(int& newIndex)
                 victim = i;
         if (victim < 0)
             break;
-        removeEntry(victim);
+        delete imageList.takeAt(victim); // the caller writes the index once
         if (victim == newIndex)
             newIndex = -1;
         else if (victim < newIndex)
@@ -427,8 +427,9 @@ void KvRendAlbumPane::slotRenderFinished(bool succeeded)
     if (path.isEmpty())
         return;
     ++renderCount;
-    addRenderFile(path);
-    saveIndex(); // the counter moved even when nothing was captured
+    // The counter moved even when nothing was captured.
+    if (addRenderFile(path) < 0)
+        saveIndex();
     refresh();
 }
 
