@@ -387,4 +387,4 @@ void TestFileIo::fileNamesThatAreNotUtf8()
 }
 
 QTEST_GUILESS_MAIN(TestFileIo)
-#include "test_fileio.moc"
+#include "tst_fileio.moc"

@@ -1,7 +1,7 @@
 // The filter list view: single selection the user cannot undo, and one
 // notification per newly selected row.
 #include "editor/filterlistview.h"
-#include "tests/panels/panelsuites.h"
+#include "tests/editor/panels/panelsuites.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>

@@ -113,4 +113,4 @@ void AlbumFormatsTest::readsRenderFormats()
 }
 
 QTEST_MAIN(AlbumFormatsTest)
-#include "albumformatstest.moc"
+#include "tst_albumformats.moc"

@@ -248,4 +248,4 @@ void TestImageDiff::sameFiguresOnAnyThreadCount()
 }
 
 QTEST_GUILESS_MAIN(TestImageDiff)
-#include "test_imagediff.moc"
+#include "tst_imagediff.moc"

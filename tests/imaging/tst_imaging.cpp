@@ -1364,4 +1364,4 @@ void TestImaging::bandsCoverEveryRowOnce()
 }
 
 QTEST_GUILESS_MAIN(TestImaging)
-#include "test_imaging.moc"
+#include "tst_imaging.moc"

@@ -198,4 +198,4 @@ void TestKvdiff::failedWriteLeavesNoFile()
 }
 
 QTEST_GUILESS_MAIN(TestKvdiff)
-#include "test_kvdiff.moc"
+#include "tst_kvdiff.moc"

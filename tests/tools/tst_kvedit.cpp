@@ -640,4 +640,4 @@ void TestKvedit::skipExistingLeavesOutputsUntouched()
 }
 
 QTEST_GUILESS_MAIN(TestKvedit)
-#include "test_kvedit.moc"
+#include "tst_kvedit.moc"

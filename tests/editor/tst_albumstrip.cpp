@@ -501,4 +501,4 @@ private slots:
 };
 
 QTEST_MAIN(KvEditTextureDlgTest)
-#include "albumstriptest.moc"
+#include "tst_albumstrip.moc"

@@ -1,5 +1,5 @@
 // Runs every test class of the editor panels in one executable.
-#include "tests/panels/panelsuites.h"
+#include "tests/editor/panels/panelsuites.h"
 
 #include <QApplication>
 

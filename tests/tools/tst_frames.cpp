@@ -279,4 +279,4 @@ void TestFrames::progressTexts()
 }
 
 QTEST_GUILESS_MAIN(TestFrames)
-#include "test_frames.moc"
+#include "tst_frames.moc"

@@ -555,4 +555,4 @@ private slots:
 };
 
 QTEST_MAIN(AlbumHistoryTest)
-#include "albumhistorytest.moc"
+#include "tst_albumhistory.moc"

@@ -158,4 +158,4 @@ void TestImageFuzz::everyCaseIsAnImageOrAClearError()
 }
 
 QTEST_GUILESS_MAIN(TestImageFuzz)
-#include "test_imagefuzz.moc"
+#include "tst_imagefuzz.moc"

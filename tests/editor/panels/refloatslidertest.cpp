@@ -1,7 +1,7 @@
 // The exported slider: its two rectangles, that painting and the mouse use
 // them, and its own meta-object.
 #include "editor/refloatslider.h"
-#include "tests/panels/panelsuites.h"
+#include "tests/editor/panels/panelsuites.h"
 
 namespace {
 

@@ -879,4 +879,4 @@ private slots:
 };
 
 QTEST_MAIN(AlbumTest)
-#include "albumtest.moc"
+#include "tst_album.moc"

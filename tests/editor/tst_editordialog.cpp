@@ -1195,4 +1195,4 @@ void TestEditorDialog::swapTwiceRestoresEverything()
 }
 
 QTEST_MAIN(TestEditorDialog)
-#include "test_editordialog.moc"
+#include "tst_editordialog.moc"

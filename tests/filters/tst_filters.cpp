@@ -739,4 +739,4 @@ private slots:
 };
 
 QTEST_MAIN(TestFilters)
-#include "test_filters.moc"
+#include "tst_filters.moc"

@@ -591,4 +591,4 @@ void TestPipeline::compareCanvasSameOnAnyThreadCount()
 }
 
 QTEST_GUILESS_MAIN(TestPipeline)
-#include "test_pipeline.moc"
+#include "tst_pipeline.moc"

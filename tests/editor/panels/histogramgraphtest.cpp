@@ -2,7 +2,7 @@
 // and what the widget really paints.
 #include "editor/histogramgraphwgt.h"
 #include "imaging/histogramdata.h"
-#include "tests/panels/panelsuites.h"
+#include "tests/editor/panels/panelsuites.h"
 
 #include <QPixmap>
 

@@ -6,15 +6,15 @@
 #include "editor/filterlistview.h"
 #include "editor/histogramgraphwgt.h"
 #include "editor/idmenu.h"
-#include "kvcore/kvimagewgt.h"
 #include "editor/layerresultview.h"
 #include "filters/imagefiltercolorgray.h"
 #include "filters/imagefilterconvolveranged.h"
 #include "imaging/histogramdata.h"
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"
+#include "kvcore/kvimagewgt.h"
 #include "tests/common/kvtestfixture.h"
-#include "tests/panels/panelsuites.h"
+#include "tests/editor/panels/panelsuites.h"
 
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
