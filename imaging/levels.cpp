@@ -3,6 +3,7 @@
 #include "imaging/levels.h"
 
 #include "imaging/hsvlanes.h"
+#include "imaging/lanepath.h"
 #include "imaging/mapwords.h"
 #include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
@@ -10,10 +11,18 @@
 
 #include <QImage>
 
+#include <immintrin.h>
+
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
+
+// The lane helpers take and return wide vectors, but they are all inlined
+// and internal: no call crosses an ABI boundary, so the note is noise.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -213,9 +222,52 @@ template <int Type> void levelsByTable(QImage& image, const KvLevelsCurve& curve
     mapInPlace(image, levelsOf);
 }
 
+namespace sse2 {
+#define KV_LEVELS_LANES 8
+#define KV_LEVELS_TRUNC(v) truncInChunks(v)
+#include "imaging/levelslanes.inc"
+#undef KV_LEVELS_TRUNC
+#undef KV_LEVELS_LANES
+} // namespace sse2
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+#define KV_LEVELS_LANES 8
+#define KV_LEVELS_TRUNC(v) I(_mm256_cvttps_epi32(__m256(v)))
+#include "imaging/levelslanes.inc"
+#undef KV_LEVELS_TRUNC
+#undef KV_LEVELS_LANES
+} // namespace avx2
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw")
+namespace avx512 {
+#define KV_LEVELS_LANES 16
+#define KV_LEVELS_TRUNC(v) I(_mm512_maskz_cvttps_epi32(0xFFFF, __m512(v)))
+#include "imaging/levelslanes.inc"
+#undef KV_LEVELS_TRUNC
+#undef KV_LEVELS_LANES
+} // namespace avx512
+#pragma GCC pop_options
+
 // The levels stage for the types whose factor depends on all channels.
 template <int Type> void levelsByPixel(QImage& image, const KvLevelsCurve& curve)
 {
+    const KvLanePath path = lanePath();
+    if (path != KvLanePath::Scalar) {
+        const KvLevelsCurvePoints points = curve.points();
+        mapRowsInto(image, image, [&](const QRgb*, QRgb* row, int n, QRgb mask) {
+            if (path == KvLanePath::Avx512)
+                avx512::levelsRow<Type>(row, n, points, mask);
+            else if (path == KvLanePath::Avx2)
+                avx2::levelsRow<Type>(row, n, points, mask);
+            else
+                sse2::levelsRow<Type>(row, n, points, mask);
+        });
+        return;
+    }
     auto levelsOf = [&curve](QRgb p) {
         KvFloatColor c = floatColorOf(p);
         const float a = c.alpha();

@@ -23,6 +23,13 @@ enum KvLevelType {
 // Fills histogram (updated in place) with the measure of every pixel.
 void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram);
 
+// The points that define a levels curve.
+struct KvLevelsCurvePoints
+{
+    float min, mid, max; // input side
+    float low, high, middle; // output side
+};
+
 // The levels curve: min, mid and max on the input side go to the source
 // histogram's lowPos, midPos and highPos on the output side.
 class KvLevelsCurve
@@ -35,6 +42,7 @@ public:
     }
 
     float map(float x) const;
+    KvLevelsCurvePoints points() const { return {m_min, m_mid, m_max, m_low, m_high, m_middle}; }
 
 private:
     float m_min;

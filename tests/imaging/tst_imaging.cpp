@@ -83,6 +83,8 @@ private slots:
     void rgbToHsvEqualsQColor();
     void hsvToRgbEqualsQColor();
     void hsvRowLanesEqualScalar_data();
+    void levelsLanesEqualScalar_data();
+    void levelsLanesEqualScalar();
     void hsvRowLanesEqualScalar();
 
     // Colour, brightness and alpha stages
@@ -343,6 +345,55 @@ void TestImaging::hsvRowLanesEqualScalar()
                                      .arg(in[size_t(i)], 8, 16, QChar('0'))
                                      .arg(scalar[size_t(i)], 8, 16, QChar('0'))
                                      .arg(lanes[size_t(i)], 8, 16, QChar('0'))));
+    }
+}
+
+void TestImaging::levelsLanesEqualScalar_data()
+{
+    QTest::addColumn<KvLanePath>("path");
+    QTest::addColumn<int>("type");
+    for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
+        if (!lanePathSupported(path))
+            continue;
+        for (int type :
+             {-1, int(LevelRgbAverage), int(LevelRgbLow), int(LevelRgbHigh), int(LevelLuminance)})
+            QTest::addRow("%s, type %d", lanePathName(path), type) << path << type;
+    }
+}
+
+// The levels of the types that scale all channels, through the lanes and one
+// pixel at a time, on random words with runs, over curves that are steep,
+// flat, reversed or collapsed to one point.
+void TestImaging::levelsLanesEqualScalar()
+{
+    QFETCH(KvLanePath, path);
+    QFETCH(int, type);
+    std::mt19937 random(99u + uint32_t(type));
+    QImage image(1021, 257, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = x % 50 < 10 && x > 0 ? row[x - 1] : QRgb(random());
+    }
+    const float curves[][3] = {{0.1f, 0.4f, 0.9f}, {0.0f, 0.5f, 1.0f}, {0.3f, 0.3f, 0.3f},
+                               {0.2f, 0.7f, 0.7f}, {0.8f, 0.5f, 0.2f}, {0.0f, 0.001f, 0.002f}};
+    const KvHistogramData sources[] = {histogramSpanning(10, 240), histogramSpanning(0, 255)};
+    struct Restore
+    {
+        ~Restore() { setLanePath(widestLanePath()); }
+    } restore;
+    for (const auto& c : curves) {
+        for (const KvHistogramData& source : sources) {
+            KvHistogramData levels, display;
+            QImage scalar = image.copy();
+            setLanePath(KvLanePath::Scalar);
+            ::levelsAdjust(scalar, type, c[0], c[1], c[2], source, levels, display);
+            QImage lanes = image.copy();
+            setLanePath(path);
+            ::levelsAdjust(lanes, type, c[0], c[1], c[2], source, levels, display);
+            QVERIFY2(imageBytes(lanes) == imageBytes(scalar),
+                     qPrintable(QStringLiteral("curve %1 %2 %3").arg(c[0]).arg(c[1]).arg(c[2])));
+        }
     }
 }
 
