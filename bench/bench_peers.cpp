@@ -384,6 +384,15 @@ bool refreshFormsAgree(const Images& im, bool hsv)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    // scripts/bench times other tools on the very same pixels.
+    if (argc == 3 && std::strcmp(argv[1], "--write-images") == 0) {
+        const QString dir = QString::fromLocal8Bit(argv[2]);
+        const bool ok = imagesFor(2048, false).a.save(dir + QStringLiteral("/noise-a.png"))
+            && imagesFor(2048, false).b.save(dir + QStringLiteral("/noise-b.png"))
+            && imagesFor(2048, true).a.save(dir + QStringLiteral("/render-a.png"))
+            && imagesFor(2048, true).b.save(dir + QStringLiteral("/render-b.png"));
+        return ok ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
 
     const int cores = threadCount();
