@@ -1,8 +1,13 @@
 // The orientation stage.
 #include "imaging/orientation.h"
 
+#include "imaging/parallelrows.h"
+#include "imaging/pixel.h"
+
 #include <QImage>
 #include <QTransform>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,10 +25,91 @@ qreal rotationAngle(int rotStep)
     }
 }
 
+// Where output pixel (x, y) comes from: xs = x0 + x * xx + y * xy, and
+// likewise ys, for a flip followed by a clockwise turn.
+struct SourceMap
+{
+    int x0 = 0, xx = 1, xy = 0;
+    int y0 = 0, yx = 0, yy = 1;
+};
+
+SourceMap sourceMap(int w, int h, bool mirror, bool flip, int rotStep)
+{
+    // The turn: output (x, y) to the flipped image's (xr, yr).
+    SourceMap m;
+    if (rotStep == 1)
+        m = {0, 0, 1, h - 1, -1, 0};
+    else if (rotStep == 2)
+        m = {w - 1, -1, 0, h - 1, 0, -1};
+    else if (rotStep == 3)
+        m = {w - 1, 0, -1, 0, 1, 0};
+    // Then the flip: the flipped image's (xr, yr) to the source's.
+    if (mirror)
+        m = {w - 1 - m.x0, -m.xx, -m.xy, m.y0, m.yx, m.yy};
+    if (flip)
+        m = {m.x0, m.xx, m.xy, h - 1 - m.y0, -m.yx, -m.yy};
+    return m;
+}
+
+// Flip and turn in one pass, in tiles so that a turn reads the source's
+// columns a cache line at a time. The metadata follows what QImage's
+// mirrored() and transformed() keep: a flip or a turn drops the offset, a
+// turn drops the colour space.
+QImage orientedWords(const QImage& src, bool mirror, bool flip, int rotStep)
+{
+    const int w = src.width();
+    const int h = src.height();
+    const bool turned = rotStep == 1 || rotStep == 3;
+    QImage out = blankLike(src);
+    if (turned)
+        out = QImage(h, w, src.format());
+    if (out.isNull())
+        return out;
+    out.setDotsPerMeterX(src.dotsPerMeterX());
+    out.setDotsPerMeterY(src.dotsPerMeterY());
+    for (const QString& key : src.textKeys())
+        out.setText(key, src.text(key));
+    out.setOffset(QPoint());
+    if (rotStep == 1 || rotStep == 2 || rotStep == 3)
+        out.setColorSpace(QColorSpace());
+    else
+        out.setColorSpace(src.colorSpace());
+    const SourceMap m = sourceMap(w, h, mirror, flip, rotStep);
+    const int ow = out.width();
+    const KvWritableRows outRows(out);
+    const uchar* bits = src.constBits();
+    const qsizetype stride = src.bytesPerLine();
+    constexpr int kTile = 64;
+    parallelRows(ow, out.height(), [&](const KvRowBand& band) {
+        for (int tx = 0; tx < ow; tx += kTile) {
+            const int tx1 = std::min(ow, tx + kTile);
+            for (int y = band.first; y < band.end; ++y) {
+                QRgb* row = outRows[y];
+                // One step right in the output is a fixed step in the source.
+                const uchar* in = bits + qsizetype(m.y0 + tx * m.yx + y * m.yy) * stride
+                    + qsizetype(m.x0 + tx * m.xx + y * m.xy) * 4;
+                const qsizetype step = qsizetype(m.yx) * stride + qsizetype(m.xx) * 4;
+                for (int x = tx; x < tx1; ++x, in += step)
+                    row[x] = *reinterpret_cast<const QRgb*>(in);
+            }
+        }
+    });
+    return out;
+}
+
 } // namespace
 
 void orient(const QImage& src, QImage& dst, int flipDir, int rotStep)
 {
+    const bool known = flipDir == 1 || flipDir == 2;
+    const bool turn = rotStep == 1 || rotStep == 2 || rotStep == 3;
+    // An unknown flip keeps dst, then turns it.
+    const QImage input = known || flipDir == 0 ? src : dst;
+    if ((known || turn) && hasPlainWords(input)) {
+        dst = orientedWords(input, flipDir == 1, flipDir == 2, turn ? rotStep : 0);
+        return;
+    }
+
     if (flipDir == 0) {
         // In place (the pipeline) there is nothing to copy.
         if (&dst != &src)

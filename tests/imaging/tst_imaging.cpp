@@ -12,6 +12,7 @@
 #include "tests/common/imagewords.h"
 #include "tests/common/threadcounts.h"
 
+#include <QColorSpace>
 #include <QtTest>
 
 #include <algorithm>
@@ -117,6 +118,7 @@ private slots:
     void orient_data();
     void orient();
     void orientKeepsDstForUnknownFlip();
+    void orientEqualsToolkit();
     void stepZoom_data();
     void stepZoom();
     void fitScale_data();
@@ -999,6 +1001,49 @@ void TestImaging::orientKeepsDstForUnknownFlip()
     QImage dst = wordsImage(1, {0xFF000001, 0xFF000002});
     ::orient(src, dst, 5, 1);
     COMPARE_WORDS(pixelWords<Words>(dst), Words({0xFF000002, 0xFF000001}));
+}
+
+// The one-pass flip and turn give the words and the metadata of QImage's
+// mirrored() and transformed(), for every flip, turn and word format.
+void TestImaging::orientEqualsToolkit()
+{
+    for (QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGB32}) {
+        for (const QSize size : {QSize(37, 23), QSize(301, 211), QSize(1, 5)}) {
+            QImage src = seededNoise(size.width(), size.height(), 5).convertToFormat(format);
+            src.setDotsPerMeterX(1000);
+            src.setDotsPerMeterY(2000);
+            src.setOffset(QPoint(3, 4));
+            src.setText(QStringLiteral("Software"), QStringLiteral("render"));
+            src.setColorSpace(QColorSpace::SRgb);
+            for (int flip = 0; flip <= 3; ++flip) {
+                for (int rot : {0, 1, 2, 3, 4, 7}) {
+                    QImage expected = flip == 1 ? src.mirrored(true, false)
+                        : flip == 2             ? src.mirrored(false, true)
+                        : flip == 0             ? src.copy()
+                                                : src;
+                    QTransform matrix;
+                    if (rot >= 1 && rot <= 3)
+                        matrix.rotate(90.0 * rot);
+                    expected = expected.transformed(matrix, Qt::FastTransformation);
+                    QImage actual = flip == 3 ? src : QImage();
+                    ::orient(src, actual, flip, rot);
+                    const QString row = QStringLiteral("flip %1 rot %2 %3x%4 format %5")
+                                            .arg(flip)
+                                            .arg(rot)
+                                            .arg(size.width())
+                                            .arg(size.height())
+                                            .arg(int(format));
+                    QVERIFY2(imageBytes(actual) == imageBytes(expected), qPrintable(row));
+                    QVERIFY2(actual.dotsPerMeterX() == expected.dotsPerMeterX()
+                                 && actual.dotsPerMeterY() == expected.dotsPerMeterY()
+                                 && actual.offset() == expected.offset()
+                                 && actual.textKeys() == expected.textKeys()
+                                 && actual.colorSpace() == expected.colorSpace(),
+                             qPrintable(row));
+                }
+            }
+        }
+    }
 }
 
 void TestImaging::stepZoom_data()
