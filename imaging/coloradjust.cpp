@@ -10,19 +10,9 @@
 #include <QImage>
 
 #include <cmath>
+#include <optional>
 
 namespace {
-
-// Runs op(word) -> word over every pixel of src into dst; dst may be src.
-// op depends on the word alone, so a repeated word reuses the last result.
-template <typename Op> void mapPixels(const QImage& src, QImage& dst, Op op)
-{
-    mapRowsInto(src, dst, [&op](const QRgb* in, QRgb* out, int n, QRgb mask) {
-        KvRepeatCache<Op> cached(op);
-        for (int x = 0; x < n; ++x)
-            out[x] = cached(in[x] | mask);
-    });
-}
 
 // The scaled hue: reduced by the hue remainder, then 0 or below becomes 0.
 int scaledHue(int h, float factor)
@@ -62,70 +52,176 @@ int brightChannel(int c, float brightness, float offset, double weight)
     return clampChannel(truncToInt(sum));
 }
 
+// The row functions of the stages, with the tables they read.
+class RgbRow
+{
+public:
+    RgbRow(float c1, float c2, float c3)
+    {
+        // Each channel depends only on its own byte.
+        for (int i = 0; i < 256; ++i) {
+            m_red[i] = scaledChannel(i, c1);
+            m_green[i] = scaledChannel(i, c2);
+            m_blue[i] = scaledChannel(i, c3);
+        }
+    }
+    void operator()(const QRgb* in, QRgb* out, int n, QRgb mask) const
+    {
+        for (int x = 0; x < n; ++x) {
+            const QRgb p = in[x] | mask;
+            out[x] = packOpaque(m_red[qRed(p)], m_green[qGreen(p)], m_blue[qBlue(p)]);
+        }
+    }
+
+private:
+    int m_red[256], m_green[256], m_blue[256];
+};
+
+class HsvScaleRow
+{
+public:
+    HsvScaleRow(float c1, float c2, float c3)
+    {
+        // Hue, saturation and value are each scaled on their own: tables.
+        for (int i = 0; i < 361; ++i)
+            m_hue[i] = scaledHue(i - 1, c1);
+        for (int i = 0; i < 256; ++i) {
+            m_sat[i] = scaledChannel(i, c2);
+            m_val[i] = scaledChannel(i, c3);
+        }
+        m_map.hue = m_hue;
+        m_map.saturation = m_sat;
+        m_map.value = m_val;
+    }
+    HsvScaleRow(const HsvScaleRow&) = delete;
+    void operator()(const QRgb* in, QRgb* out, int n, QRgb mask) const
+    {
+        mapHsvRow(in, out, n, m_map, mask);
+    }
+
+private:
+    int m_hue[361], m_sat[256], m_val[256];
+    KvHsvRowMap m_map;
+};
+
+class BrightRow
+{
+public:
+    BrightRow(float contrast, float brightness, float offset)
+    {
+        for (int i = 0; i < 256; ++i) {
+            m_value[i] = contrastValue(i, contrast);
+            m_red[i] = brightChannel(i, brightness, offset, 1.0 - 0.299);
+            m_green[i] = brightChannel(i, brightness, offset, 1.0 - 0.587);
+            m_blue[i] = brightChannel(i, brightness, offset, 1.0 - 0.114);
+        }
+        m_map.value = m_value;
+        m_map.red = m_red;
+        m_map.green = m_green;
+        m_map.blue = m_blue;
+    }
+    BrightRow(const BrightRow&) = delete;
+    void operator()(const QRgb* in, QRgb* out, int n, QRgb mask) const
+    {
+        mapHsvRow(in, out, n, m_map, mask);
+    }
+
+private:
+    int m_value[256], m_red[256], m_green[256], m_blue[256];
+    KvHsvRowMap m_map;
+};
+
+// Runs first and then second (either may be null) on each row; the second
+// reads what the first wrote.
+template <typename First, typename Second>
+void runStages(const QImage& src, QImage& dst, const First* first, const Second* second)
+{
+    mapRowsInto(src, dst, [&](int, const QRgb* in, QRgb* out, int n, QRgb mask) {
+        if (first) {
+            (*first)(in, out, n, mask);
+            if (second)
+                (*second)(out, out, n, 0u); // the first stage's words are opaque
+        } else if (second) {
+            (*second)(in, out, n, mask);
+        }
+    });
+}
+
 } // namespace
+
+void colorStages(const QImage& src, QImage& dst, const KvColorStages& stages)
+{
+    const bool rgb = stages.color && stages.colorType == 0;
+    const bool hsv = stages.color && stages.colorType == 1;
+    if (!rgb && !hsv && !stages.bright)
+        return;
+    // The tables are a few kilobytes each; only the stages that run build them.
+    std::optional<BrightRow> bright;
+    if (stages.bright)
+        bright.emplace(stages.contrast, stages.brightness, stages.offset);
+    const BrightRow* second = bright ? &*bright : nullptr;
+    if (rgb) {
+        const RgbRow first(stages.c1, stages.c2, stages.c3);
+        runStages(src, dst, &first, second);
+    } else if (hsv) {
+        const HsvScaleRow first(stages.c1, stages.c2, stages.c3);
+        runStages(src, dst, &first, second);
+    } else {
+        runStages(src, dst, static_cast<const RgbRow*>(nullptr), second);
+    }
+}
 
 void colorAdjust(const QImage& src, QImage& dst, int type, float c1, float c2, float c3)
 {
-    if (type == 0) {
-        // Each channel depends only on its own byte.
-        int red[256], green[256], blue[256];
-        for (int i = 0; i < 256; ++i) {
-            red[i] = scaledChannel(i, c1);
-            green[i] = scaledChannel(i, c2);
-            blue[i] = scaledChannel(i, c3);
-        }
-        mapPixels(src, dst, [&](QRgb p) {
-            return packOpaque(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)]);
-        });
-    } else if (type == 1) {
-        // Hue, saturation and value are each scaled on their own: tables.
-        int hue[361], sat[256], val[256];
-        for (int i = 0; i < 361; ++i)
-            hue[i] = scaledHue(i - 1, c1);
-        for (int i = 0; i < 256; ++i) {
-            sat[i] = scaledChannel(i, c2);
-            val[i] = scaledChannel(i, c3);
-        }
-        KvHsvRowMap map;
-        map.hue = hue;
-        map.saturation = sat;
-        map.value = val;
-        mapHsvImage(src, dst, map);
-    }
+    KvColorStages stages;
+    stages.color = true;
+    stages.colorType = type;
+    stages.c1 = c1;
+    stages.c2 = c2;
+    stages.c3 = c3;
+    colorStages(src, dst, stages);
 }
 
 void brightAdjust(const QImage& src, QImage& dst, float contrast, float brightness, float offset)
 {
-    int value[256], red[256], green[256], blue[256];
-    for (int i = 0; i < 256; ++i) {
-        value[i] = contrastValue(i, contrast);
-        red[i] = brightChannel(i, brightness, offset, 1.0 - 0.299);
-        green[i] = brightChannel(i, brightness, offset, 1.0 - 0.587);
-        blue[i] = brightChannel(i, brightness, offset, 1.0 - 0.114);
+    KvColorStages stages;
+    stages.bright = true;
+    stages.contrast = contrast;
+    stages.brightness = brightness;
+    stages.offset = offset;
+    colorStages(src, dst, stages);
+}
+
+namespace {
+
+// trunc((byte / 255) * 255) per byte, the round trip of the float colour.
+struct AlphaBytes
+{
+    uint32_t v[256];
+    AlphaBytes()
+    {
+        for (int i = 0; i < 256; ++i) {
+            const float scaled = byteToFloat(i) * 255.0f;
+            v[i] = uint32_t(truncToInt(scaled)) & 0xFFu;
+        }
     }
-    KvHsvRowMap map;
-    map.value = value;
-    map.red = red;
-    map.green = green;
-    map.blue = blue;
-    mapHsvImage(src, dst, map);
+};
+
+} // namespace
+
+void restoreAlphaRow(const QRgb* alphaRow, QRgb alphaMask, QRgb* row, int n)
+{
+    static const AlphaBytes bytes;
+    for (int x = 0; x < n; ++x) {
+        const QRgb a = alphaRow[x] | alphaMask;
+        const QRgb p = row[x];
+        row[x] = (bytes.v[qAlpha(a)] << 24) | (bytes.v[qRed(p)] << 16) | (bytes.v[qGreen(p)] << 8)
+            | bytes.v[qBlue(p)];
+    }
 }
 
 void restoreAlpha(const QImage& source, QImage& adjusted)
 {
-    // trunc((byte / 255) * 255) per byte, the round trip of the float colour.
-    struct Table
-    {
-        uint32_t v[256];
-        Table()
-        {
-            for (int i = 0; i < 256; ++i) {
-                const float scaled = byteToFloat(i) * 255.0f;
-                v[i] = uint32_t(truncToInt(scaled)) & 0xFFu;
-            }
-        }
-    };
-    static const Table bytes;
     const QImage src = withPlainWords(source);
     makePlainWords(adjusted);
     const int width = qMin(src.width(), adjusted.width());
@@ -133,15 +229,8 @@ void restoreAlpha(const QImage& source, QImage& adjusted)
     const QRgb mask = readMask(src);
     const KvWritableRows outRows(adjusted);
     parallelRows(width, height, [&](const KvRowBand& band) {
-        for (int y = band.first; y < band.end; ++y) {
-            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            QRgb* out = outRows[y];
-            for (int x = 0; x < width; ++x) {
-                const QRgb a = in[x] | mask;
-                const QRgb p = out[x];
-                out[x] = (bytes.v[qAlpha(a)] << 24) | (bytes.v[qRed(p)] << 16)
-                    | (bytes.v[qGreen(p)] << 8) | bytes.v[qBlue(p)];
-            }
-        }
+        for (int y = band.first; y < band.end; ++y)
+            restoreAlphaRow(reinterpret_cast<const QRgb*>(src.constScanLine(y)), mask, outRows[y],
+                            width);
     });
 }

@@ -1,7 +1,24 @@
 // The colour, brightness and alpha stages of a layer.
 #pragma once
 
+#include <QRgb>
+
 class QImage;
+
+// Which of the colour and brightness stages a layer runs, and their values.
+struct KvColorStages
+{
+    bool color = false;
+    int colorType = 0;
+    float c1 = 1.0f, c2 = 1.0f, c3 = 1.0f;
+    bool bright = false;
+    float contrast = 1.0f, brightness = 1.0f, offset = 0.0f;
+};
+
+// colorAdjust, then brightAdjust, as stages asks, in one pass over the rows
+// of src into dst (which may be src): each row goes through both while it is
+// at hand. The words are those of the two calls one after the other.
+void colorStages(const QImage& src, QImage& dst, const KvColorStages& stages);
 
 // type 0: scale red, green, blue by c1, c2, c3; type 1: scale hue,
 // saturation, value. Writes opaque pixels into dst (may be src itself);
@@ -15,3 +32,6 @@ void brightAdjust(const QImage& src, QImage& dst, float contrast, float brightne
 // Gives adjusted the alpha of source, pixel by pixel, over the area both
 // images cover.
 void restoreAlpha(const QImage& source, QImage& adjusted);
+// The same on one row of n pixels: alphaRow's words (ORed with alphaMask)
+// give the alpha of row's.
+void restoreAlphaRow(const QRgb* alphaRow, QRgb alphaMask, QRgb* row, int n);

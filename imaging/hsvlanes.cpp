@@ -3,7 +3,6 @@
 #include "imaging/hsvlanes.h"
 
 #include "imaging/lanepath.h"
-#include "imaging/mapwords.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
 
@@ -84,11 +83,4 @@ void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb ma
         avx512::mapRow(in, out, n, map, mask, tables);
         break;
     }
-}
-
-void mapHsvImage(const QImage& src, QImage& dst, const KvHsvRowMap& map)
-{
-    mapRowsInto(src, dst, [&map](const QRgb* in, QRgb* out, int n, QRgb mask) {
-        mapHsvRow(in, out, n, map, mask);
-    });
 }

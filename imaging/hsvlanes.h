@@ -5,8 +5,6 @@
 
 #include <QRgb>
 
-class QImage;
-
 // What happens between the two conversions. A null table leaves its
 // component or channel as it is.
 struct KvHsvRowMap
@@ -25,7 +23,3 @@ struct KvHsvRowMap
 // hsvToRgb give it one pixel at a time (black for a component out of range).
 // A run of one word is computed once. in and out may be the same row.
 void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask);
-
-// mapHsvRow over every row of src into dst (the area both cover; dst may be
-// src), rows split over the worker threads.
-void mapHsvImage(const QImage& src, QImage& dst, const KvHsvRowMap& map);

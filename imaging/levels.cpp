@@ -2,6 +2,7 @@
 // levels curve and the levels stage.
 #include "imaging/levels.h"
 
+#include "imaging/coloradjust.h"
 #include "imaging/hsvlanes.h"
 #include "imaging/lanepath.h"
 #include "imaging/mapwords.h"
@@ -147,12 +148,37 @@ void remapHistogram(const KvLevelsCurve& curve, const KvHistogramData& source,
 
 // Runs op(word) -> word over every pixel in place. op depends on the word
 // alone, so a repeated word reuses the last result.
-template <typename Op> void mapInPlace(QImage& image, Op op)
+// What runs on each row once the levels are done with it: restoring the
+// alpha of another image, while the row is still at hand.
+class RowFinish
 {
-    mapRowsInto(image, image, [&op](const QRgb* in, QRgb* out, int n, QRgb mask) {
+public:
+    explicit RowFinish(const QImage* alphaSource)
+    {
+        if (alphaSource) {
+            m_alpha = withPlainWords(*alphaSource);
+            m_mask = readMask(m_alpha);
+        }
+    }
+    void operator()(int y, QRgb* row, int n) const
+    {
+        if (y < m_alpha.height())
+            restoreAlphaRow(reinterpret_cast<const QRgb*>(m_alpha.constScanLine(y)), m_mask, row,
+                            qMin(n, m_alpha.width()));
+    }
+
+private:
+    QImage m_alpha;
+    QRgb m_mask = 0;
+};
+
+template <typename Op> void mapInPlace(QImage& image, Op op, const RowFinish& finish)
+{
+    mapRowsInto(image, image, [&](int y, const QRgb* in, QRgb* out, int n, QRgb mask) {
         KvRepeatCache<Op> cached(op);
         for (int x = 0; x < n; ++x)
             out[x] = cached(in[x] | mask);
+        finish(y, out, n);
     });
 }
 
@@ -167,7 +193,8 @@ float levelsFactor(const KvLevelsCurve& curve, float m)
 // The levels stage for the types whose result depends on one HSV
 // component or one channel alone: that component's new value is a table
 // over its possible values, built with the per-pixel formula.
-template <int Type> void levelsByTable(QImage& image, const KvLevelsCurve& curve)
+template <int Type>
+void levelsByTable(QImage& image, const KvLevelsCurve& curve, const RowFinish& finish)
 {
     constexpr int first = Type == LevelHue ? -1 : 0;
     constexpr int count = Type == LevelHue ? 361 : 256;
@@ -206,7 +233,10 @@ template <int Type> void levelsByTable(QImage& image, const KvLevelsCurve& curve
         else
             map.value = table;
         map.keepAlpha = true;
-        mapHsvImage(image, image, map);
+        mapRowsInto(image, image, [&](int y, const QRgb* in, QRgb* out, int n, QRgb mask) {
+            mapHsvRow(in, out, n, map, mask);
+            finish(y, out, n);
+        });
         return;
     }
     auto levelsOf = [&table](QRgb p) {
@@ -219,7 +249,7 @@ template <int Type> void levelsByTable(QImage& image, const KvLevelsCurve& curve
             return packArgb(a, qRed(p), qGreen(p), table[qBlue(p)]);
         }
     };
-    mapInPlace(image, levelsOf);
+    mapInPlace(image, levelsOf, finish);
 }
 
 namespace sse2 {
@@ -253,18 +283,20 @@ namespace avx512 {
 #pragma GCC pop_options
 
 // The levels stage for the types whose factor depends on all channels.
-template <int Type> void levelsByPixel(QImage& image, const KvLevelsCurve& curve)
+template <int Type>
+void levelsByPixel(QImage& image, const KvLevelsCurve& curve, const RowFinish& finish)
 {
     const KvLanePath path = lanePath();
     if (path != KvLanePath::Scalar) {
         const KvLevelsCurvePoints points = curve.points();
-        mapRowsInto(image, image, [&](const QRgb*, QRgb* row, int n, QRgb mask) {
+        mapRowsInto(image, image, [&](int y, const QRgb*, QRgb* row, int n, QRgb mask) {
             if (path == KvLanePath::Avx512)
                 avx512::levelsRow<Type>(row, n, points, mask);
             else if (path == KvLanePath::Avx2)
                 avx2::levelsRow<Type>(row, n, points, mask);
             else
                 sse2::levelsRow<Type>(row, n, points, mask);
+            finish(y, row, n);
         });
         return;
     }
@@ -283,7 +315,7 @@ template <int Type> void levelsByPixel(QImage& image, const KvLevelsCurve& curve
         return packArgb(channelToByte(a), channelToByte(c.red()), channelToByte(c.green()),
                         channelToByte(c.blue()));
     };
-    mapInPlace(image, levelsOf);
+    mapInPlace(image, levelsOf, finish);
 }
 
 // The types whose measure is a function of one byte of the pixel (a
@@ -389,8 +421,10 @@ float KvLevelsCurve::map(float x) const
 }
 
 void levelsAdjust(QImage& image, int levelType, float min, float mid, float max,
-                  const KvHistogramData& source, KvHistogramData& levels, KvHistogramData& display)
+                  const KvHistogramData& source, KvHistogramData& levels, KvHistogramData& display,
+                  const QImage* alphaSource)
 {
+    const RowFinish finish(alphaSource);
     const KvLevelsCurve curve(min, mid, max, source);
     remapHistogram(curve, source, levels);
 
@@ -398,9 +432,9 @@ void levelsAdjust(QImage& image, int levelType, float min, float mid, float max,
     dispatchLevelType(levelType, [&](auto tag) {
         constexpr int type = decltype(tag)::value;
         if constexpr (isHsvType(type) || isChannelType(type))
-            levelsByTable<type>(image, curve);
+            levelsByTable<type>(image, curve, finish);
         else
-            levelsByPixel<type>(image, curve);
+            levelsByPixel<type>(image, curve, finish);
     });
     display = levels;
 }

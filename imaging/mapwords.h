@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-// Runs rowFn(in, out, n, mask) on every row of src and the same row of dst,
+// Runs rowFn(y, in, out, n, mask) on every row y of src and the same row of dst,
 // over the area both cover; mask is what to OR into each word read. dst may
 // be src. rowFn runs on several threads at once, one row per call.
 template <typename RowFn> void mapRowsInto(const QImage& src, QImage& dst, RowFn rowFn)
@@ -28,7 +28,7 @@ template <typename RowFn> void mapRowsInto(const QImage& src, QImage& dst, RowFn
             QRgb* out = outRows[y];
             const QRgb* row = source ? reinterpret_cast<const QRgb*>(source->constScanLine(y))
                                      : out;
-            rowFn(row, out, width, mask);
+            rowFn(y, row, out, width, mask);
         }
     });
 }
@@ -40,7 +40,7 @@ template <typename Op> void mapWords(const QImage& in, QImage& out, Op op)
     // A shared copy first, in case out is in itself.
     const QImage src = in;
     out = blankLike(src);
-    mapRowsInto(src, out, [&op](const QRgb* row, QRgb* outRow, int n, QRgb) {
+    mapRowsInto(src, out, [&op](int, const QRgb* row, QRgb* outRow, int n, QRgb) {
         for (int x = 0; x < n; ++x)
             outRow[x] = op(row[x]);
     });

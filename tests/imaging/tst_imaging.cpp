@@ -96,6 +96,8 @@ private slots:
     void brightAdjust();
     void alphaSurvivesStages();
     void restoreAlphaCoversOverlapOnly();
+    void fusedStagesGiveTheSameWords_data();
+    void fusedStagesGiveTheSameWords();
     void rgb32RowsReadOpaque();
     void premultipliedReadsPlainWords();
     void emptyImagesGiveEmptyResults();
@@ -529,6 +531,61 @@ void TestImaging::alphaSurvivesStages()
     QCOMPARE(qAlpha(adjusted.pixel(0, 0)), 255);
     restoreAlpha(source, adjusted);
     COMPARE_WORDS(pixelWords<Words>(adjusted), Words({0x80FE8000, 0x002080C0}));
+}
+
+void TestImaging::fusedStagesGiveTheSameWords_data()
+{
+    QTest::addColumn<int>("colorType"); // -1: no colour stage
+    QTest::addColumn<bool>("bright");
+    QTest::addColumn<int>("levelType");
+    for (int colorType : {-1, 0, 1, 2})
+        for (bool bright : {false, true})
+            for (int levelType : {int(LevelValue), int(LevelRed), int(LevelLuminance)})
+                QTest::addRow("colour %d, brightness %d, levels %d", colorType, int(bright),
+                              levelType)
+                    << colorType << bright << levelType;
+}
+
+// Colour with brightness, and levels with the alpha restored, in one pass
+// each: the words of the stages run one after the other, also where the
+// alpha image is smaller than the layer.
+void TestImaging::fusedStagesGiveTheSameWords()
+{
+    QFETCH(int, colorType);
+    QFETCH(bool, bright);
+    QFETCH(int, levelType);
+    const QImage source = seededNoise(211, 197, 3, true);
+    const QImage smaller = seededNoise(150, 120, 4, true);
+    const KvHistogramData curveSource = histogramSpanning(10, 240);
+
+    QImage separate = source.copy();
+    if (colorType >= 0)
+        ::colorAdjust(separate, separate, colorType, 1.2f, 0.8f, 1.1f);
+    if (bright)
+        ::brightAdjust(separate, separate, 1.4f, 1.1f, 0.15f);
+    KvColorStages stages;
+    stages.color = colorType >= 0;
+    stages.colorType = colorType;
+    stages.c1 = 1.2f;
+    stages.c2 = 0.8f;
+    stages.c3 = 1.1f;
+    stages.bright = bright;
+    stages.contrast = 1.4f;
+    stages.brightness = 1.1f;
+    stages.offset = 0.15f;
+    QImage fused = source.copy();
+    ::colorStages(source, fused, stages);
+    QCOMPARE(imageBytes(fused), imageBytes(separate));
+
+    for (const QImage* alpha : {&source, &smaller}) {
+        KvHistogramData levels, display;
+        QImage one = separate.copy();
+        ::levelsAdjust(one, levelType, 0.1f, 0.4f, 0.9f, curveSource, levels, display);
+        ::restoreAlpha(*alpha, one);
+        QImage both = separate.copy();
+        ::levelsAdjust(both, levelType, 0.1f, 0.4f, 0.9f, curveSource, levels, display, alpha);
+        QCOMPARE(imageBytes(both), imageBytes(one));
+    }
 }
 
 void TestImaging::restoreAlphaCoversOverlapOnly()
