@@ -165,6 +165,8 @@ void KvEditTextureDlg::editPasteFromClipboard()
             image = image.convertToFormat(QImage::Format_ARGB32);
         state.resultsZoom = 1.0f;
         displayResult(image, 1.0f);
+        // The label tells the size of what is shown, now the pasted image.
+        setResultSizeLabel(image.size());
     }
     KvApp::clearBusyCursor();
 }

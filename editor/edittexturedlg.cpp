@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -58,6 +59,10 @@ KvEditTextureDlg::KvEditTextureDlg(QWidget* parent, int albumIndex)
                    | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Render Editor"));
+    // OK is no default button: Return pressed anywhere would close the editor
+    // and, with it, every adjustment.
+    okButton()->setDefault(false);
+    okButton()->setAutoDefault(false);
     if (albumIndex >= 0)
         imageMenu0Changed(albumIndex);
 }
@@ -284,6 +289,20 @@ KvFloatSlider* KvEditTextureDlg::createPercentSlider(QWidget* parent, float min,
     slider->setClamped(true);
     slider->setDisplayAsPercent(true);
     return slider;
+}
+
+void KvEditTextureDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        KvBasicDialog::keyPressEvent(event);
+        return;
+    }
+    // Buttons other than push buttons (radio buttons, check boxes) and push
+    // buttons that are no auto-default pass Return on: it presses them here.
+    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+    if (button && button->isEnabled() && button->isVisible())
+        button->click();
+    event->accept();
 }
 
 void KvEditTextureDlg::resizeEvent(QResizeEvent* event)

@@ -120,6 +120,9 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Return works on the control that has the focus and never answers the
+    // dialog: the editor closes only by OK, Escape or the window button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Tests of each area define their own class of this name to look inside.
@@ -154,6 +157,7 @@ private:
     QWidget* buildResultsView(QWidget* parent);
     void displayResult(const QImage& image, float oldZoom);
     void setZoomLabel(float zoom, int width, int height);
+    void setResultSizeLabel(const QSize& size);
     // Shows an image on a page at `zoom`, keeping the point in the middle
     // (scaled by zoom / oldZoom); the page's zoom comes back through
     // pageZoomChanged().

@@ -35,10 +35,14 @@ void KvEditTextureDlg::composeResult()
     const KvComposedResult composed = composeLayers(state);
     if (!composed.image.isNull())
         displayResult(composed.image, state.resultsZoom);
+    setResultSizeLabel(composed.labelSize);
+}
+
+void KvEditTextureDlg::setResultSizeLabel(const QSize& size)
+{
     if (resultSizeLabel)
-        resultSizeLabel->setText(QStringLiteral("Result Image Size : %1 X %2")
-                                     .arg(composed.labelSize.width())
-                                     .arg(composed.labelSize.height()));
+        resultSizeLabel->setText(
+            QStringLiteral("Result Image Size : %1 X %2").arg(size.width()).arg(size.height()));
 }
 
 void KvEditTextureDlg::refreshActiveLayer()

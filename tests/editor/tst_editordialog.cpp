@@ -2,6 +2,7 @@
 // update routines, zoom, the Compare view, the image sources and opening.
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
@@ -141,6 +142,10 @@ private slots:
     void destroysItsFiltersAndCopies();
 
     void resultLabelFollowsTheComposition();
+    void pasteShowsItsOwnSize();
+    void returnNeverClosesTheEditor_data();
+    void returnNeverClosesTheEditor();
+    void okAndEscapeStillClose();
     void suppressedRefreshRecomputesButLeavesTheView();
     void resetAllKeepsTheOtherLayer();
     void resetAllRecomputesTheValueHistogram();
@@ -376,6 +381,112 @@ void TestEditorDialog::resultLabelFollowsTheComposition()
     QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 640 X 480"));
     QVERIFY(a.thumbnail(1)->text().isEmpty());
     QCOMPARE(a.thumbnail(1)->pixmap(Qt::ReturnByValue).size(), QSize(91, 45));
+}
+
+void TestEditorDialog::pasteShowsItsOwnSize()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, filled(640, 480, kColourA, QImage::Format_RGB32));
+    QApplication::clipboard()->setImage(filled(300, 200, kColourB, QImage::Format_RGB32));
+    rig.editor->editPasteFromClipboard();
+    QCOMPARE(a.state().resultImage->size(), QSize(300, 200));
+    QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 300 X 200"));
+    // The next composition shows the Primary, and its size, again.
+    rig.editor->slotRotStepChanged(1);
+    QCOMPARE(a.resultSizeLabel()->text(), QStringLiteral("Result Image Size : 480 X 640"));
+}
+
+void TestEditorDialog::returnNeverClosesTheEditor_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("filter list") << "filters";
+    QTest::newRow("radio button") << "radio";
+    QTest::newRow("Histogram Type menu button") << "levels menu";
+    QTest::newRow("blend type menu button") << "blend menu";
+    QTest::newRow("slider") << "slider";
+    QTest::newRow("the editor itself") << "editor";
+}
+
+void TestEditorDialog::returnNeverClosesTheEditor()
+{
+    QFETCH(QString, control);
+    EditorRig rig(0, true);
+    QPointer<KvEditTextureDlg> editor = rig.editor.get();
+    editor->slotColorChange1(2.0f); // an adjustment Return must not throw away
+
+    const auto menuButtonIn = [&](const char* container) -> QPushButton* {
+        auto* box = editor->findChild<QWidget*>(QString::fromLatin1(container));
+        for (QPushButton* button : box->findChildren<QPushButton*>()) {
+            if (button->menu())
+                return button;
+        }
+        return nullptr;
+    };
+    QWidget* target = editor;
+    QRadioButton* radio = nullptr;
+    if (control == QLatin1String("filters")) {
+        target = editor->findChild<QTreeWidget*>();
+    } else if (control == QLatin1String("radio")) {
+        for (QRadioButton* r : editor->findChildren<QRadioButton*>()) {
+            if (r->text() == QLatin1String("90 degrees"))
+                radio = r;
+        }
+        target = radio;
+    } else if (control == QLatin1String("levels menu")) {
+        target = menuButtonIn("KvLevelsWidget");
+    } else if (control == QLatin1String("blend menu")) {
+        target = menuButtonIn("KvBlendWidget");
+    } else if (control == QLatin1String("slider")) {
+        target = editor->findChild<KvFloatSlider*>();
+    }
+    QVERIFY(target);
+    KvExtendedTabWidget* tabs = rig.access().adjustTabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(target))
+            tabs->setCurrentIndex(i);
+    }
+    target->setFocus();
+    QCOMPARE(editor->focusWidget(), target);
+
+    // A menu that Return opens is closed again at once.
+    bool menuShown = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
+    closer.start(5);
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(target, Qt::Key_Enter);
+    closer.stop();
+    QCoreApplication::processEvents();
+
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->result(), 0);
+    QCOMPARE(rig.access().primary().colorValues()[0], 2.0f);
+    if (radio) {
+        QVERIFY(radio->isChecked());
+        QCOMPARE(rig.access().primary().rotStep(), 1);
+    }
+    if (control.endsWith(QLatin1String("menu")))
+        QVERIFY(menuShown);
+}
+
+void TestEditorDialog::okAndEscapeStillClose()
+{
+    for (const bool escape : {false, true}) {
+        EditorRig rig;
+        if (escape)
+            QTest::keyClick(rig.editor.get(), Qt::Key_Escape);
+        else
+            rig.editor->okButton()->click();
+        QVERIFY(!rig.editor->isVisible());
+        QCOMPARE(rig.editor->result(), escape ? int(QDialog::Rejected) : int(QDialog::Accepted));
+    }
 }
 
 void TestEditorDialog::suppressedRefreshRecomputesButLeavesTheView()
