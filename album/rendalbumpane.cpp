@@ -13,6 +13,7 @@
 #include "kvcore/kvapp.h"
 #include "kvcore/kvappsettings.h"
 #include "kvcore/kvfileio.h"
+#include "kvcore/kvflowlayout.h"
 #include "kvcore/kvimagemgr.h"
 #include "kvcore/kvintslider.h"
 #include "kvcore/kvmainwindow.h"
@@ -26,7 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -64,6 +64,15 @@ struct PrefRange
 const PrefRange kIconSizeRange{24, 400};
 const PrefRange kMaxImagesRange{0, 30};
 const PrefRange kMaxDimRange{0, 10000};
+
+const int kMinPaneWidth = 220;
+
+// A check box's text does not wrap: with a large font the pane keeps the
+// room to show it whole.
+void keepWholeWidth(QWidget* pane, const QWidget* widest)
+{
+    pane->setMinimumWidth(qMax(kMinPaneWidth, widest->sizeHint().width()));
+}
 
 KvImageMgr* imageMgr()
 {
@@ -138,7 +147,7 @@ bool makePrivateFolder(const QString& folder)
 KvRendAlbumPane::KvRendAlbumPane(QWidget* parent) : KvPane(tr("Render Album"), parent)
 {
     setObjectName(QStringLiteral("RenderAlbum"));
-    setMinimumSize(220, 150);
+    setMinimumSize(kMinPaneWidth, 150);
     createTempFolder();
     loadPreferences();
     buildWidgets();
@@ -175,8 +184,8 @@ void KvRendAlbumPane::buildWidgets()
     auto* vbox = new QVBoxLayout(this);
     vbox->setContentsMargins(0, 0, 0, 0);
     vbox->setSpacing(0);
-    auto* hbox = new QHBoxLayout;
-    hbox->setSpacing(0);
+    // The check box moves below the header when the pane is too narrow for both.
+    auto* hbox = new KvFlowLayout;
     vbox->addLayout(hbox);
 
     headerLabel = new QLabel(QStringLiteral("heading info"), this);
@@ -194,6 +203,7 @@ void KvRendAlbumPane::buildWidgets()
                                   "Album."));
     connect(captureCheck, &QCheckBox::toggled, this, &KvRendAlbumPane::captureOnOff);
     hbox->addWidget(captureCheck);
+    keepWholeWidth(this, captureCheck);
 
     iconView = new KvAlbumIconView(this);
     iconView->setObjectName(QStringLiteral("RenderAlbumIconView"));
@@ -858,8 +868,10 @@ void KvRendAlbumPane::editPrefsMaxRendSize()
             value)) {
         maxDimX = value;
         maxDimY = value;
-        if (captureCheck)
+        if (captureCheck) {
             captureCheck->setText(getCaptureText());
+            keepWholeWidth(this, captureCheck);
+        }
         savePreferences();
     }
     refresh();

@@ -87,6 +87,11 @@ void KvDemoRun::rendersDone()
     settle();
     if (!saveScreenshot(albumPane(), QStringLiteral("album-pane.png")))
         return;
+    // The render station: the last render in the frame buffer beside the album.
+    kvApp->getInterface()->resize(1100, 620);
+    settle();
+    if (!saveScreenshot(kvApp->getInterface(), QStringLiteral("main-window.png")))
+        return;
     // The editor may grow up to the main window's size.
     kvApp->getInterface()->resize(1400, 960);
     settle();

@@ -1,8 +1,9 @@
 // KvDemoRun: the headless main job. Renders three test scenes, lets the
 // album capture them, opens the Render Editor on the first with the second
-// as Secondary and a Horizontal blend, and saves the result and screenshots
-// of the album pane and of the editor's Results and Compare pages into a
-// folder. The host knows the plug-in's classes only by name, so it drives
+// as Secondary and a Horizontal blend, and saves into a folder the result
+// and screenshots of the album pane, of the main window (the last render in
+// its frame buffer beside the album) and of the editor's Results and Compare
+// pages. The host knows the plug-in's classes only by name, so it drives
 // them through their meta-objects, as a script would.
 #pragma once
 

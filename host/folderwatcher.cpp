@@ -1,6 +1,9 @@
-// KvFolderWatcher: change notices plus a regular look, a size that holds
-// between two looks and a full decode before a file is announced.
+// KvFolderWatcher: change notices plus a regular look; a file is taken once
+// its stamp has held for the settling time, it ends whole and it decodes.
 #include "host/folderwatcher.h"
+
+#include "host/hostimageread.h"
+#include "host/imagefileend.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,28 +12,51 @@
 
 KvFolderWatcher::KvFolderWatcher(QObject* parent) : QObject(parent)
 {
-    m_pollTimer.setInterval(300);
+    m_clock.start();
+    m_pollTimer.setInterval(kDefaultPollInterval);
     connect(&m_pollTimer, &QTimer::timeout, this, &KvFolderWatcher::checkFolder);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &KvFolderWatcher::checkFolder);
 }
 
 bool KvFolderWatcher::watch(const QString& folder)
 {
-    const QFileInfo info(folder);
-    if (!info.isDir())
-        return false;
     if (!m_folder.isEmpty())
         m_watcher.removePath(m_folder);
-    m_folder = info.absoluteFilePath();
+    m_folder = QFileInfo(folder).absoluteFilePath();
+    takeStock();
+    // The folder's change notice does not come for a file written over in
+    // place, nor on every file system, so the folder is also looked at
+    // regularly; that look also sees a missing folder come back.
+    m_pollTimer.start();
+    return !m_missing;
+}
+
+// What is there now counts as known; watching starts from here.
+void KvFolderWatcher::takeStock()
+{
     m_pending.clear();
     m_known.clear();
+    m_missing = !QFileInfo(m_folder).isDir();
+    if (m_missing)
+        return;
     for (const QString& path : imageFiles())
         m_known.insert(path, stampOf(path));
     m_watcher.addPath(m_folder);
-    // The folder's change notice does not come for a file written over in
-    // place, nor on every file system, so the folder is also looked at
-    // regularly.
-    m_pollTimer.start();
+}
+
+bool KvFolderWatcher::setMissing(bool missing)
+{
+    if (missing == m_missing)
+        return false;
+    if (missing) {
+        m_watcher.removePath(m_folder);
+        m_pending.clear();
+        m_known.clear();
+        m_missing = true;
+    } else {
+        takeStock();
+    }
+    emit missingChanged(m_missing);
     return true;
 }
 
@@ -53,29 +79,37 @@ QStringList KvFolderWatcher::imageFiles() const
     return paths;
 }
 
-bool KvFolderWatcher::isComplete(const QString& path, Pending& pending, qint64 size) const
+QImage KvFolderWatcher::completeImage(const QString& path, Pending& pending,
+                                      const Stamp& stamp) const
 {
-    const bool settled = size > 0 && size == pending.size && size != pending.failedSize;
-    pending.size = size;
-    if (!settled)
-        return false;
-    // A file that has stopped growing may still be cut short; only a full
-    // decode tells. A failed one is tried again once its size changes.
-    // Checked again here: the file may have been replaced by a link since
-    // the folder was listed.
-    if (QFileInfo(path).isSymLink())
-        return false;
-    QImageReader reader(path);
-    if (reader.read().isNull()) {
-        pending.failedSize = size;
-        return false;
+    const qint64 now = m_clock.elapsed();
+    if (pending.stamp != stamp) {
+        pending.stamp = stamp;
+        pending.since = now;
+        return QImage();
     }
-    return true;
+    if (stamp.size <= 0 || stamp == pending.failed || now - pending.since < m_settleTime)
+        return QImage();
+    // A writer may pause for longer than the settling time, and the lenient
+    // readers take a cut-short file, so the file must also end the way its
+    // format ends. Checked again here: the file may have been replaced by a
+    // link since the folder was listed. A failed version is tried again once
+    // it changes.
+    QImage image;
+    if (QFileInfo(path).isSymLink() || !kvImageFileEndsWhole(path)
+        || !kvHostReadImage(path, image)) {
+        pending.failed = stamp;
+        return QImage();
+    }
+    return image;
 }
 
 void KvFolderWatcher::checkFolder()
 {
     if (m_folder.isEmpty())
+        return;
+    const bool isDir = QFileInfo(m_folder).isDir();
+    if (setMissing(!isDir) || !isDir)
         return;
     const QStringList files = imageFiles();
     QSet<QString> present;
@@ -89,10 +123,11 @@ void KvFolderWatcher::checkFolder()
             m_known.erase(known);
         }
         Pending& pending = m_pending[path];
-        if (isComplete(path, pending, stamp.size)) {
+        const QImage image = completeImage(path, pending, stamp);
+        if (!image.isNull()) {
             m_pending.remove(path);
             m_known.insert(path, stamp);
-            emit imageReady(path);
+            emit imageReady(path, image);
         }
     }
     // Forget files that went away, so one written again later is announced.

@@ -2,6 +2,7 @@
 // window, loads the plug-ins of a folder and shows the window.
 #include "host/kvhosttheme.h"
 #include "host/kvpluginloader.h"
+#include "host/quitonsignal.h"
 #include "host/startupjobs.h"
 
 #include "kvcore/kvapp.h"
@@ -37,6 +38,8 @@ int main(int argc, char* argv[])
     parser.process(application);
 
     KvApp app(KvStartupJobs::settingsFile(parser, settingsFile));
+    // From here on SIGTERM and SIGINT end the event loop cleanly.
+    kvQuitOnSignal(&app);
     kvInstallHostTheme(app.getStyle());
     KvPluginLoader loader(&app);
     QStringList refused;

@@ -1,10 +1,14 @@
-// KvRenderCommands: the Render menu's commands, the render queue and its
-// progress dialog.
+// KvRenderCommands: the Render menu's commands, the render queue, the frame
+// buffer and the render status.
 #include "host/rendercommands.h"
 
-#include "host/folderwatcher.h"
+#include "host/framebuffer.h"
+#include "host/hostimageread.h"
 #include "host/rendersizedialog.h"
+#include "host/renderstatus.h"
 #include "host/scenerenderjob.h"
+#include "host/watchedfolders.h"
+#include "host/watchedfoldersdialog.h"
 #include "kvcore/kvactionmgr.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvimagemgr.h"
@@ -17,10 +21,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -32,6 +34,28 @@ KvRenderCommands::KvRenderCommands(KvMainWindow* window, const QString& rendersF
       m_nextSeed(QRandomGenerator::global()->generate())
 {
     connect(m_job.get(), &KvSceneRenderJob::finished, this, &KvRenderCommands::renderFinished);
+    connect(m_job.get(), &KvSceneRenderJob::previewChanged, this, &KvRenderCommands::showPreview);
+    connect(m_job.get(), &KvSceneRenderJob::progressChanged, this, [this](int percent) {
+        m_percent = percent;
+        updateStatus();
+    });
+    // The times move on between progress steps too.
+    m_statusTimer.setInterval(500);
+    connect(&m_statusTimer, &QTimer::timeout, this, &KvRenderCommands::updateStatus);
+
+    m_folders = new KvWatchedFolders(this);
+    connect(m_folders, &KvWatchedFolders::imageReady, this, &KvRenderCommands::folderImageReady);
+
+    if (m_window) {
+        m_frameBuffer = new KvFrameBuffer(m_window);
+        m_window->setCentralWidget(m_frameBuffer);
+        m_status = new KvRenderStatus(m_window);
+        m_window->statusBar()->addPermanentWidget(m_status);
+        connect(m_status, &KvRenderStatus::cancelClicked, this,
+                &KvRenderCommands::cancelCurrentRender);
+        connect(m_status, &KvRenderStatus::cancelAllClicked, this,
+                &KvRenderCommands::cancelRenders);
+    }
 }
 
 KvRenderCommands::~KvRenderCommands() = default;
@@ -52,8 +76,8 @@ void KvRenderCommands::addToMenu()
     m_renderAction = new QAction(tr("Render"), this);
     m_renderAction->setObjectName(QStringLiteral("KvHostRenderAction"));
     m_renderAction->setShortcut(QKeySequence(Qt::Key_F9));
-    m_renderAction->setStatusTip(
-        tr("Render the built-in test scene and announce it as a finished render"));
+    m_renderAction->setStatusTip(tr("Render the built-in test scene and announce it as a finished "
+                                    "render; while one runs, more wait in a queue"));
     connect(m_renderAction, &QAction::triggered, this, &KvRenderCommands::render);
 
     m_renderFileAction = new QAction(tr("Render Image File..."), this);
@@ -66,23 +90,28 @@ void KvRenderCommands::addToMenu()
     m_watchFolderAction->setStatusTip(tr("Announce every new image file that appears in a folder"));
     connect(m_watchFolderAction, &QAction::triggered, this, &KvRenderCommands::watchFolderDialog);
 
+    m_watchedFoldersAction = new QAction(tr("Watched Folders\u2026"), this);
+    m_watchedFoldersAction->setObjectName(QStringLiteral("KvHostWatchedFoldersAction"));
+    m_watchedFoldersAction->setStatusTip(
+        tr("List the watched folders and the renders each announced; add or remove folders"));
+    connect(m_watchedFoldersAction, &QAction::triggered, this,
+            &KvRenderCommands::showWatchedFolders);
+
     // Ahead of whatever the plug-ins filed in this menu.
     QAction* first = menu->actions().value(0);
-    menu->insertActions(first, {m_renderAction, m_renderFileAction, m_watchFolderAction});
+    menu->insertActions(
+        first, {m_renderAction, m_renderFileAction, m_watchFolderAction, m_watchedFoldersAction});
     if (first)
         menu->insertSeparator(first);
 
-    // The main window's empty middle tells a newcomer where renders come from.
-    auto* central = qobject_cast<QLabel*>(m_window->centralWidget());
-    if (central && central->text().isEmpty()) {
+    // The empty frame buffer tells a newcomer where renders come from.
+    if (m_frameBuffer && m_frameBuffer->hint().isEmpty()) {
         QString hint = tr("Render > Render (F9) draws a test scene.\n"
                           "Render > Watch Folder... takes the renders of any other renderer.");
         if (m_window->getPaneMgr()
             && m_window->getPaneMgr()->findPane(QStringLiteral("KvRendAlbumPane")))
             hint += QLatin1Char('\n') + tr("Each finished render lands in the Render Album.");
-        central->setText(hint);
-        central->setWordWrap(true); // never wider than the room the docks leave
-        central->setEnabled(false); // drawn in the quiet colour of a hint
+        m_frameBuffer->setHint(hint);
     }
 }
 
@@ -99,17 +128,22 @@ void KvRenderCommands::queueRenders(int count, const QSize& size)
         m_queue.append({size, m_nextSeed++});
     if (!m_job->isRunning())
         startNext();
+    else
+        updateStatus();
 }
 
 void KvRenderCommands::render()
 {
-    if (isBusy())
-        return;
     KvRenderSizeDialog dialog(m_window, m_lastSize);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_lastSize = dialog.renderSize();
     queueRenders(1, m_lastSize);
+}
+
+void KvRenderCommands::cancelCurrentRender()
+{
+    m_job->cancel();
 }
 
 void KvRenderCommands::cancelRenders()
@@ -120,31 +154,41 @@ void KvRenderCommands::cancelRenders()
 
 void KvRenderCommands::startNext()
 {
-    if (m_queue.isEmpty()) {
-        emit rendersDone();
+    while (!m_queue.isEmpty()) {
+        const Request request = m_queue.takeFirst();
+        if (!m_job->start(request.size, request.seed)) {
+            report(tr("There is not enough memory for a %1 x %2 render.")
+                       .arg(request.size.width())
+                       .arg(request.size.height()));
+            continue;
+        }
+        if (m_frameBuffer)
+            m_beforeRender = {m_frameBuffer->image(), m_frameBuffer->caption()};
+        m_percent = 0;
+        showPreview(m_job->preview());
+        m_statusTimer.start();
+        updateStatus();
         return;
     }
-    const Request request = m_queue.takeFirst();
-    if (m_interactive) {
-        if (!m_progress) {
-            m_progress = new QProgressDialog(tr("Rendering the test scene..."), tr("Cancel"), 0,
-                                             100, m_window);
-            m_progress->setWindowTitle(tr("Render"));
-            m_progress->setWindowModality(Qt::WindowModal);
-            m_progress->setAutoReset(false);
-            m_progress->setMinimumDuration(0);
-            connect(m_progress, &QProgressDialog::canceled, this, &KvRenderCommands::cancelRenders);
-            connect(m_job.get(), &KvSceneRenderJob::progressChanged, m_progress,
-                    &QProgressDialog::setValue);
-        }
-        m_progress->setLabelText(tr("Rendering the test scene (%1 x %2)...")
-                                     .arg(request.size.width())
-                                     .arg(request.size.height()));
-        m_progress->setValue(0);
-        m_progress->show();
-    }
-    m_renderClock.start();
-    m_job->start(request.size, request.seed);
+    m_statusTimer.stop();
+    if (m_status)
+        m_status->hide();
+    emit rendersDone();
+}
+
+void KvRenderCommands::updateStatus()
+{
+    if (m_status && m_job->isRunning())
+        m_status->showProgress(m_percent, m_job->elapsed(), m_queue.size());
+}
+
+void KvRenderCommands::showPreview(const QImage& preview)
+{
+    if (!m_frameBuffer)
+        return;
+    const QSize size = m_job->size();
+    m_frameBuffer->showImage(
+        preview, tr("Rendering %1 x %2  %3 %").arg(size.width()).arg(size.height()).arg(m_percent));
 }
 
 QString KvRenderCommands::nextRenderPath() const
@@ -160,57 +204,76 @@ QString KvRenderCommands::nextRenderPath() const
 
 void KvRenderCommands::renderFinished(const QImage& image)
 {
-    if (m_progress && m_queue.isEmpty())
-        m_progress->hide();
     KvRenderMgr* renders = kvApp ? kvApp->getRenderMgr() : nullptr;
     if (image.isNull()) {
-        // Cancelled: a render that did not succeed.
-        m_queue.clear();
-        if (renders)
-            renders->announceFailedRender();
+        // Cancelled: nothing was saved and nothing is announced.
+        if (m_frameBuffer)
+            m_frameBuffer->showImage(m_beforeRender.image, m_beforeRender.caption);
+        m_beforeRender = {};
         showStatus(tr("Render cancelled"));
-        emit rendersDone();
+        startNext();
         return;
     }
+    m_beforeRender = {};
     const QString path = nextRenderPath();
     const bool saved = kvApp && QDir().mkpath(m_rendersFolder)
         && kvApp->getImageMgr()->saveImage(path, image, -1) == KvImageMgr::Ok;
     if (!saved) {
         m_queue.clear();
+        if (m_frameBuffer)
+            m_frameBuffer->showImage(
+                image, tr("Not saved  %1 x %2").arg(image.width()).arg(image.height()));
         if (renders)
             renders->announceFailedRender();
         report(tr("The render could not be saved in %1")
                    .arg(QDir::toNativeSeparators(m_rendersFolder)));
-        emit rendersDone();
+        startNext();
         return;
     }
     m_ownRenders.insert(QFileInfo(path).absoluteFilePath());
     // A refused render is saved all the same; the status bar says why it
     // went nowhere else.
-    if (renders && !renders->announceRender(path, m_renderClock.elapsed()))
-        showStatus(renders->getLastRefusal());
-    else
+    QString refusal;
+    if (present(path, image, m_job->elapsed(), &refusal))
         showStatus(tr("Rendered %1").arg(QDir::toNativeSeparators(path)));
+    else
+        showStatus(refusal);
     emit renderSaved(path);
     startNext();
+}
+
+bool KvRenderCommands::present(const QString& path, const QImage& image, qint64 renderMsec,
+                               QString* refusal)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (m_frameBuffer) {
+        const QString caption = KvFrameBuffer::captionFor(QFileInfo(path).fileName(), image.size(),
+                                                          renderMsec);
+        // A render on its way keeps the frame buffer; cancelling it shows this.
+        if (m_job->isRunning())
+            m_beforeRender = {image, caption};
+        else
+            m_frameBuffer->showImage(image, caption);
+    }
+    KvRenderMgr* renders = kvApp ? kvApp->getRenderMgr() : nullptr;
+    if (!renders || renders->announceRender(absolute, renderMsec))
+        return true;
+    if (refusal)
+        *refusal = renders->getLastRefusal();
+    return false;
 }
 
 bool KvRenderCommands::announceImageFile(const QString& path, QString* error)
 {
     QImage image;
-    if (!kvApp || kvApp->getImageMgr()->loadImage(path, image, -1) != KvImageMgr::Ok) {
+    QString reason;
+    if (!kvApp || !kvHostReadImage(path, image, &reason)) {
         if (error)
-            *error = tr("%1 is not an image file that can be read.")
-                         .arg(QDir::toNativeSeparators(path));
+            *error = tr("%1 is not an image file that can be read: %2.")
+                         .arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
-    KvRenderMgr* renders = kvApp->getRenderMgr();
-    if (!renders->announceRender(QFileInfo(path).absoluteFilePath())) {
-        if (error)
-            *error = renders->getLastRefusal();
-        return false;
-    }
-    return true;
+    return present(path, image, -1, error);
 }
 
 void KvRenderCommands::renderImageFile()
@@ -230,29 +293,26 @@ void KvRenderCommands::renderImageFile()
     images->setImageOpenPath(QFileInfo(file).absolutePath());
 }
 
+void KvRenderCommands::folderImageReady(const QString& folder, const QString& path,
+                                        const QImage& image)
+{
+    // Our own renders were announced already when they were saved.
+    if (m_ownRenders.contains(path))
+        return;
+    m_folders->countAnnounced(folder);
+    QString refusal;
+    if (!present(path, image, -1, &refusal))
+        showStatus(refusal);
+}
+
 bool KvRenderCommands::watchFolder(const QString& folder)
 {
-    const QString absolute = QFileInfo(folder).absoluteFilePath();
-    if (watchedFolders().contains(absolute))
-        return true;
-    auto watcher = std::make_unique<KvFolderWatcher>();
-    if (!watcher->watch(absolute))
-        return false;
-    connect(watcher.get(), &KvFolderWatcher::imageReady, this, [this](const QString& path) {
-        // Our own renders were announced already when they were saved.
-        if (kvApp && !m_ownRenders.contains(path))
-            kvApp->getRenderMgr()->announceRender(path);
-    });
-    m_watchers.push_back(std::move(watcher));
-    return true;
+    return m_folders->add(folder);
 }
 
 QStringList KvRenderCommands::watchedFolders() const
 {
-    QStringList folders;
-    for (const auto& watcher : m_watchers)
-        folders << watcher->folder();
-    return folders;
+    return m_folders->folders();
 }
 
 void KvRenderCommands::watchFolderDialog()
@@ -266,6 +326,17 @@ void KvRenderCommands::watchFolderDialog()
         return;
     }
     showStatus(tr("Watching %1 for new images").arg(QDir::toNativeSeparators(folder)));
+}
+
+void KvRenderCommands::showWatchedFolders()
+{
+    if (!m_foldersDialog) {
+        m_foldersDialog = new KvWatchedFoldersDialog(m_folders, m_window);
+        m_foldersDialog->setAddStart(m_rendersFolder);
+    }
+    m_foldersDialog->show();
+    m_foldersDialog->raise();
+    m_foldersDialog->activateWindow();
 }
 
 void KvRenderCommands::showStatus(const QString& message) const

@@ -1,57 +1,78 @@
-// The worker writes m_result only before its thread ends; workerDone() reads it
-// after QThread::finished has come through the event loop, so no lock is needed.
+// KvSceneRenderJob: the workers only ever touch the tiled render; the preview,
+// the progress and the result are made on this object's thread.
 #include "host/scenerenderjob.h"
 
-#include "host/testscene.h"
+#include "host/tiledrender.h"
 
-#include <QThread>
+#include <QMetaObject>
 
-KvSceneRenderJob::KvSceneRenderJob(QObject* parent) : QObject(parent) { }
-
-KvSceneRenderJob::~KvSceneRenderJob()
+KvSceneRenderJob::KvSceneRenderJob(QObject* parent) : QObject(parent)
 {
-    if (m_thread) {
-        m_cancel = true;
-        m_thread->wait();
-        delete m_thread;
-    }
+    m_previewTimer.setInterval(250);
+    connect(&m_previewTimer, &QTimer::timeout, this, &KvSceneRenderJob::updatePreview);
 }
+
+KvSceneRenderJob::~KvSceneRenderJob() = default;
 
 bool KvSceneRenderJob::start(const QSize& size, quint32 seed)
 {
-    if (m_thread)
+    if (m_render)
         return false;
-    m_cancel = false;
+    auto render = std::make_unique<KvTiledRender>(size, seed);
+    QImage preview(size, QImage::Format_RGB32);
+    if (preview.isNull())
+        return false;
+    preview.fill(kUnrenderedColour);
+    // Queued: a stopped render is taken down on this thread. A call posted
+    // to a job destroyed meanwhile is dropped with it.
+    render->setFinishedCallback(
+        [this] { QMetaObject::invokeMethod(this, "workersStopped", Qt::QueuedConnection); });
+    if (!render->start(m_threadCount))
+        return false;
+    m_render = std::move(render);
+    m_preview = preview;
+    m_size = size;
     m_percent = -1;
-    m_result = QImage();
-    m_thread = QThread::create([this, size, seed]() {
-        m_result = renderTestScene(size, seed, [this](int done, int total) {
-            const int percent = int(qint64(done) * 100 / total);
-            // Signals are queued to this object's thread; emit only on change.
-            if (m_percent.exchange(percent) != percent)
-                emit progressChanged(percent);
-            return !m_cancel.load();
-        });
-    });
-    connect(m_thread, &QThread::finished, this, &KvSceneRenderJob::workerDone,
-            Qt::QueuedConnection);
-    m_thread->start();
+    m_elapsed = 0;
+    m_clock.start();
+    m_previewTimer.start();
     return true;
+}
+
+qint64 KvSceneRenderJob::elapsed() const
+{
+    return m_render && m_clock.isValid() ? m_clock.elapsed() : m_elapsed;
 }
 
 void KvSceneRenderJob::cancel()
 {
-    m_cancel = true;
+    if (m_render)
+        m_render->cancel();
 }
 
-void KvSceneRenderJob::workerDone()
+void KvSceneRenderJob::updatePreview()
 {
-    if (!m_thread)
+    if (!m_render)
         return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    const QImage image = m_cancel ? QImage() : m_result;
-    m_result = QImage();
+    if (m_render->copyFinishedTiles(m_preview) > 0)
+        emit previewChanged(m_preview);
+    const int percent = int(qint64(m_render->tilesDone()) * 100 / m_render->tileCount());
+    if (percent != m_percent) {
+        m_percent = percent;
+        emit progressChanged(percent);
+    }
+}
+
+void KvSceneRenderJob::workersStopped()
+{
+    if (!m_render || !m_render->isFinished())
+        return;
+    m_previewTimer.stop();
+    m_elapsed = m_clock.elapsed();
+    const bool cancelled = m_render->isCancelled();
+    if (!cancelled)
+        updatePreview();
+    const QImage image = cancelled ? QImage() : m_render->image();
+    m_render.reset();
     emit finished(image);
 }

@@ -1,43 +1,67 @@
-// KvSceneRenderJob: renders one test scene on a worker thread and hands the
-// picture back on the thread that started it, with progress and cancel.
+// KvSceneRenderJob: renders one test scene in tiles on a thread pool and, on
+// the thread that started it, shows the picture growing a few times a second,
+// with its progress and the time it takes; cancel stops it within a row.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QTimer>
 
-#include <atomic>
+#include <memory>
 
-class QThread;
+class KvTiledRender;
 
 class KvSceneRenderJob : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr QRgb kUnrenderedColour = 0xFF2B2B2B;
+
     explicit KvSceneRenderJob(QObject* parent = nullptr);
-    // Cancels a running render and waits for its thread.
+    // Cancels a running render and waits for its workers.
     ~KvSceneRenderJob() override;
 
-    // Starts a render; false while another one is running.
+    // Threads to render on; 0 (the default) uses every core.
+    void setThreadCount(int threads) { m_threadCount = threads; }
+    // How often the growing picture is handed out while rendering.
+    void setPreviewInterval(int msec) { m_previewTimer.setInterval(msec); }
+
+    // Starts a render; false while another one is running or when the
+    // image cannot be allocated.
     bool start(const QSize& size, quint32 seed);
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_render != nullptr; }
+    QSize size() const { return m_size; }
+    // Milliseconds since the running (or the last) render started, up to its end.
+    qint64 elapsed() const;
+    // The picture so far: finished tiles, the rest in kUnrenderedColour.
+    QImage preview() const { return m_preview; }
 
 public slots:
-    // Asks the worker to stop after its current row; finished() follows with
-    // a null image.
+    // Asks the workers to stop before their next row; finished() follows
+    // with a null image.
     void cancel();
 
 signals:
     void progressChanged(int percent);
+    // The picture so far, a few times a second while rendering.
+    void previewChanged(const QImage& preview);
     // The rendered scene, or a null image when cancelled.
     void finished(const QImage& image);
 
 private slots:
-    void workerDone();
+    void workersStopped();
 
 private:
-    QThread* m_thread = nullptr;
-    std::atomic<bool> m_cancel{false};
-    std::atomic<int> m_percent{-1};
-    QImage m_result;
+    void updatePreview();
+
+    std::unique_ptr<KvTiledRender> m_render;
+    QImage m_preview;
+    QSize m_size;
+    QTimer m_previewTimer;
+    QElapsedTimer m_clock;
+    qint64 m_elapsed = 0;
+    int m_threadCount = 0;
+    int m_percent = -1;
 };

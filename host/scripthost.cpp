@@ -10,6 +10,7 @@
 #include "kvcore/kvpane.h"
 #include "kvcore/kvpanemgr.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QScriptEngine>
@@ -56,7 +57,14 @@ QObject* KvScriptHost::findPane(const QString& className) const
 QObject* KvScriptHost::findAction(const QString& name) const
 {
     KvMainWindow* window = kvApp ? kvApp->getInterface() : nullptr;
-    return window && window->getActionMgr() ? window->getActionMgr()->findAction(name) : nullptr;
+    if (!window || name.isEmpty())
+        return nullptr;
+    if (window->getActionMgr())
+        if (KvAction* action = window->getActionMgr()->findAction(name))
+            return action;
+    // The host's own commands (Render, Quit, ...) are plain actions of the
+    // main window, found by object name.
+    return window->findChild<QAction*>(name);
 }
 
 void KvScriptHost::render(int count)
@@ -68,7 +76,12 @@ void KvScriptHost::render(int count)
 
 bool KvScriptHost::announce(const QString& path)
 {
-    return m_commands && m_commands->announceImageFile(path);
+    QString error;
+    if (m_commands && m_commands->announceImageFile(path, &error))
+        return true;
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return false;
 }
 
 void KvScriptHost::quit(int status)

@@ -23,12 +23,15 @@ public:
     static bool runFile(QScriptEngine* engine, const QString& path, QString* error);
 
 public slots:
-    // The pane or action of that class name, or null.
+    // The pane of that class name, or null.
     QObject* findPane(const QString& className) const;
+    // The action of that class or object name: a plug-in's, or one of the
+    // host's own ("KvHostRenderAction", ...); null when there is none.
     QObject* findAction(const QString& name) const;
     // Renders `count` test scenes, announced one by one.
     void render(int count);
-    // Announces an image file as a finished render; false when unreadable.
+    // Announces an image file as a finished render; false, with the reason
+    // on the warning channel, when it is not an image that can be read.
     bool announce(const QString& path);
     // Ends the host with this exit status.
     void quit(int status);

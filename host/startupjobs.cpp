@@ -5,6 +5,7 @@
 #include "host/rendercommands.h"
 #include "host/rendersizedialog.h"
 #include "host/scripthost.h"
+#include "host/watchedfolders.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvmainwindow.h"
 
@@ -130,6 +131,9 @@ bool KvStartupJobs::start(const QCommandLineParser& parser)
             : KvRenderCommands::defaultRendersFolder();
     m_commands = new KvRenderCommands(window, renders);
     m_commands->addToMenu();
+    // The demo keeps to its own folders.
+    if (!demo)
+        m_commands->watchedFolderList()->restore();
     m_scriptHost = new KvScriptHost(m_commands, this);
     m_scriptHost->install(m_app->getScriptEngine());
 
@@ -176,6 +180,9 @@ void KvStartupJobs::runScript()
     // Once, after the start-up renders; later renders do not run it again.
     disconnect(m_commands, &KvRenderCommands::rendersDone, this, &KvStartupJobs::runScript);
     QString error;
-    if (!KvScriptHost::runFile(m_app->getScriptEngine(), m_scriptPath, &error))
-        std::fprintf(stderr, "kvhost: %s\n", qPrintable(error));
+    if (KvScriptHost::runFile(m_app->getScriptEngine(), m_scriptPath, &error))
+        return;
+    // A headless run has nobody to notice a script that went wrong: end it.
+    std::fprintf(stderr, "kvhost: %s\n", qPrintable(error));
+    QCoreApplication::exit(1);
 }

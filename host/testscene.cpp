@@ -3,8 +3,11 @@
 // reflection, two by two samples per pixel.
 #include "host/testscene.h"
 
+#include "host/tiledrender.h"
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -230,19 +233,38 @@ int toByte(double value)
 
 } // namespace
 
-QImage renderTestScene(const QSize& size, quint32 seed, const KvSceneRowCallback& onRow)
+struct KvTestScene::Model
+{
+    Scene scene;
+    int width = 0;
+    int height = 0;
+};
+
+KvTestScene::KvTestScene(const QSize& size, quint32 seed) : m_size(size)
 {
     if (size.isEmpty())
-        return QImage();
-    QImage image(size, QImage::Format_RGB32);
-    if (image.isNull())
-        return QImage();
-    const int width = size.width(), height = size.height();
-    const Scene scene = buildScene(seed, double(width) / double(height));
+        return;
+    auto model = std::make_shared<Model>();
+    model->scene = buildScene(seed, double(size.width()) / double(size.height()));
+    model->width = size.width();
+    model->height = size.height();
+    m_model = std::move(model);
+}
+
+bool KvTestScene::traceTile(const QRect& tile, uchar* bits, qsizetype bytesPerLine,
+                            const std::atomic<bool>* cancel) const
+{
+    if (!m_model)
+        return false;
+    const Scene& scene = m_model->scene;
+    const int width = m_model->width, height = m_model->height;
+    const QRect area = tile & QRect(QPoint(0, 0), m_size);
     static const double offsets[2] = {0.25, 0.75};
-    for (int y = 0; y < height; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return false;
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+        for (int x = area.left(); x <= area.right(); ++x) {
             Vec sum;
             for (double oy : offsets) {
                 for (double ox : offsets) {
@@ -255,8 +277,15 @@ QImage renderTestScene(const QSize& size, quint32 seed, const KvSceneRowCallback
             sum = sum * 0.25;
             row[x] = qRgb(toByte(sum.x), toByte(sum.y), toByte(sum.z));
         }
-        if (onRow && !onRow(y + 1, height))
-            return QImage();
     }
-    return image;
+    return true;
+}
+
+QImage renderTestScene(const QSize& size, quint32 seed, int threadCount)
+{
+    KvTiledRender render(size, seed);
+    if (!render.start(threadCount))
+        return QImage();
+    render.wait();
+    return render.image();
 }

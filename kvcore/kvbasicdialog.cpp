@@ -4,8 +4,11 @@
 #include "kvcore/kvstyle.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
@@ -107,4 +110,38 @@ void KvBasicDialog::whatsThis()
 {
     if (!QWhatsThis::inWhatsThisMode())
         QWhatsThis::enterWhatsThisMode();
+}
+
+void KvBasicDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_placed || event->spontaneous())
+        return;
+    m_placed = true;
+    stepAsideFromTwins();
+}
+
+void KvBasicDialog::stepAsideFromTwins()
+{
+    // One title bar down and across, as desktops cascade windows.
+    const int step = qMax(24, fontMetrics().height() * 2);
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const auto twinAt = [this, step](const QPoint& place) {
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other != this && other->isVisible() && other->metaObject() == metaObject()
+                && (other->pos() - place).manhattanLength() < step / 2)
+                return true;
+        }
+        return false;
+    };
+    QPoint place = pos();
+    for (int tries = 0; tries < 32 && twinAt(place); ++tries) {
+        const QPoint next = place + QPoint(step, step);
+        // Never so far that the title bar leaves the screen.
+        if (screen.isValid() && !screen.adjusted(0, 0, -4 * step, -4 * step).contains(next))
+            break;
+        place = next;
+    }
+    if (place != pos())
+        move(place);
 }

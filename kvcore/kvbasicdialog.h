@@ -49,11 +49,19 @@ public slots:
 signals:
     void applied();
 
+protected:
+    // On first show: steps aside from a dialog of the same class that sits
+    // at the same place, so that a second editor does not hide the first.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void stepAsideFromTwins();
+
     QVBoxLayout* m_content = nullptr;
     QHBoxLayout* m_buttonRow = nullptr;
     QPushButton* m_whatsThis = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_cancel = nullptr;
+    bool m_placed = false;
 };

@@ -35,6 +35,9 @@ void KvPaneAction::init()
 {
     KvAction::init();
     setCheckable(true);
+    // A menu draws the icon of a checkable entry in place of its check mark,
+    // and the check mark is what says the pane is shown; tool bars keep it.
+    setIconVisibleInMenu(false);
     KvPane* pane = findPane();
     if (!pane) {
         // The pane may come later (from another plug-in): take it up then.

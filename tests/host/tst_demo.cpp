@@ -1,5 +1,6 @@
 // kvhost as a user runs it without a display: the headless demo into a
 // temporary folder, and a script run after start-up renders.
+#include <QDirIterator>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,19 +16,27 @@ struct Run
 };
 
 // `platform` empty: none chosen, as on a machine without a display.
-Run runHost(const QStringList& arguments, const QString& platform = QString())
+void startHost(QProcess& host, const QStringList& arguments, const QString& platform,
+               const QString& tempBase = QString())
 {
-    QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     if (!platform.isEmpty())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!tempBase.isEmpty())
+        env.insert(QStringLiteral("TMPDIR"), tempBase);
     host.setProcessEnvironment(env);
     host.start(QStringLiteral(KV_HOST_EXECUTABLE),
                QStringList{QStringLiteral("--plugin-dir"), QStringLiteral(KV_MODULE_DIR)}
                    + arguments);
+}
+
+Run runHost(const QStringList& arguments, const QString& platform = QString())
+{
+    QProcess host;
+    startHost(host, arguments, platform);
     Run run;
     if (!host.waitForFinished(300000)) {
         host.kill();
@@ -48,6 +57,9 @@ class TestDemo : public QObject
 private slots:
     void demoWritesResultAndScreenshots();
     void scriptRunsAfterStartUpRenders();
+    void failingScriptEndsTheHost_data();
+    void failingScriptEndsTheHost();
+    void terminateCleansUpTheAlbum();
 };
 
 void TestDemo::demoWritesResultAndScreenshots()
@@ -58,7 +70,7 @@ void TestDemo::demoWritesResultAndScreenshots()
     const Run run = runHost({QStringLiteral("--demo"), out});
     QVERIFY2(run.status == 0, qPrintable(run.err));
 
-    const QStringList names{"album-pane.png", "result.png", "editor-results.png",
+    const QStringList names{"album-pane.png", "main-window.png", "result.png", "editor-results.png",
                             "editor-compare.png"};
     QStringList expected;
     for (const QString& name : names)
@@ -81,7 +93,8 @@ void TestDemo::demoWritesResultAndScreenshots()
     QVERIFY(result.convertToFormat(QImage::Format_RGB32)
             != secondary.convertToFormat(QImage::Format_RGB32));
 
-    for (const char* shot : {"album-pane.png", "editor-results.png", "editor-compare.png"}) {
+    for (const char* shot :
+         {"album-pane.png", "main-window.png", "editor-results.png", "editor-compare.png"}) {
         const QImage image(QDir(out).filePath(QLatin1String(shot)));
         QVERIFY2(image.width() > 200 && image.height() > 100, shot);
     }
@@ -114,6 +127,66 @@ void TestDemo::scriptRunsAfterStartUpRenders()
     const Run bad = runHost({"--render", "x"}, QStringLiteral("offscreen"));
     QCOMPARE(bad.status, 2);
     QVERIFY(bad.err.contains("--render"));
+}
+
+void TestDemo::failingScriptEndsTheHost_data()
+{
+    QTest::addColumn<QByteArray>("script"); // empty: no file at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("throws") << QByteArray("var a = 1;\nthrow new Error('no such scene');\n")
+                            << "check.js:2: Error: no such scene";
+    QTest::newRow("unreadable") << QByteArray() << "check.js: cannot be read";
+}
+
+void TestDemo::failingScriptEndsTheHost()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("check.js");
+    if (!script.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script);
+    }
+    const Run run = runHost({"--settings", dir.filePath("settings.ini"), "--script", path},
+                            QStringLiteral("offscreen"));
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+void TestDemo::terminateCleansUpTheAlbum()
+{
+    QTemporaryDir dir;
+    const QString temp = dir.filePath("tmp");
+    QVERIFY(QDir().mkpath(temp));
+    QFile script(dir.filePath("ready.js"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("print('ready ' + host.findPane('KvRendAlbumPane').getHeaderText());\n");
+    script.close();
+    QProcess host;
+    startHost(host,
+              {"--settings", dir.filePath("settings.ini"), "--renders-dir", dir.filePath("renders"),
+               "--render", "1", "--script", script.fileName()},
+              QStringLiteral("offscreen"), temp);
+    QString err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromLocal8Bit(host.readAllStandardError()))
+                                 .contains("ready  Renders : 1 of 10"),
+                             120000);
+    const auto albumFiles = [&temp] {
+        QStringList files;
+        QDirIterator it(temp, {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        return files;
+    };
+    QCOMPARE(albumFiles().size(), 1);
+
+    host.terminate(); // SIGTERM
+    QVERIFY(host.waitForFinished(60000));
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 128 + 15);
+    QCOMPARE(albumFiles(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDemo)

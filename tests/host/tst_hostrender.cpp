@@ -1,22 +1,31 @@
 // The host's render commands without the plug-in: the test scene, its worker
 // thread and the folder watcher.
 #include "host/folderwatcher.h"
+#include "host/hostimageread.h"
 #include "host/rendercommands.h"
 #include "host/rendersizedialog.h"
 #include "host/scenerenderjob.h"
 #include "host/scripthost.h"
 #include "host/testscene.h"
+#include "host/tiledrender.h"
+#include "host/watchedfolders.h"
+#include "host/watchedfoldersdialog.h"
 #include "kvcore/kvrendermgr.h"
 #include "tests/common/kvtestfixture.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QScriptEngine>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 QByteArray pngBytes(const QSize& size, QRgb colour)
@@ -44,17 +53,26 @@ class TestHostRender : public QObject
 private slots:
     void sceneIsAFunctionOfSizeAndSeed();
     void sceneHasSkyGroundAndSpheres();
-    void sceneCancelsBetweenRows();
+    void sceneIsTheSameOnAnyThreadCount();
+    void tiledRenderHandsOutFinishedTiles();
+    void tiledRenderCancels();
     void jobRendersOffTheGuiThreadWithProgress();
     void jobCancels();
     void jobDestroyedWhileRunning();
     void watcherIgnoresFilesAlreadyThere();
     void watcherWaitsUntilAFileIsComplete();
     void watcherAnnouncesARewrittenFileAgain();
+    void watcherTakesAPausedWriteOnce_data();
+    void watcherTakesAPausedWriteOnce();
+    void watcherWaitsForTheSettlingTime();
+    void watcherFollowsAMissingFolder();
+    void hostReadRefusesBeforeReading_data();
+    void hostReadRefusesBeforeReading();
     void watcherLeavesLinksAndNonImagesAlone();
     void sizeDialogDefaultsTo640By480();
     void renderThatCannotBeSavedIsAFailedRender();
     void refusedRenderIsReported();
+    void watchedFoldersSurviveARestart();
     void scriptFileErrorsNameFileAndLine();
 };
 
@@ -85,23 +103,44 @@ void TestHostRender::sceneHasSkyGroundAndSpheres()
     QVERIFY(saturated);
 }
 
-void TestHostRender::sceneCancelsBetweenRows()
+void TestHostRender::sceneIsTheSameOnAnyThreadCount()
 {
-    QList<int> rows;
-    const QImage image = renderTestScene(QSize(8, 10), 1, [&](int done, int total) {
-        rows << done;
-        return total == 10 && done < 3;
-    });
-    QVERIFY(image.isNull());
-    QCOMPARE(rows, (QList<int>{1, 2, 3}));
+    // Not a whole number of tiles either way, so the edge tiles are clipped.
+    const QSize size(3 * KvTiledRender::kTileSize + 5, 2 * KvTiledRender::kTileSize + 7);
+    const QImage one = renderTestScene(size, 11, 1);
+    QCOMPARE(one.size(), size);
+    QCOMPARE(renderTestScene(size, 11, 4), one);
+    QCOMPARE(renderTestScene(size, 11, 3), one);
+    QCOMPARE(renderTestScene(size, 11), one);
+}
 
-    rows.clear();
-    QVERIFY(!renderTestScene(QSize(8, 10), 1, [&](int done, int) {
-                 rows << done;
-                 return true;
-             }).isNull());
-    QCOMPARE(rows.size(), 10);
-    QCOMPARE(rows.last(), 10);
+void TestHostRender::tiledRenderHandsOutFinishedTiles()
+{
+    const QSize size(70, 40);
+    KvTiledRender render(size, 4);
+    QVERIFY(render.start(2));
+    render.wait();
+    QVERIFY(render.isFinished());
+    QCOMPARE(render.tileCount(), 3 * 2);
+    QCOMPARE(render.tilesDone(), render.tileCount());
+    QImage copy(size, QImage::Format_RGB32);
+    copy.fill(0xFF000000);
+    QCOMPARE(render.copyFinishedTiles(copy), 6);
+    QCOMPARE(copy, render.image());
+    QCOMPARE(render.copyFinishedTiles(copy), 0); // each tile once
+    QVERIFY(!KvTiledRender(QSize(0, 4), 1).start());
+}
+
+void TestHostRender::tiledRenderCancels()
+{
+    KvTiledRender render(QSize(400, 3000), 5);
+    QVERIFY(render.start(2));
+    render.cancel();
+    render.wait();
+    QVERIFY(render.isFinished());
+    QVERIFY(render.isCancelled());
+    QVERIFY(render.tilesDone() < render.tileCount());
+    QVERIFY(render.image().isNull());
 }
 
 void TestHostRender::jobRendersOffTheGuiThreadWithProgress()
@@ -163,6 +202,7 @@ void TestHostRender::watcherWaitsUntilAFileIsComplete()
 {
     QTemporaryDir dir;
     KvFolderWatcher watcher;
+    watcher.setSettleTime(0); // two looks with the same stamp are enough here
     QVERIFY(watcher.watch(dir.path()));
     QSignalSpy ready(&watcher, &KvFolderWatcher::imageReady);
     const QString path = dir.filePath("render.png");
@@ -191,6 +231,7 @@ void TestHostRender::watcherAnnouncesARewrittenFileAgain()
     QTemporaryDir dir;
     KvFolderWatcher watcher;
     watcher.setPollInterval(5);
+    watcher.setSettleTime(50);
     QVERIFY(watcher.watch(dir.path()));
     QSignalSpy ready(&watcher, &KvFolderWatcher::imageReady);
     const QString path = dir.filePath("frame.jpg");
@@ -210,6 +251,139 @@ void TestHostRender::watcherAnnouncesARewrittenFileAgain()
     QCOMPARE(ready.size(), 2);
 }
 
+void TestHostRender::watcherTakesAPausedWriteOnce_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("jpeg") << QByteArray("JPG");
+    QTest::newRow("bmp") << QByteArray("BMP");
+    QTest::newRow("png") << QByteArray("PNG");
+}
+
+void TestHostRender::watcherTakesAPausedWriteOnce()
+{
+    // A writer that stalls halfway for longer than the settling time: the
+    // lenient readers decode the first half, but it is no finished render.
+    QFETCH(QByteArray, format);
+    QTemporaryDir dir;
+    KvFolderWatcher watcher;
+    watcher.setSettleTime(0);
+    QVERIFY(watcher.watch(dir.path()));
+    QSignalSpy ready(&watcher, &KvFolderWatcher::imageReady);
+    QImage image(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xFF));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, format.constData()));
+    const QString path = dir.filePath(QStringLiteral("paused.") + QString::fromLatin1(format));
+
+    writeFile(path, bytes.left(bytes.size() / 2));
+    for (int look = 0; look < 4; ++look)
+        watcher.checkFolder();
+    QVERIFY(ready.isEmpty());
+    writeFile(path, bytes);
+    for (int look = 0; look < 4; ++look)
+        watcher.checkFolder();
+    QCOMPARE(ready.size(), 1);
+    QCOMPARE(ready.first().at(1).value<QImage>().size(), image.size());
+}
+
+void TestHostRender::watcherWaitsForTheSettlingTime()
+{
+    QTemporaryDir dir;
+    KvFolderWatcher watcher;
+    watcher.setPollInterval(10);
+    watcher.setSettleTime(300);
+    QVERIFY(watcher.watch(dir.path()));
+    QSignalSpy ready(&watcher, &KvFolderWatcher::imageReady);
+    QElapsedTimer clock;
+    clock.start();
+    writeFile(dir.filePath("render.png"), pngBytes(QSize(8, 8), 0xFF405060));
+    watcher.checkFolder();
+    watcher.checkFolder();
+    QVERIFY(ready.isEmpty()); // two looks, but too soon
+    QVERIFY(ready.wait(10000));
+    QVERIFY(clock.elapsed() >= 300);
+    QCOMPARE(ready.size(), 1);
+}
+
+void TestHostRender::watcherFollowsAMissingFolder()
+{
+    QTemporaryDir base;
+    const QString folder = base.filePath("renders");
+    KvFolderWatcher watcher;
+    watcher.setSettleTime(0);
+    QSignalSpy missing(&watcher, &KvFolderWatcher::missingChanged);
+    QSignalSpy ready(&watcher, &KvFolderWatcher::imageReady);
+    QVERIFY(!watcher.watch(folder));
+    QVERIFY(watcher.isMissing());
+
+    // It comes back with a file in it: that one was there "from the start".
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + "/early.png", pngBytes(QSize(4, 4), 0xFF010203));
+    watcher.checkFolder();
+    QVERIFY(!watcher.isMissing());
+    QCOMPARE(missing.size(), 1);
+    writeFile(folder + "/late.png", pngBytes(QSize(4, 4), 0xFF040506));
+    watcher.checkFolder();
+    watcher.checkFolder();
+    QCOMPARE(ready.size(), 1);
+    QVERIFY(ready.first().first().toString().endsWith("late.png"));
+
+    QVERIFY(QDir(folder).removeRecursively());
+    watcher.checkFolder();
+    QVERIFY(watcher.isMissing());
+    QCOMPARE(missing.size(), 2);
+    QCOMPARE(missing.last().first().toBool(), true);
+}
+
+void TestHostRender::hostReadRefusesBeforeReading_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("fifo") << "pipe.png"
+                          << "not a regular file";
+    QTest::newRow("folder") << "folder.png"
+                            << "not a regular file";
+    QTest::newRow("huge header") << "huge.bmp"
+                                 << "more than 16384 x 16384";
+    QTest::newRow("missing") << "none.png"
+                             << "file not found";
+}
+
+void TestHostRender::hostReadRefusesBeforeReading()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600) == 0);
+    QVERIFY(QDir(dir.path()).mkdir("folder.png"));
+    // 98 bytes that claim 13 x 16,777,216 pixels.
+    QByteArray bmp(98, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    const auto put32 = [&bmp](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char(value >> (8 * i));
+    };
+    put32(2, 98);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 13);
+    put32(22, 16777216);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    writeFile(dir.filePath("huge.bmp"), bmp);
+
+    QImage image;
+    QString error;
+    QVERIFY(!kvHostReadImage(dir.filePath(name), image, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(image.isNull());
+}
+
 void TestHostRender::watcherLeavesLinksAndNonImagesAlone()
 {
     QTemporaryDir outside;
@@ -217,6 +391,7 @@ void TestHostRender::watcherLeavesLinksAndNonImagesAlone()
     writeFile(secret, pngBytes(QSize(8, 8), 0xFF112233));
     QTemporaryDir dir;
     KvFolderWatcher watcher;
+    watcher.setSettleTime(0);
     QVERIFY(watcher.watch(dir.path()));
     QSignalSpy ready(&watcher, &KvFolderWatcher::imageReady);
 
@@ -307,6 +482,52 @@ void TestHostRender::refusedRenderIsReported()
     refuse = false;
     QVERIFY(commands.announceImageFile(file, &error));
     QVERIFY(renders->getLastRefusal().isEmpty());
+}
+
+void TestHostRender::watchedFoldersSurviveARestart()
+{
+    KvTestApp app;
+    QTemporaryDir kept, goes;
+    const QString gone = QFileInfo(goes.path()).absoluteFilePath();
+    {
+        KvRenderCommands commands(app.mainWindow(), app.filePath("renders"));
+        QVERIFY(commands.watchFolder(kept.path()));
+        QVERIFY(commands.watchFolder(gone));
+        QVERIFY(!commands.watchFolder(app.filePath("nowhere")));
+        QCOMPARE(commands.watchedFolders().size(), 2);
+    }
+    QVERIFY(goes.remove());
+
+    // The next start restores both; the one that went is listed as missing.
+    KvRenderCommands commands(app.mainWindow(), app.filePath("renders"));
+    KvWatchedFolders* folders = commands.watchedFolderList();
+    folders->restore();
+    QCOMPARE(commands.watchedFolders(),
+             (QStringList{QFileInfo(kept.path()).absoluteFilePath(), gone}));
+    QVERIFY(!folders->isMissing(kept.path()));
+    QVERIFY(folders->isMissing(gone));
+
+    KvWatchedFoldersDialog dialog(folders);
+    QTreeWidget* list = dialog.folderList();
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("0"));
+    QVERIFY(!list->topLevelItem(0)->text(0).contains("missing"));
+    QCOMPARE(list->topLevelItem(1)->text(0),
+             QDir::toNativeSeparators(gone) + QStringLiteral(" (missing)"));
+
+    // Remove, from the dialog: gone from the list and from the settings.
+    list->topLevelItem(1)->setSelected(true);
+    dialog.findChild<QPushButton*>("KvWatchedFoldersRemove")->click();
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(app.settings()->value("KvHost/WatchedFolders").toStringList(),
+             QStringList{QFileInfo(kept.path()).absoluteFilePath()});
+
+    // Counts follow announcements live.
+    folders->setTiming(5, 0);
+    QSignalSpy finished(kvApp->getRenderMgr(), &KvRenderMgr::renderFinished);
+    writeFile(kept.filePath("new.png"), pngBytes(QSize(6, 4), 0xFF203040));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("1"));
 }
 
 void TestHostRender::scriptFileErrorsNameFileAndLine()

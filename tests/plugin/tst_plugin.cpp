@@ -6,7 +6,8 @@
 #include "host/kvpluginloader.h"
 #include "host/rendercommands.h"
 #include "host/rendersizedialog.h"
-#include "tests/common/kvtestfixture.h"
+#include "host/renderstatus.h"
+#include "tests/plugin/loadedhost.h"
 
 #include "kvcore/kvaction.h"
 #include "kvcore/kvactionmgr.h"
@@ -33,83 +34,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-// The host with the module loaded, for one test function.
-class LoadedHost
-{
-public:
-    LoadedHost()
-    {
-        QString error;
-        m_loaded = m_loader.loadPlugin(QStringLiteral(KV_RENDERALBUM_MODULE), &error);
-        if (!m_loaded)
-            qWarning("%s", qPrintable(error));
-    }
-    ~LoadedHost()
-    {
-        // Editors are children of the main window, but close them first so
-        // that none outlives its album pane.
-        for (QWidget* editor : editors())
-            delete editor;
-    }
-
-    bool loaded() const { return m_loaded; }
-    KvTestApp& app() { return m_app; }
-    KvPlugin* definition() const { return m_loader.plugins().value(0).definition; }
-    KvVersion sdkVersion() const { return m_loader.plugins().value(0).sdkVersion; }
-    KvPane* pane() const
-    {
-        return m_app.mainWindow()->getPaneMgr()->findPane(QStringLiteral("KvRendAlbumPane"));
-    }
-    KvAction* action(const char* name) const
-    {
-        return m_app.mainWindow()->getActionMgr()->findAction(QString::fromLatin1(name));
-    }
-    QListWidget* albumView() const
-    {
-        return pane() ? pane()->findChild<QListWidget*>(QStringLiteral("RenderAlbumIconView"))
-                      : nullptr;
-    }
-    static QList<QDialog*> editors()
-    {
-        QList<QDialog*> found;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->inherits("KvEditTextureDlg"))
-                found << static_cast<QDialog*>(widget);
-        return found;
-    }
-
-private:
-    KvTestApp m_app;
-    KvPluginLoader m_loader{m_app.app()};
-    bool m_loaded = false;
-};
-
-QStringList itemTexts(const QListWidget* view)
-{
-    QStringList texts;
-    for (int i = 0; view && i < view->count(); ++i)
-        texts << view->item(i)->text();
-    return texts;
-}
-
-// The album strip along the bottom of an editor.
-QListWidget* editorStrip(QDialog* editor)
-{
-    auto* strip = editor->findChild<QWidget*>(QStringLiteral("KvAlbumWidget"));
-    return strip ? strip->findChild<QListWidget*>() : nullptr;
-}
-
-QString writePng(const QString& path, const QSize& size, QRgb colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image.save(path) ? path : QString();
-}
-
-} // namespace
 
 class TestPlugin : public QObject
 {
@@ -431,13 +355,14 @@ void TestPlugin::renderCommandAsksForTheSize()
     });
     commands.renderAction()->trigger();
     QCOMPARE(offered, QSize(640, 480));
-    auto* progress = host.app().mainWindow()->findChild<QProgressDialog*>();
-    QVERIFY(progress && progress->isVisible());
+    // The progress is in the status bar; no dialog stands in the way.
+    QVERIFY(!host.app().mainWindow()->findChild<QProgressDialog*>());
+    QVERIFY(commands.renderStatus()->isVisibleTo(host.app().mainWindow()));
     QVERIFY(done.wait(60000));
     QCOMPARE(saved.size(), 1);
     QCOMPARE(QImage(saved.first().first().toString()).size(), QSize(32, 24));
     QCOMPARE(itemTexts(host.albumView()), QStringList{"Render 1"});
-    QVERIFY(!progress->isVisible());
+    QVERIFY(!commands.renderStatus()->isVisibleTo(host.app().mainWindow()));
 }
 
 void TestPlugin::renderImageFileAndWatchedFolderLandInTheAlbum()

@@ -1,0 +1,45 @@
+// KvFrameBuffer: the main window's middle. Shows the current render as it
+// fills in, then the finished render or the last image announced, fitted to
+// the window, under a caption that names the image, its size and, for the
+// host's own renders, how long it took. Before the first image it shows a
+// hint on where renders come from.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QStackedLayout;
+class KvFrameView;
+
+class KvFrameBuffer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KvFrameBuffer(QWidget* parent = nullptr);
+
+    void setHint(const QString& hint);
+    QString hint() const;
+
+    // Shows `image` under `caption`. A render that fills in hands over the
+    // same size again and again; the view keeps its zoom and place for it.
+    void showImage(const QImage& image, const QString& caption);
+    // Back to the hint.
+    void clear();
+
+    QImage image() const { return m_image; }
+    QString caption() const;
+    KvFrameView* view() const { return m_view; }
+
+    // "render-0001.png  640 x 480", with "  rendered in 1.2 s" when
+    // `renderMsec` is not negative.
+    static QString captionFor(const QString& name, const QSize& size, qint64 renderMsec = -1);
+
+private:
+    QStackedLayout* m_pages = nullptr;
+    QLabel* m_hint = nullptr;
+    QLabel* m_caption = nullptr;
+    KvFrameView* m_view = nullptr;
+    QImage m_image;
+};
