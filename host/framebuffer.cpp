@@ -2,8 +2,9 @@
 #include "host/framebuffer.h"
 
 #include "host/durationtext.h"
-#include "host/frameview.h"
+#include "kvcore/kvimageview.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -29,7 +30,12 @@ KvFrameBuffer::KvFrameBuffer(QWidget* parent) : QWidget(parent)
     m_caption->setContentsMargins(6, 3, 6, 0);
     m_caption->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_caption);
-    m_view = new KvFrameView(picture);
+    m_view = new KvImageView(picture, QStringLiteral("KvFrameBufferView"));
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setFocusPolicy(Qt::StrongFocus); // for its zoom keys
+    m_view->viewport()->installEventFilter(this);
+    connect(m_view, &KvImageView::zoomChanged, this,
+            [this] { m_atFit = !m_image.isNull() && m_view->zoom() == m_view->fitZoom(m_image); });
     column->addWidget(m_view, 1);
     m_pages->addWidget(picture);
 }
@@ -53,17 +59,27 @@ void KvFrameBuffer::showImage(const QImage& image, const QString& caption)
 {
     if (image.isNull())
         return clear();
+    // A new size starts at the fit; a render filling in keeps the view.
+    const bool fit = image.size() != m_image.size() || m_atFit;
     m_image = image;
     m_caption->setText(caption);
-    m_view->setImage(image);
     m_pages->setCurrentIndex(1);
+    m_view->display(image, m_view->zoom(), fit);
 }
 
 void KvFrameBuffer::clear()
 {
     m_image = QImage();
-    m_view->setImage(QImage());
+    m_atFit = true;
     m_pages->setCurrentIndex(0);
+}
+
+bool KvFrameBuffer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize && m_atFit
+        && !m_image.isNull())
+        m_view->display(m_image, m_view->zoom(), true);
+    return QWidget::eventFilter(watched, event);
 }
 
 QString KvFrameBuffer::captionFor(const QString& name, const QSize& size, qint64 renderMsec)

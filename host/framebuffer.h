@@ -1,17 +1,19 @@
 // KvFrameBuffer: the main window's middle. Shows the current render as it
 // fills in, then the finished render or the last image announced, fitted to
 // the window, under a caption that names the image, its size and, for the
-// host's own renders, how long it took. Before the first image it shows a
-// hint on where renders come from.
+// host's own renders, how long it took. The picture is the editor's image
+// view, with its zoom keys, Ctrl+wheel and drag panning; while it is at the
+// fit, it fits again when the window is resized. Before the first image it
+// shows a hint on where renders come from.
 #pragma once
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+class KvImageView;
 class QLabel;
 class QStackedLayout;
-class KvFrameView;
 
 class KvFrameBuffer : public QWidget
 {
@@ -30,16 +32,20 @@ public:
 
     QImage image() const { return m_image; }
     QString caption() const;
-    KvFrameView* view() const { return m_view; }
+    KvImageView* view() const { return m_view; }
 
     // "render-0001.png  640 x 480", with "  rendered in 1.2 s" when
     // `renderMsec` is not negative.
     static QString captionFor(const QString& name, const QSize& size, qint64 renderMsec = -1);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QStackedLayout* m_pages = nullptr;
     QLabel* m_hint = nullptr;
     QLabel* m_caption = nullptr;
-    KvFrameView* m_view = nullptr;
+    KvImageView* m_view = nullptr;
     QImage m_image;
+    bool m_atFit = true; // the view's zoom is the fit's
 };

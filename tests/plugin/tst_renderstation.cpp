@@ -2,12 +2,12 @@
 // buffer fills in while the main window stays responsive, cancel leaves
 // nothing behind, renders queue, and the small things around them.
 #include "host/framebuffer.h"
-#include "host/frameview.h"
 #include "host/rendercommands.h"
 #include "host/renderstatus.h"
 #include "host/scenerenderjob.h"
 #include "host/scripthost.h"
 #include "host/watchedfolders.h"
+#include "kvcore/kvimageview.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvrendermgr.h"
 #include "tests/plugin/loadedhost.h"
@@ -66,6 +66,7 @@ private slots:
     void frameBufferFillsInWhileTheWindowWorks();
     void cancelLeavesNoFileAndNoEntry();
     void announcedImagesShowInTheFrameBuffer();
+    void frameBufferFitsUntilZoomed();
     void scriptsFindTheHostsActions();
     void windowMenuChecksTheAlbumWhileShown();
     void secondModelessEditorOpensOffset();
@@ -118,6 +119,8 @@ void TestRenderStation::frameBufferFillsInWhileTheWindowWorks()
     QVERIFY2(frame->caption().startsWith(QFileInfo(path).fileName() + "  640 x 2000  rendered in "),
              qPrintable(frame->caption()));
     QCOMPARE(frame->view()->image(), frame->image());
+    QVERIFY(frame->view()->zoom() < 1.0f); // taller than the window: fitted
+    QCOMPARE(frame->view()->zoom(), frame->view()->fitZoom(frame->image()));
     QVERIFY(!status->isVisible());
     QCOMPARE(itemTexts(host.albumView()), QStringList{"Render 1"});
 }
@@ -177,6 +180,40 @@ void TestRenderStation::announcedImagesShowInTheFrameBuffer()
     QCOMPARE(frame->caption(), QStringLiteral("other.png  30 x 20"));
     QCOMPARE(station.commands.watchedFolderList()->announcedCount(watched.path()), 1);
     QCOMPARE(itemTexts(host.albumView()), (QStringList{"Render 1", "Render 2"}));
+}
+
+void TestRenderStation::frameBufferFitsUntilZoomed()
+{
+    KvTestApp app;
+    KvFrameBuffer frame;
+    frame.resize(400, 300);
+    frame.show();
+    QImage big(800, 1200, QImage::Format_RGB32);
+    big.fill(0xFF336699);
+    frame.showImage(big, "big.png  800 x 1200");
+    KvImageView* view = frame.view();
+    const float fitted = view->zoom();
+    QCOMPARE(fitted, view->fitZoom(big));
+    QVERIFY(fitted < 1.0f);
+
+    // At the fit, it fits again as the window grows.
+    frame.resize(600, 700);
+    QTRY_VERIFY(view->zoom() > fitted);
+    QCOMPARE(view->zoom(), view->fitZoom(big));
+
+    // A chosen zoom holds through resizes and new pictures of the size.
+    view->zoomToActualSize();
+    frame.resize(500, 400);
+    QCoreApplication::processEvents();
+    frame.showImage(big, "big.png  800 x 1200");
+    QCOMPARE(view->zoom(), 1.0f);
+    // Back to the fit, and a picture of another size starts fitted.
+    view->zoomToFit();
+    QImage small(100, 50, QImage::Format_RGB32);
+    small.fill(0xFF000000);
+    view->zoomIn();
+    frame.showImage(small, "small.png  100 x 50");
+    QCOMPARE(view->zoom(), 1.0f);
 }
 
 void TestRenderStation::scriptsFindTheHostsActions()
