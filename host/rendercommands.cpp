@@ -266,13 +266,8 @@ bool KvRenderCommands::present(const QString& path, const QImage& image, qint64 
 bool KvRenderCommands::announceImageFile(const QString& path, QString* error)
 {
     QImage image;
-    QString reason;
-    if (!kvApp || !kvHostReadImage(path, image, &reason)) {
-        if (error)
-            *error = tr("%1 is not an image file that can be read: %2.")
-                         .arg(QDir::toNativeSeparators(path), reason);
+    if (!kvApp || !kvHostReadImage(path, image, error))
         return false;
-    }
     return present(path, image, -1, error);
 }
 

@@ -8,7 +8,6 @@
 
 KvSceneRenderJob::KvSceneRenderJob(QObject* parent) : QObject(parent)
 {
-    m_previewTimer.setInterval(250);
     connect(&m_previewTimer, &QTimer::timeout, this, &KvSceneRenderJob::updatePreview);
 }
 
@@ -35,7 +34,7 @@ bool KvSceneRenderJob::start(const QSize& size, quint32 seed)
     m_percent = -1;
     m_elapsed = 0;
     m_clock.start();
-    m_previewTimer.start();
+    m_previewTimer.start(m_previewInterval);
     return true;
 }
 
@@ -54,8 +53,15 @@ void KvSceneRenderJob::updatePreview()
 {
     if (!m_render)
         return;
-    if (m_render->copyFinishedTiles(m_preview) > 0)
+    if (m_render->copyFinishedTiles(m_preview) > 0) {
+        QElapsedTimer cost;
+        cost.start();
         emit previewChanged(m_preview);
+        // Showing a picture of many megapixels takes a while on this
+        // thread; it may have a fifth of the time, the window the rest.
+        if (m_previewTimer.isActive())
+            m_previewTimer.setInterval(qMax(m_previewInterval, int(cost.elapsed() * 5)));
+    }
     const int percent = int(qint64(m_render->tilesDone()) * 100 / m_render->tileCount());
     if (percent != m_percent) {
         m_percent = percent;

@@ -25,8 +25,9 @@ public:
 
     // Threads to render on; 0 (the default) uses every core.
     void setThreadCount(int threads) { m_threadCount = threads; }
-    // How often the growing picture is handed out while rendering.
-    void setPreviewInterval(int msec) { m_previewTimer.setInterval(msec); }
+    // How often, at the most, the growing picture is handed out while
+    // rendering; showing a large one takes longer and comes less often.
+    void setPreviewInterval(int msec) { m_previewInterval = msec; }
 
     // Starts a render; false while another one is running or when the
     // image cannot be allocated.
@@ -62,6 +63,7 @@ private:
     QTimer m_previewTimer;
     QElapsedTimer m_clock;
     qint64 m_elapsed = 0;
+    int m_previewInterval = 250;
     int m_threadCount = 0;
     int m_percent = -1;
 };

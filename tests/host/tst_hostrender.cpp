@@ -346,11 +346,11 @@ void TestHostRender::hostReadRefusesBeforeReading_data()
     QTest::newRow("fifo") << "pipe.png"
                           << "not a regular file";
     QTest::newRow("folder") << "folder.png"
-                            << "not a regular file";
+                            << "is a directory";
     QTest::newRow("huge header") << "huge.bmp"
-                                 << "more than 16384 x 16384";
+                                 << "more than the limit of 16384 x 16384";
     QTest::newRow("missing") << "none.png"
-                             << "file not found";
+                             << "no such file";
 }
 
 void TestHostRender::hostReadRefusesBeforeReading()
