@@ -2,12 +2,20 @@
 // formulas, in single precision.
 #include "imaging/blend.h"
 
+#include "imaging/lanepath.h"
 #include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
 
+#include <immintrin.h>
+
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+// The lane helpers take and return wide vectors, but they are all inlined
+// or internal: no call crosses an ABI boundary, so the note is noise.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -77,6 +85,61 @@ KvFloatColor blendPixel(const KvFloatColor& a, const KvFloatColor& b, int type, 
     }
 }
 
+// One pixel of the blend, as a word.
+QRgb blendOne(QRgb wordA, QRgb wordB, int type, float s, float rampF)
+{
+    return packFloatColor(blendPixel(floatColorOf(wordA), floatColorOf(wordB), type, s, rampF));
+}
+
+namespace sse2 {
+#define KV_BLEND_LANES 8
+#define KV_BLEND_TRUNC(v) truncInChunks(v)
+#include "imaging/blendlanes.inc"
+#undef KV_BLEND_TRUNC
+#undef KV_BLEND_LANES
+} // namespace sse2
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+#define KV_BLEND_LANES 8
+#define KV_BLEND_TRUNC(v) I(_mm256_cvttps_epi32(__m256(v)))
+#include "imaging/blendlanes.inc"
+#undef KV_BLEND_TRUNC
+#undef KV_BLEND_LANES
+} // namespace avx2
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw")
+namespace avx512 {
+#define KV_BLEND_LANES 16
+#define KV_BLEND_TRUNC(v) I(_mm512_maskz_cvttps_epi32(0xFFFF, __m512(v)))
+#include "imaging/blendlanes.inc"
+#undef KV_BLEND_TRUNC
+#undef KV_BLEND_LANES
+} // namespace avx512
+#pragma GCC pop_options
+
+using BlendRowFn = void (*)(const QRgb*, const QRgb*, QRgb*, int, int, float, const float*, float,
+                            QRgb, QRgb);
+
+// The lane form of the rows for the path chosen; null for the scalar path.
+BlendRowFn blendRowFor(KvLanePath path)
+{
+    switch (path) {
+    case KvLanePath::Scalar:
+        return nullptr;
+    case KvLanePath::Sse2:
+        return sse2::blendRow;
+    case KvLanePath::Avx2:
+        return avx2::blendRow;
+    case KvLanePath::Avx512:
+        return avx512::blendRow;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QImage fitSecondary(const QImage& secondary, int primaryWidth, int primaryHeight,
@@ -119,6 +182,9 @@ void blendImages(const QImage& primary, const QImage& secondary, QImage& out,
     // runs of one pair (flat areas of two renders) cost one formula.
     auto shown = [](QRgb wordA) { return packFloatColor(floatColorOf(wordA)); };
     const KvWritableRows outRows(out);
+    const BlendRowFn lanes = blendRowFor(lanePath());
+    const int inFirst = qMax(0, ox);
+    const int inEnd = qMin(w, ox + wS);
     parallelRows(w, h, [&](const KvRowBand& band) {
         KvRepeatCache<decltype(shown)> primaryOnly(shown);
         QRgb lastA = 0, lastB = 0, lastOut = 0;
@@ -131,6 +197,18 @@ void blendImages(const QImage& primary, const QImage& secondary, QImage& out,
             const bool rowInside = yS >= 0 && yS < hS;
             const QRgb* rowB = rowInside ? reinterpret_cast<const QRgb*>(b.constScanLine(yS))
                                          : nullptr;
+            if (lanes && rowInside) {
+                // Both images side by side: every pixel through the formula.
+                for (int x = 0; x < qMin(inFirst, w); ++x)
+                    rowOut[x] = primaryOnly(rowA[x] | maskA);
+                if (inEnd > inFirst)
+                    lanes(rowA + inFirst, rowB + inFirst - ox, rowOut + inFirst, inEnd - inFirst,
+                          type, s, type == BlendHorizontal ? columnF.data() + inFirst : nullptr,
+                          type == BlendVertical ? rowF[size_t(y)] : 0.0f, maskA, maskB);
+                for (int x = qMax(inEnd, inFirst); x < w; ++x)
+                    rowOut[x] = primaryOnly(rowA[x] | maskA);
+                continue;
+            }
             for (int x = 0; x < w; ++x) {
                 const QRgb wordA = rowA[x] | maskA;
                 const int xS = x - ox;
@@ -148,8 +226,7 @@ void blendImages(const QImage& primary, const QImage& secondary, QImage& out,
                     lastA = wordA;
                     lastB = wordB;
                     lastF = fBits;
-                    lastOut = packFloatColor(
-                        blendPixel(floatColorOf(wordA), floatColorOf(wordB), type, s, rampF));
+                    lastOut = blendOne(wordA, wordB, type, s, rampF);
                     haveLast = true;
                 }
                 rowOut[x] = lastOut;

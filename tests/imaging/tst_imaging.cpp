@@ -86,6 +86,7 @@ private slots:
     void hsvRowLanesEqualScalar_data();
     void levelsLanesEqualScalar_data();
     void levelsLanesEqualScalar();
+    void blendLanesEqualScalar();
     void hsvRowLanesEqualScalar();
 
     // Colour, brightness and alpha stages
@@ -397,6 +398,48 @@ void TestImaging::levelsLanesEqualScalar()
             ::levelsAdjust(lanes, type, c[0], c[1], c[2], source, levels, display);
             QVERIFY2(imageBytes(lanes) == imageBytes(scalar),
                      qPrintable(QStringLiteral("curve %1 %2 %3").arg(c[0]).arg(c[1]).arg(c[2])));
+        }
+    }
+}
+
+// Every blend type through each lane path and one pixel at a time, with the
+// Secondary smaller, wider and taller than the Primary, at each alignment.
+void TestImaging::blendLanesEqualScalar()
+{
+    const QImage primary = seededNoise(203, 61, 11, true);
+    const QImage secondaries[] = {seededNoise(77, 40, 12, true), seededNoise(250, 90, 13),
+                                  renderLike(203, 61)};
+    struct Restore
+    {
+        ~Restore() { setLanePath(widestLanePath()); }
+    } restore;
+    for (int type = BlendHorizontal; type <= BlendOverlay; ++type) {
+        for (const QImage& secondary : secondaries) {
+            for (int alignH : {int(BlendAlignLeft), int(BlendAlignHCenter), int(BlendAlignRight)}) {
+                KvBlendSettings settings;
+                settings.type = type;
+                settings.strength = 0.65f;
+                settings.start = 0.1f;
+                settings.end = 0.8f;
+                settings.alignH = alignH;
+                settings.alignV = alignH == BlendAlignLeft ? BlendAlignTop : BlendAlignBottom;
+                setLanePath(KvLanePath::Scalar);
+                QImage expected = primary.copy();
+                ::blendImages(primary, secondary, expected, settings);
+                for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
+                    if (!setLanePath(path))
+                        continue;
+                    QImage actual = primary.copy();
+                    ::blendImages(primary, secondary, actual, settings);
+                    QVERIFY2(imageBytes(actual) == imageBytes(expected),
+                             qPrintable(QStringLiteral("%1, type %2, %3x%4, align %5")
+                                            .arg(lanePathName(path))
+                                            .arg(type)
+                                            .arg(secondary.width())
+                                            .arg(secondary.height())
+                                            .arg(alignH)));
+                }
+            }
         }
     }
 }
