@@ -3,12 +3,22 @@
 #include "filters/imagefiltercolorgray.h"
 
 #include "filters/filterpanelbuilder.h"
+#include "imaging/lanepath.h"
 #include "imaging/mapwords.h"
 #include "imaging/pixel.h"
 
 #include <QImage>
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+// The lane helpers take and return wide vectors, but they are all inlined
+// or internal: no call crosses an ABI boundary, so the note is noise.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -50,6 +60,65 @@ int grayByte(float level)
     return truncToInt(g);
 }
 
+QRgb grayWord(QRgb word, int mode)
+{
+    const int v = grayByte(grayLevel(word, mode));
+    return packOpaque(v, v, v);
+}
+
+#define KV_LANES_BODY "filters/graylanes.inc"
+#include "imaging/lanetargets.inc"
+#undef KV_LANES_BODY
+
+// The modes whose level is a function of one byte (the highest or lowest
+// channel, the value, the saturation): that byte's grey word, worked out
+// once per byte with the per-pixel formula.
+std::array<QRgb, 256> grayOfKeyByte(int mode)
+{
+    std::array<QRgb, 256> words{};
+    for (int k = 0; k < 256; ++k) {
+        if (mode == KvImageFilterColorGray::Saturation) {
+            const int v = grayByte(float(k) / 255.0f);
+            words[size_t(k)] = packOpaque(v, v, v);
+        } else {
+            words[size_t(k)] = grayWord(packOpaque(k, k, k), mode);
+        }
+    }
+    return words;
+}
+
+void grayRows(const QImage& in, QImage& out, int mode)
+{
+    const KvLanePath path = lanePath();
+    const bool oneByte = mode == KvImageFilterColorGray::RgbHigh
+        || mode == KvImageFilterColorGray::RgbLow || mode == KvImageFilterColorGray::Value
+        || mode == KvImageFilterColorGray::Saturation;
+    if (path == KvLanePath::Scalar || mode == KvImageFilterColorGray::Hue) {
+        mapWords(in, out, [mode](QRgb word) { return grayWord(word, mode); });
+    } else if (oneByte) {
+        const std::array<QRgb, 256> words = grayOfKeyByte(mode);
+        mapWords(in, out, [mode, &words](QRgb w) {
+            const int r = qRed(w), g = qGreen(w), b = qBlue(w);
+            const int key = mode == KvImageFilterColorGray::RgbLow ? qMin(qMin(r, g), b)
+                : mode == KvImageFilterColorGray::Saturation       ? hsvSaturation(w)
+                                                                   : qMax(qMax(r, g), b);
+            return words[size_t(key)];
+        });
+    } else {
+        const bool average = mode == KvImageFilterColorGray::RgbAverage;
+        const QImage src = in;
+        out = blankLike(src);
+        mapRowsInto(src, out, [&](int, const QRgb* row, QRgb* outRow, int n, QRgb) {
+            if (path == KvLanePath::Avx512)
+                avx512::grayRow(row, outRow, n, average);
+            else if (path == KvLanePath::Avx2)
+                avx2::grayRow(row, outRow, n, average);
+            else
+                sse2::grayRow(row, outRow, n, average);
+        });
+    }
+}
+
 } // namespace
 
 KvImageFilterColorGray::KvImageFilterColorGray(const QString& name) : KvImageFilterColor(name) { }
@@ -58,12 +127,7 @@ void KvImageFilterColorGray::applyColor(const QImage* src, QImage* dst, int)
 {
     if (!src || !dst || src->isNull())
         return;
-    const QImage in = withPlainWords(*src);
-    const int mode = grayMode;
-    mapWords(in, *dst, [mode](QRgb word) {
-        const int v = grayByte(grayLevel(word, mode));
-        return packOpaque(v, v, v);
-    });
+    grayRows(withPlainWords(*src), *dst, grayMode);
 }
 
 QWidget* KvImageFilterColorGray::buildOptionsWidget(QWidget* parent)

@@ -91,35 +91,9 @@ QRgb blendOne(QRgb wordA, QRgb wordB, int type, float s, float rampF)
     return packFloatColor(blendPixel(floatColorOf(wordA), floatColorOf(wordB), type, s, rampF));
 }
 
-namespace sse2 {
-#define KV_BLEND_LANES 8
-#define KV_BLEND_TRUNC(v) truncInChunks(v)
-#include "imaging/blendlanes.inc"
-#undef KV_BLEND_TRUNC
-#undef KV_BLEND_LANES
-} // namespace sse2
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
-namespace avx2 {
-#define KV_BLEND_LANES 8
-#define KV_BLEND_TRUNC(v) I(_mm256_cvttps_epi32(__m256(v)))
-#include "imaging/blendlanes.inc"
-#undef KV_BLEND_TRUNC
-#undef KV_BLEND_LANES
-} // namespace avx2
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw")
-namespace avx512 {
-#define KV_BLEND_LANES 16
-#define KV_BLEND_TRUNC(v) I(_mm512_maskz_cvttps_epi32(0xFFFF, __m512(v)))
-#include "imaging/blendlanes.inc"
-#undef KV_BLEND_TRUNC
-#undef KV_BLEND_LANES
-} // namespace avx512
-#pragma GCC pop_options
+#define KV_LANES_BODY "imaging/blendlanes.inc"
+#include "imaging/lanetargets.inc"
+#undef KV_LANES_BODY
 
 using BlendRowFn = void (*)(const QRgb*, const QRgb*, QRgb*, int, int, float, const float*, float,
                             QRgb, QRgb);

@@ -252,35 +252,9 @@ void levelsByTable(QImage& image, const KvLevelsCurve& curve, const RowFinish& f
     mapInPlace(image, levelsOf, finish);
 }
 
-namespace sse2 {
-#define KV_LEVELS_LANES 8
-#define KV_LEVELS_TRUNC(v) truncInChunks(v)
-#include "imaging/levelslanes.inc"
-#undef KV_LEVELS_TRUNC
-#undef KV_LEVELS_LANES
-} // namespace sse2
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
-namespace avx2 {
-#define KV_LEVELS_LANES 8
-#define KV_LEVELS_TRUNC(v) I(_mm256_cvttps_epi32(__m256(v)))
-#include "imaging/levelslanes.inc"
-#undef KV_LEVELS_TRUNC
-#undef KV_LEVELS_LANES
-} // namespace avx2
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw")
-namespace avx512 {
-#define KV_LEVELS_LANES 16
-#define KV_LEVELS_TRUNC(v) I(_mm512_maskz_cvttps_epi32(0xFFFF, __m512(v)))
-#include "imaging/levelslanes.inc"
-#undef KV_LEVELS_TRUNC
-#undef KV_LEVELS_LANES
-} // namespace avx512
-#pragma GCC pop_options
+#define KV_LANES_BODY "imaging/levelslanes.inc"
+#include "imaging/lanetargets.inc"
+#undef KV_LANES_BODY
 
 // The levels stage for the types whose factor depends on all channels.
 template <int Type>

@@ -519,6 +519,36 @@ private slots:
         }
     }
 
+    // Every grey mode through each vector path and one pixel at a time.
+    void grayModesLanesEqualScalar()
+    {
+        auto* gray = qobject_cast<KvImageFilterColorGray*>(
+            filterAtPosition(list, KvFilterConvertToGray));
+        const QImage images[] = {seededNoise(131, 300, 21), seededNoise(97, 5, 22, true),
+                                 renderLike(130, 300)};
+        struct Restore
+        {
+            ~Restore() { setLanePath(widestLanePath()); }
+        } restore;
+        for (int mode : {0, 1, 2, 3, 4, 5, 6, 9}) {
+            gray->setGrayMode(mode);
+            for (const QImage& image : images) {
+                setLanePath(KvLanePath::Scalar);
+                QImage expected;
+                gray->applyFilter(&image, &expected, 0);
+                for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
+                    if (!setLanePath(path))
+                        continue;
+                    QImage actual;
+                    gray->applyFilter(&image, &actual, 0);
+                    QVERIFY2(imageBytes(actual) == imageBytes(expected),
+                             qPrintable(
+                                 QStringLiteral("%1, mode %2").arg(lanePathName(path)).arg(mode)));
+                }
+            }
+        }
+    }
+
     void sameResultOnAnyThreadCount_data()
     {
         QTest::addColumn<int>("pos");
