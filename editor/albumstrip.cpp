@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -103,8 +104,11 @@ void KvEditTextureDlg::fillAlbumView(KvAlbumSource* album, KvAlbumIconView* view
         albumStrip->setTitle(album->albumTitle());
 
     const int side = album->thumbnailHeight();
-    view->setMinimumHeight(side + 37);
-    view->setMaximumHeight(side + 37);
+    // Large thumbnails would push the editor off a small screen: the strip
+    // keeps to a share of it and scrolls.
+    const int height = std::min(side + 37, stripHeightCap());
+    view->setMinimumHeight(height);
+    view->setMaximumHeight(height);
     view->setIconSize(QSize(side, side));
     for (int i = 0; i < album->entryCount(); ++i) {
         auto* item = new QListWidgetItem(QIcon(stripThumbnail(album->entryThumbnail(i), side)),

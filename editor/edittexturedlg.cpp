@@ -4,19 +4,31 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "albumlink/albumiconview.h"
 #include "editor/editlayer.h"
 #include "editor/filterlistview.h"
+#include "editor/layerresultview.h"
 #include "filters/filterwidgets.h"
 #include "kvcore/kvapp.h"
+#include "kvcore/kvappsettings.h"
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"
 #include "kvcore/kvmainwindow.h"
@@ -43,6 +55,18 @@ void setSliderValue(KvFloatSlider* slider, float value)
     if (slider)
         slider->setValue(value);
 }
+
+// Low enough that the editor fits a 1024 x 700 screen; the column scrolls.
+const int kLeftColumnMinHeight = 240;
+// The render the editor opens large enough to show at 100 %.
+const QSize kShownRender(640, 480);
+// The album strip's share of the screen's height.
+const int kStripScreenShare = 5;
+const int kStripSmallestCap = 91 + 37;
+const char* const kSettingsGroup = "KvRenderEditor";
+const char* const kGeometryKey = "Geometry";
+// Room kept for a window frame the editor does not have before it is shown.
+const int kFrameAllowance = 40;
 
 } // namespace
 
@@ -111,12 +135,33 @@ void KvEditTextureDlg::buildLayout()
         setMaximumSize(mainWindow->width(), mainWindow->height());
     }
 
-    if (QWidget* sources = buildImageSourcePanel(this))
-        grid->addWidget(sources, 0, 0, 1, 1);
+    // The left column scrolls on a screen too low for it.
+    auto* leftScroll = new QScrollArea(this);
+    leftScroll->setObjectName(QStringLiteral("KvEditorLeftColumn"));
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leftScroll->setWidgetResizable(true);
+    auto* left = new QWidget(leftScroll);
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(5);
+    if (QWidget* sources = buildImageSourcePanel(left))
+        column->addWidget(sources);
     if (QWidget* tabs = buildAdjustTabs()) {
-        grid->addWidget(tabs, 1, 0, 1, 1);
+        tabs->setParent(left);
+        column->addWidget(tabs, 1);
         tabs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     }
+    leftScroll->setWidget(left);
+    leftScroll->setMinimumWidth(left->minimumSizeHint().width()
+                                + leftScroll->verticalScrollBar()->sizeHint().width());
+    leftScroll->setMinimumHeight(kLeftColumnMinHeight);
+    leftScroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    grid->addWidget(leftScroll, 0, 0, 2, 1);
+    // A taller editor gives its height to the views and the left column,
+    // not to the command bar or the album strip.
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(1, 1);
     if (QWidget* views = buildViewTabs())
         grid->addWidget(views, 0, 1, 2, 1);
     if (QWidget* commands = buildCommandButtons())
@@ -303,6 +348,62 @@ void KvEditTextureDlg::keyPressEvent(QKeyEvent* event)
     if (button && button->isEnabled() && button->isVisible())
         button->click();
     event->accept();
+}
+
+QRect KvEditTextureDlg::availableArea() const
+{
+    const QWidget* anchor = parentWidget() ? parentWidget() : this;
+    QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 700);
+}
+
+int KvEditTextureDlg::stripHeightCap() const
+{
+    return std::max(kStripSmallestCap, availableArea().height() / kStripScreenShare);
+}
+
+QSize KvEditTextureDlg::preferredSize(const QSize& area)
+{
+    // Grow from the minimum by what the Results view still lacks; the views
+    // share the growth with other panes, so a few rounds settle it.
+    const QSize limit = area.boundedTo(maximumSize()).expandedTo(minimumSizeHint());
+    QSize size = minimumSizeHint();
+    for (int round = 0; round < 4 && resultsScrollView && layout(); ++round) {
+        resize(size);
+        layout()->activate();
+        const QSize viewport = resultsScrollView->viewport()->size();
+        const QSize lacking(std::max(0, kShownRender.width() - viewport.width()),
+                            std::max(0, kShownRender.height() - viewport.height()));
+        const QSize next = (size + lacking).boundedTo(limit);
+        if (next == size)
+            break;
+        size = next;
+    }
+    return size;
+}
+
+void KvEditTextureDlg::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous() && !placed) {
+        placed = true;
+        const QByteArray geometry = KvAppSettings(QLatin1String(kSettingsGroup))
+                                        .getValue(QLatin1String(kGeometryKey))
+                                        .toByteArray();
+        if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+            // Without a frame yet, leave it room for its title bar.
+            const QRect area = availableArea();
+            resize(preferredSize(area.size() - QSize(0, kFrameAllowance)));
+        }
+    }
+    KvBasicDialog::showEvent(event);
+}
+
+void KvEditTextureDlg::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        KvAppSettings(QLatin1String(kSettingsGroup))
+            .setValue(QLatin1String(kGeometryKey), saveGeometry());
+    KvBasicDialog::hideEvent(event);
 }
 
 void KvEditTextureDlg::resizeEvent(QResizeEvent* event)

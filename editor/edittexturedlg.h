@@ -123,6 +123,11 @@ protected:
     // Return works on the control that has the focus and never answers the
     // dialog: the editor closes only by OK, Escape or the window button.
     void keyPressEvent(QKeyEvent* event) override;
+    // The first show takes the size and place the editor had when it was last
+    // closed, else a size that shows a 640 x 480 render at 100 %, within the
+    // screen; each hide remembers them in the host's settings.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Tests of each area define their own class of this name to look inside.
@@ -158,6 +163,12 @@ private:
     void displayResult(const QImage& image, float oldZoom);
     void setZoomLabel(float zoom, int width, int height);
     void setResultSizeLabel(const QSize& size);
+    // The screen area the editor may take.
+    QRect availableArea() const;
+    // The album strip's largest height, a share of the screen.
+    int stripHeightCap() const;
+    // The editor's size that shows a 640 x 480 render at 100 %, within `area`.
+    QSize preferredSize(const QSize& area);
     // Shows an image on a page at `zoom`, keeping the point in the middle
     // (scaled by zoom / oldZoom); the page's zoom comes back through
     // pageZoomChanged().
@@ -206,6 +217,7 @@ private:
     // Layers, result image, blend settings, Compare choices, zooms and the
     // update-suppression counter.
     KvEditorState state;
+    bool placed = false; // sized and placed by the first show
 
     // --- Shell widgets ---
     KvExtendedTabWidget* adjustTabs = nullptr;

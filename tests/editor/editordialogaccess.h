@@ -32,6 +32,7 @@ public:
     void refreshActiveLayer() { d.refreshActiveLayer(); }
     void displayResult(const QImage& image, float oldZoom) { d.displayResult(image, oldZoom); }
     void resetAlbumCompareSelectors() { d.resetAlbumCompareSelectors(); }
+    QSize preferredSize(const QSize& area) { return d.preferredSize(area); }
 
     QLabel* zoomLabel() { return d.zoomLabel; }
     QLabel* resultSizeLabel() { return d.resultSizeLabel; }

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QFile>
+#include <QLayout>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -29,6 +30,7 @@
 #include "filters/imagefilter.h"
 #include "imaging/levels.h"
 #include "imaging/pixel.h"
+#include "kvcore/kvappsettings.h"
 #include "kvcore/kvdisplayscale.h"
 #include "kvcore/kvpanemgr.h"
 #include "tests/common/imagewords.h"
@@ -146,6 +148,10 @@ private slots:
     void returnNeverClosesTheEditor_data();
     void returnNeverClosesTheEditor();
     void okAndEscapeStillClose();
+    void fitsASmallScreen_data();
+    void fitsASmallScreen();
+    void opensLargeEnoughForARender();
+    void remembersItsSizeAndPlace();
     void suppressedRefreshRecomputesButLeavesTheView();
     void resetAllKeepsTheOtherLayer();
     void resetAllRecomputesTheValueHistogram();
@@ -487,6 +493,89 @@ void TestEditorDialog::okAndEscapeStillClose()
         QVERIFY(!rig.editor->isVisible());
         QCOMPARE(rig.editor->result(), escape ? int(QDialog::Rejected) : int(QDialog::Accepted));
     }
+}
+
+// A host with an album of two entries at the given thumbnail size, and a
+// main window as large as a desktop's.
+struct ScreenRig
+{
+    explicit ScreenRig(int iconSize = 91)
+    {
+        host.mainWindow()->resize(1920, 1080);
+        KvAppSettings("KvRenderAlbum").setIntValue("IconSizeX", iconSize);
+        KvAppSettings("KvRenderAlbum").setIntValue("IconSizeY", iconSize);
+        pane = new KvRendAlbumPane;
+        host.mainWindow()->getPaneMgr()->addPane(pane);
+        for (const char* name : {"wide", "tall"}) {
+            QImage image = filled(64, 32, kColourA, QImage::Format_RGB32);
+            QString n = QString::fromLatin1(name);
+            pane->addImage(&image, n);
+        }
+    }
+    std::unique_ptr<KvEditTextureDlg> openEditor()
+    {
+        auto editor = std::make_unique<KvEditTextureDlg>(host.mainWindow(), 0);
+        editor->show();
+        QCoreApplication::processEvents();
+        return editor;
+    }
+
+    KvTestApp host;
+    KvRendAlbumPane* pane = nullptr;
+};
+
+void TestEditorDialog::fitsASmallScreen_data()
+{
+    QTest::addColumn<int>("iconSize");
+    QTest::newRow("default thumbnails") << 91;
+    QTest::newRow("largest thumbnails") << 400;
+}
+
+void TestEditorDialog::fitsASmallScreen()
+{
+    QFETCH(int, iconSize);
+    ScreenRig rig(iconSize);
+    auto editor = rig.openEditor();
+    // 1024 x 700 less room for the window's title bar.
+    const QSize least = editor->minimumSizeHint().expandedTo(editor->minimumSize());
+    QVERIFY2(least.width() <= 1024 && least.height() <= 660,
+             qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    // The strip keeps to its share and scrolls.
+    auto* strip = editor->findChild<QListWidget*>();
+    QVERIFY(strip);
+    QVERIFY(strip->maximumHeight() <= std::max(91 + 37, 600 / 5));
+}
+
+void TestEditorDialog::opensLargeEnoughForARender()
+{
+    ScreenRig rig;
+    auto editor = rig.openEditor();
+    // On a 1920 x 1080 screen the Results view shows 640 x 480 at 100 %.
+    editor->resize(KvEditTextureDlgTest(*editor).preferredSize(QSize(1920, 1040)));
+    editor->layout()->activate();
+    const QSize viewport = editor
+                               ->findChild<KvLayerResultView*>(QStringLiteral("resultsScrollView"))
+                               ->viewport()
+                               ->size();
+    QVERIFY2(viewport.width() >= 640 && viewport.height() >= 480,
+             qPrintable(QStringLiteral("%1 x %2").arg(viewport.width()).arg(viewport.height())));
+    // A screen too small for that gets all of itself and no more.
+    const QSize small = KvEditTextureDlgTest(*editor).preferredSize(QSize(1024, 660));
+    QVERIFY(small.width() <= 1024 && small.height() <= 660);
+}
+
+void TestEditorDialog::remembersItsSizeAndPlace()
+{
+    ScreenRig rig;
+    QRect kept;
+    {
+        auto editor = rig.openEditor();
+        editor->setGeometry(QRect(QPoint(20, 30), editor->minimumSizeHint() + QSize(7, 5)));
+        kept = editor->geometry();
+        editor->close();
+    }
+    auto again = rig.openEditor();
+    QCOMPARE(again->geometry(), kept);
 }
 
 void TestEditorDialog::suppressedRefreshRecomputesButLeavesTheView()
