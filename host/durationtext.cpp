@@ -1,9 +1,12 @@
-// kvDurationText: tenths of a second below a minute, then clock style.
+// kvDurationText: milliseconds below a second, tenths below a minute, then
+// clock style.
 #include "host/durationtext.h"
 
 QString kvDurationText(qint64 msec)
 {
     msec = qMax<qint64>(0, msec);
+    if (msec < 1000)
+        return QStringLiteral("%1 ms").arg(msec);
     if (msec < 60000)
         return QStringLiteral("%1 s").arg(double(msec) / 1000.0, 0, 'f', 1);
     const qint64 seconds = msec / 1000;

@@ -1,4 +1,4 @@
-// How the host writes a span of time for people: "0.4 s", "12.5 s", "3:07",
+// How the host writes a span of time for people: "40 ms", "12.5 s", "3:07",
 // "1:02:03".
 #pragma once
 

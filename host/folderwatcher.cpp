@@ -79,8 +79,8 @@ QStringList KvFolderWatcher::imageFiles() const
     return paths;
 }
 
-QImage KvFolderWatcher::completeImage(const QString& path, Pending& pending,
-                                      const Stamp& stamp) const
+QImage KvFolderWatcher::completeImage(const QString& path, Pending& pending, const Stamp& stamp,
+                                      QString& refusal) const
 {
     const qint64 now = m_clock.elapsed();
     if (pending.stamp != stamp) {
@@ -96,8 +96,11 @@ QImage KvFolderWatcher::completeImage(const QString& path, Pending& pending,
     // link since the folder was listed. A failed version is tried again once
     // it changes.
     QImage image;
-    if (QFileInfo(path).isSymLink() || !kvImageFileEndsWhole(path)
-        || !kvHostReadImage(path, image)) {
+    if (QFileInfo(path).isSymLink() || !kvImageFileEndsWhole(path)) {
+        pending.failed = stamp;
+        return QImage();
+    }
+    if (!kvHostReadImage(path, image, &refusal)) {
         pending.failed = stamp;
         return QImage();
     }
@@ -123,7 +126,10 @@ void KvFolderWatcher::checkFolder()
             m_known.erase(known);
         }
         Pending& pending = m_pending[path];
-        const QImage image = completeImage(path, pending, stamp);
+        QString refusal;
+        const QImage image = completeImage(path, pending, stamp, refusal);
+        if (!refusal.isEmpty())
+            emit imageRefused(path, refusal);
         if (!image.isNull()) {
             m_pending.remove(path);
             m_known.insert(path, stamp);

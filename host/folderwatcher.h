@@ -45,6 +45,9 @@ public slots:
 signals:
     // `image` is the decoded file.
     void imageReady(const QString& path, const QImage& image);
+    // A finished file that cannot be taken (too large, damaged), once per
+    // version, with the reason.
+    void imageRefused(const QString& path, const QString& reason);
     void missingChanged(bool missing);
 
 private:
@@ -65,7 +68,10 @@ private:
     QStringList imageFiles() const;
     void takeStock();
     bool setMissing(bool missing);
-    QImage completeImage(const QString& path, Pending& pending, const Stamp& stamp) const;
+    // The decoded file once it is complete; `refusal` is set when a complete
+    // file cannot be read.
+    QImage completeImage(const QString& path, Pending& pending, const Stamp& stamp,
+                         QString& refusal) const;
 
     QString m_folder;
     QFileSystemWatcher m_watcher;

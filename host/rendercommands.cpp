@@ -45,6 +45,12 @@ KvRenderCommands::KvRenderCommands(KvMainWindow* window, const QString& rendersF
 
     m_folders = new KvWatchedFolders(this);
     connect(m_folders, &KvWatchedFolders::imageReady, this, &KvRenderCommands::folderImageReady);
+    // Nobody asked for these files, so a message box would be in the way.
+    connect(m_folders, &KvWatchedFolders::imageRefused, this,
+            [this](const QString&, const QString&, const QString& reason) {
+                qWarning("%s", qPrintable(reason));
+                showStatus(reason);
+            });
 
     if (m_window) {
         m_frameBuffer = new KvFrameBuffer(m_window);

@@ -13,7 +13,7 @@ KvRenderStatus::KvRenderStatus(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("KvRenderStatus"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(12);
 
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("KvRenderProgressBar"));

@@ -53,6 +53,12 @@ void KvSceneRenderJob::updatePreview()
 {
     if (!m_render)
         return;
+    // Progress first, so that whoever shows the picture has its percentage.
+    const int percent = int(qint64(m_render->tilesDone()) * 100 / m_render->tileCount());
+    if (percent != m_percent) {
+        m_percent = percent;
+        emit progressChanged(percent);
+    }
     if (m_render->copyFinishedTiles(m_preview) > 0) {
         QElapsedTimer cost;
         cost.start();
@@ -61,11 +67,6 @@ void KvSceneRenderJob::updatePreview()
         // thread; it may have a fifth of the time, the window the rest.
         if (m_previewTimer.isActive())
             m_previewTimer.setInterval(qMax(m_previewInterval, int(cost.elapsed() * 5)));
-    }
-    const int percent = int(qint64(m_render->tilesDone()) * 100 / m_render->tileCount());
-    if (percent != m_percent) {
-        m_percent = percent;
-        emit progressChanged(percent);
     }
 }
 

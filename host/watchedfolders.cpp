@@ -49,6 +49,10 @@ void KvWatchedFolders::watch(const QString& folder)
             [this, watcher](const QString& path, const QImage& image) {
                 emit imageReady(watcher->folder(), path, image);
             });
+    connect(watcher, &KvFolderWatcher::imageRefused, this,
+            [this, watcher](const QString& path, const QString& reason) {
+                emit imageRefused(watcher->folder(), path, reason);
+            });
     connect(watcher, &KvFolderWatcher::missingChanged, this, &KvWatchedFolders::changed);
     m_entries.push_back(std::move(entry));
 }

@@ -41,6 +41,7 @@ public:
 
 signals:
     void imageReady(const QString& folder, const QString& path, const QImage& image);
+    void imageRefused(const QString& folder, const QString& path, const QString& reason);
     // A folder was added or removed, went missing or came back, or announced.
     void changed();
 

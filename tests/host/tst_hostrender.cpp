@@ -1,9 +1,11 @@
 // The host's render commands without the plug-in: the test scene, its worker
 // thread and the folder watcher.
+#include "host/durationtext.h"
 #include "host/folderwatcher.h"
 #include "host/hostimageread.h"
 #include "host/rendercommands.h"
 #include "host/rendersizedialog.h"
+#include "host/renderstatus.h"
 #include "host/scenerenderjob.h"
 #include "host/scripthost.h"
 #include "host/testscene.h"
@@ -64,11 +66,15 @@ private slots:
     void watcherAnnouncesARewrittenFileAgain();
     void watcherTakesAPausedWriteOnce_data();
     void watcherTakesAPausedWriteOnce();
+    void watcherReportsAFileItCannotTake();
     void watcherWaitsForTheSettlingTime();
     void watcherFollowsAMissingFolder();
     void hostReadRefusesBeforeReading_data();
     void hostReadRefusesBeforeReading();
     void watcherLeavesLinksAndNonImagesAlone();
+    void durationsReadForPeople_data();
+    void durationsReadForPeople();
+    void timeLeftFollowsTheShareDone();
     void sizeDialogDefaultsTo640By480();
     void renderThatCannotBeSavedIsAFailedRender();
     void refusedRenderIsReported();
@@ -290,6 +296,36 @@ void TestHostRender::watcherTakesAPausedWriteOnce()
     QCOMPARE(ready.first().at(1).value<QImage>().size(), image.size());
 }
 
+void TestHostRender::watcherReportsAFileItCannotTake()
+{
+    // A whole JPEG whose header claims 60000 x 60000 pixels.
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(0xFF808080);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(small.save(&buffer, "JPG"));
+    const int frame = jpeg.indexOf("\xFF\xC0");
+    QVERIFY(frame > 0);
+    for (int at : {frame + 5, frame + 7}) {
+        jpeg[at] = char(60000 >> 8);
+        jpeg[at + 1] = char(60000 & 0xFF);
+    }
+
+    QTemporaryDir dir;
+    KvFolderWatcher watcher;
+    watcher.setSettleTime(0);
+    QVERIFY(watcher.watch(dir.path()));
+    QSignalSpy ready(&watcher, &KvFolderWatcher::imageReady);
+    QSignalSpy refused(&watcher, &KvFolderWatcher::imageRefused);
+    writeFile(dir.filePath("huge.jpg"), jpeg);
+    for (int look = 0; look < 4; ++look)
+        watcher.checkFolder();
+    QVERIFY(ready.isEmpty());
+    QCOMPARE(refused.size(), 1); // once for this version of the file
+    QVERIFY(refused.first().at(1).toString().contains("60000 x 60000"));
+}
+
 void TestHostRender::watcherWaitsForTheSettlingTime()
 {
     QTemporaryDir dir;
@@ -417,6 +453,34 @@ void TestHostRender::watcherLeavesLinksAndNonImagesAlone()
     watcher.checkFolder();
     watcher.checkFolder();
     QCOMPARE(ready.size(), 1);
+}
+
+void TestHostRender::durationsReadForPeople_data()
+{
+    QTest::addColumn<qint64>("msec");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << qint64(0) << "0 ms";
+    QTest::newRow("under a second") << qint64(999) << "999 ms";
+    QTest::newRow("a second") << qint64(1000) << "1.0 s";
+    QTest::newRow("under a minute") << qint64(59949) << "59.9 s";
+    QTest::newRow("a minute") << qint64(60000) << "1:00";
+    QTest::newRow("minutes") << qint64(187000) << "3:07";
+    QTest::newRow("hours") << qint64(3723000) << "1:02:03";
+    QTest::newRow("negative") << qint64(-5) << "0 ms";
+}
+
+void TestHostRender::durationsReadForPeople()
+{
+    QFETCH(qint64, msec);
+    QFETCH(QString, text);
+    QCOMPARE(kvDurationText(msec), text);
+}
+
+void TestHostRender::timeLeftFollowsTheShareDone()
+{
+    QCOMPARE(KvRenderStatus::timeLeft(0, 5000), qint64(-1)); // too early to tell
+    QCOMPARE(KvRenderStatus::timeLeft(25, 1000), qint64(3000));
+    QCOMPARE(KvRenderStatus::timeLeft(100, 5000), qint64(0));
 }
 
 void TestHostRender::sizeDialogDefaultsTo640By480()
