@@ -336,6 +336,8 @@ int KvRendAlbumPane::addEntry(const QImage& image, const QString& name,
             QFile::remove(path);
         lastRefusal = QStringLiteral("its copy could not be written in %1")
                           .arg(QDir::toNativeSeparators(entryFolder()));
+        if (!path.isEmpty() && !mgr->lastError().isEmpty())
+            lastRefusal += QStringLiteral(" (%1)").arg(mgr->lastError());
         return -1;
     }
 

@@ -2,6 +2,7 @@
 // preference dialogs and actions, on real files in a temporary folder.
 #include "albumtestenv.h"
 #include "menuhelpers.h"
+#include "tests/common/smalltmpfs.h"
 
 #include "album/intsliderdlg.h"
 #include "album/rendalbumimageitem.h"
@@ -845,6 +846,36 @@ private slots:
         QCOMPARE(mode(env->albumFolder()), mode_t(0700));
         for (int i = 0; i < pane->getImageCount(); ++i)
             QCOMPARE(mode(pane->getImageItem(i)->getFilePath()), mode_t(0600));
+    }
+
+    // A full disk: the capture is refused with the device's reason, and the
+    // album keeps what it had, with no half-written file left.
+    void fullDiskRefusesTheCapture()
+    {
+        KvSmallTmpfs disk(512 * 1024, env->path(QStringLiteral("tmp")));
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        pane = env->makePane();
+        render(env->writeImage(QStringLiteral("first.png"), 16, 12));
+        QCOMPARE(pane->getImageCount(), 1);
+        const QStringList before = env->albumFiles();
+        QVERIFY(disk.fillToLeave(0));
+
+        QImage noise(200, 200, QImage::Format_RGB32);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                noise.setPixel(x, y, qRgb((x * 37) ^ y, (y * 91) ^ x, x * y));
+        const QString second = env->path(QStringLiteral("second.png"));
+        QVERIFY(noise.save(second));
+        render(second);
+        QCOMPARE(pane->getImageCount(), 1);
+        QCOMPARE(env->albumFiles(), before);
+        QVERIFY(QDir(env->albumFolder()).entryList(QDir::Hidden | QDir::Files).size() == 1);
+        const QString status = kvApp->getInterface()->statusBar()->currentMessage();
+        QVERIFY2(status.startsWith(QLatin1String("Render 2 not captured: its copy could not be "
+                                                 "written"))
+                     && status.endsWith(QLatin1String("No space left on device)")),
+                 qPrintable(status));
     }
 
     // No temporary folder: nothing is captured, no path is built on an empty

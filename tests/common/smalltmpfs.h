@@ -27,7 +27,8 @@
 class KvSmallTmpfs
 {
 public:
-    explicit KvSmallTmpfs(qint64 bytes)
+    // Mounted on a folder of its own, or on `at` (an existing empty folder).
+    explicit KvSmallTmpfs(qint64 bytes, const QString& at = QString()) : m_at(at)
     {
         if (::geteuid() != 0) {
             m_skipReason = QStringLiteral("mounting a small tmpfs needs root");
@@ -83,7 +84,7 @@ public:
     }
 
 private:
-    QString mountPoint() const { return m_dir.path(); }
+    QString mountPoint() const { return m_at.isEmpty() ? m_dir.path() : m_at; }
 
     // A mount namespace of this process, its mounts kept from the host's.
     static void privateMounts()
@@ -97,6 +98,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    QString m_at;
     bool m_mounted = false;
     QString m_skipReason;
     int m_fillers = 0;
