@@ -5,8 +5,8 @@
 // also run in their slow form (scalar lanes, one thread), and the run checks
 // that both forms give the same words.
 #include "bench/benchimages.h"
-#include "editor/composition.h"
-#include "editor/editlayer.h"
+#include "editing/composition.h"
+#include "editing/editlayer.h"
 #include "filters/convolvematrix.h"
 #include "filters/imagefiltercolorgray.h"
 #include "filters/imagefilterconvolvebase.h"

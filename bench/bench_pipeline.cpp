@@ -2,8 +2,8 @@
 // and the composition that every slider move runs, and an image load.
 // Compare cases as ratios within one run.
 #include "bench/benchimages.h"
-#include "editor/composition.h"
-#include "editor/editlayer.h"
+#include "editing/composition.h"
+#include "editing/editlayer.h"
 #include "imaging/histogramdata.h"
 
 #include <benchmark/benchmark.h>

@@ -16,27 +16,14 @@
 
 namespace {
 
-struct MenuItem
-{
-    const char* text; // null for a separator
-    int id;
-};
-
-// A push button that opens a menu of ids; the menu's parent is the button,
-// so a choice can write its text onto it.
-QPushButton* makeMenuButton(QWidget* parent, const QString& whatsThis,
-                            std::initializer_list<MenuItem> items, KvIdMenu*& menu)
+QPushButton* makeMenuButton(QWidget* parent, const QString& whatsThis, KvChoiceTable choices,
+                            KvIdMenu*& menu)
 {
     auto* button = new KvElidedMenuButton(parent);
     button->setAutoDefault(false);
     button->setWhatsThis(whatsThis);
     menu = new KvIdMenu(button);
-    for (const MenuItem& item : items) {
-        if (item.text)
-            menu->insertItem(QString::fromLatin1(item.text), item.id);
-        else
-            menu->insertSeparator();
-    }
+    menu->insertChoices(choices);
     button->setMenu(menu);
     return button;
 }
@@ -88,28 +75,18 @@ QWidget* KvEditTextureDlg::buildBlendPanel(QWidget* parent)
     auto* typeLabel = new QLabel(QStringLiteral("Type:"), box);
     typeLabel->setWhatsThis(typeWhatsThis);
     grid->addWidget(typeLabel, 0, 0);
-    QPushButton* typeButton = makeMenuButton(box, typeWhatsThis,
-                                             {{"None", 0},
-                                              {nullptr, 0},
-                                              {"Horizontal", 1},
-                                              {"Vertical", 2},
-                                              {nullptr, 0},
-                                              {"Multiply", 3},
-                                              {"Add", 4},
-                                              {"Subtract", 5},
-                                              {nullptr, 0},
-                                              {"Alpha", 6},
-                                              {"Overlay", 7}},
-                                             blendTypeMenu);
+    QPushButton* typeButton = makeMenuButton(box, typeWhatsThis, kBlendTypeChoices, blendTypeMenu);
     typeButton->setFixedWidth(90);
     typeButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(blendTypeMenu, &KvIdMenu::activated, this,
             qOverload<int>(&KvEditTextureDlg::blendTypeChanged));
     grid->addWidget(typeButton, 0, 1);
-    typeButton->setText(QStringLiteral("None"));
-    blendTypeChanged(0);
+    const KvBlendSettings defaults;
+    typeButton->setText(blendTypeMenu->text(defaults.type));
+    blendTypeChanged(defaults.type);
 
-    blendStrengthSlider = createPercentSlider(box, 0.0f, 1.0f, state.blend.strength);
+    blendStrengthSlider = createPercentSlider(box, KvBlendSettings::strengthRange,
+                                              state.blend.strength);
     blendStrengthSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     blendStrengthSlider->setSensitivity(0.01f);
     blendStrengthSlider->setLabel(QStringLiteral("Strength:"));
@@ -124,9 +101,11 @@ QWidget* KvEditTextureDlg::buildBlendPanel(QWidget* parent)
     auto* startEndGrid = new QGridLayout(startEndWidget);
     startEndGrid->setContentsMargins(0, 0, 0, 0);
     auto* startLabel = new QLabel(QStringLiteral("Start:"), startEndWidget);
-    blendStartSlider = createPercentSlider(startEndWidget, 0.0f, 1.0f, state.blend.start);
+    blendStartSlider = createPercentSlider(startEndWidget, KvBlendSettings::startRange,
+                                           state.blend.start);
     auto* endLabel = new QLabel(QStringLiteral("End:"), startEndWidget);
-    blendEndSlider = createPercentSlider(startEndWidget, 0.0f, 1.0f, state.blend.end);
+    blendEndSlider = createPercentSlider(startEndWidget, KvBlendSettings::endRange,
+                                         state.blend.end);
     for (QWidget* w : {static_cast<QWidget*>(startLabel), static_cast<QWidget*>(blendStartSlider),
                        static_cast<QWidget*>(endLabel), static_cast<QWidget*>(blendEndSlider)})
         w->setWhatsThis(startEndWhatsThis);
@@ -147,7 +126,7 @@ QWidget* KvEditTextureDlg::buildBlendPanel(QWidget* parent)
 
     layout->addWidget(box);
     // Now that the Start and End sliders exist, None hides them.
-    blendTypeChanged(0);
+    blendTypeChanged(defaults.type);
     return container;
 }
 
@@ -165,28 +144,19 @@ QWidget* KvEditTextureDlg::buildAlignmentButtons(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
 
-    QPushButton* vertical = makeMenuButton(container, whatsThis,
-                                           {{"Align Top", 32},
-                                            {"Center Vertical", 128},
-                                            {"Align Bottom", 64},
-                                            {nullptr, 0},
-                                            {"Fit Vertical", 224}},
+    QPushButton* vertical = makeMenuButton(container, whatsThis, kBlendAlignVChoices,
                                            blendAlignVMenu);
     connect(blendAlignVMenu, &KvIdMenu::activated, this, &KvEditTextureDlg::blendAlignChangedV);
-    vertical->setText(QStringLiteral("Align Top"));
-    state.blend.alignV = 32;
+    const KvBlendSettings defaults;
+    state.blend.alignV = defaults.alignV;
+    vertical->setText(blendAlignVMenu->text(defaults.alignV));
     layout->addWidget(vertical);
 
-    QPushButton* horizontal = makeMenuButton(container, whatsThis,
-                                             {{"Align Left", 1},
-                                              {"Center Horizontal", 4},
-                                              {"Align Right", 2},
-                                              {nullptr, 0},
-                                              {"Fit Horizontal", 31}},
+    QPushButton* horizontal = makeMenuButton(container, whatsThis, kBlendAlignHChoices,
                                              blendAlignHMenu);
     connect(blendAlignHMenu, &KvIdMenu::activated, this, &KvEditTextureDlg::blendAlignChangedH);
-    horizontal->setText(QStringLiteral("Align Left"));
-    state.blend.alignH = 1;
+    state.blend.alignH = defaults.alignH;
+    horizontal->setText(blendAlignHMenu->text(defaults.alignH));
     layout->addWidget(horizontal);
     return container;
 }
@@ -229,9 +199,8 @@ void KvEditTextureDlg::blendTypeChanged(int menuId)
 {
     showChosenItemOnButton(menuId);
     state.blend.type = menuId;
-    // Start and End only mean something to the Horizontal and Vertical blends.
     if (startEndWidget)
-        startEndWidget->setVisible(menuId == 1 || menuId == 2);
+        startEndWidget->setVisible(blendUsesRamp(menuId));
     refreshActiveLayer();
 }
 

@@ -2,7 +2,7 @@
 // read as RGB or HSV, and contrast, brightness and gamma.
 #include "editor/edittexturedlg.h"
 
-#include "editor/editlayer.h"
+#include "editing/editlayer.h"
 #include "editor/radiogroupbox.h"
 #include "kvcore/kvfloatslider.h"
 
@@ -54,13 +54,13 @@ QWidget* KvEditTextureDlg::buildColorTab(QWidget* parent)
     auto* typeBox = new KvRadioGroupBox(QStringLiteral("Color Display Type"), Qt::Horizontal, page);
     typeBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     typeBox->setWhatsThis(tr("<b>Color space:</b><br>"));
-    typeBox->addButton(
-        QStringLiteral("RGB"), 0,
-        tr("<b>RGB:</b><br>Displays the color channels using Red, Green and Blue.<br>"));
-    typeBox->addButton(
-        QStringLiteral("HSV"), 1,
-        tr("<b>HSV:</b><br>Displays the color channels using Hue, Saturation and Value.<br>"));
-    typeBox->selectId(0);
+    const QString typeWhatsThis[] = {
+        tr("<b>RGB:</b><br>Displays the color channels using Red, Green and Blue.<br>"),
+        tr("<b>HSV:</b><br>Displays the color channels using Hue, Saturation and Value.<br>")};
+    for (const KvChoice& choice : KvChoiceTable(kColorTypeChoices))
+        typeBox->addButton(QString::fromLatin1(choice.menuText), choice.id,
+                           typeWhatsThis[choice.id]);
+    typeBox->selectId(KvColorSettings().type);
     colorTypeBox = typeBox;
     colorTypeGroup = typeBox->group();
     connect(colorTypeGroup, &QButtonGroup::idClicked, this,
@@ -70,13 +70,13 @@ QWidget* KvEditTextureDlg::buildColorTab(QWidget* parent)
     auto* box = new QGroupBox(QStringLiteral("Adjustments"), page);
     box->setWhatsThis(tr(adjustmentsWhatsThis));
     auto* grid = new QGridLayout(box);
-    colorSlider1 = createPercentSlider(box, 0.0f, 3.0f, 1.0f);
+    colorSlider1 = createPercentSlider(box, KvColorSettings::valueRange);
     colorSlider1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     colorLabel1 = addSliderRow(grid, 0, QStringLiteral("Hue"), colorSlider1);
     colorLabel1->setFixedWidth(50);
-    colorSlider2 = createPercentSlider(box, 0.0f, 3.0f, 1.0f);
+    colorSlider2 = createPercentSlider(box, KvColorSettings::valueRange);
     colorLabel2 = addSliderRow(grid, 1, QStringLiteral("Saturation"), colorSlider2);
-    colorSlider3 = createPercentSlider(box, 0.0f, 3.0f, 1.0f);
+    colorSlider3 = createPercentSlider(box, KvColorSettings::valueRange);
     colorLabel3 = addSliderRow(grid, 2, QStringLiteral("Value"), colorSlider3);
     connect(colorSlider1, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::slotColorChange1);
     connect(colorSlider2, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::slotColorChange2);
@@ -99,12 +99,12 @@ QWidget* KvEditTextureDlg::buildBrightnessTab(QWidget* parent)
     box->setWhatsThis(tr(adjustmentsWhatsThis));
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(20, 20, 20, 20);
-    contrastSlider = createPercentSlider(box, 0.0f, 3.0f, 1.0f);
+    contrastSlider = createPercentSlider(box, KvBrightSettings::valueRange);
     contrastSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     addSliderRow(grid, 0, QStringLiteral("Contrast"), contrastSlider);
-    brightnessSlider = createPercentSlider(box, 0.0f, 3.0f, 1.0f);
+    brightnessSlider = createPercentSlider(box, KvBrightSettings::valueRange);
     addSliderRow(grid, 1, QStringLiteral("Brightness"), brightnessSlider);
-    gammaSlider = createPercentSlider(box, 0.0f, 3.0f, 1.0f);
+    gammaSlider = createPercentSlider(box, KvBrightSettings::valueRange);
     addSliderRow(grid, 2, QStringLiteral("Gamma"), gammaSlider);
     connect(contrastSlider, &KvFloatSlider::valueChanged, this,
             &KvEditTextureDlg::slotBrightChange1);
@@ -119,9 +119,9 @@ QWidget* KvEditTextureDlg::buildBrightnessTab(QWidget* parent)
 
 void KvEditTextureDlg::slotColorTypeChanged(int type)
 {
-    if (type != 1)
-        type = 0;
-    const bool hsv = type == 1;
+    if (type != ColorHsv)
+        type = ColorRgb;
+    const bool hsv = type == ColorHsv;
     if (colorLabel1) {
         colorLabel1->setText(hsv ? QStringLiteral("Hue") : QStringLiteral("Red"));
         colorLabel2->setText(hsv ? QStringLiteral("Saturation") : QStringLiteral("Green"));

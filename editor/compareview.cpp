@@ -6,8 +6,8 @@
 #include <QGridLayout>
 #include <QPushButton>
 
+#include "editing/editlayer.h"
 #include "editor/comparecanvas.h"
-#include "editor/editlayer.h"
 #include "editor/idmenu.h"
 #include "editor/layerresultview.h"
 #include "kvcore/kvfloatslider.h"
@@ -82,7 +82,7 @@ QWidget* KvEditTextureDlg::buildCompareView(QWidget* parent)
     connect(compareMenu1, &QMenu::aboutToShow, this, &KvEditTextureDlg::compareMenu1Build);
     connect(compareMenu1, &KvIdMenu::activated, this, &KvEditTextureDlg::compareMenu1Changed);
 
-    comparePercentSlider = createPercentSlider(page, 0.0f, 1.0f, 0.5f);
+    comparePercentSlider = createPercentSlider(page, KvFloatRange{0.0f, 1.0f, 0.5f});
     comparePercentSlider->setFixedHeight(customMetric(this, 1));
     comparePercentSlider->setWhatsThis(tr(kPercentHelp));
     connect(comparePercentSlider, &KvFloatSlider::valueChanged, this,

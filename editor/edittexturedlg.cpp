@@ -23,7 +23,7 @@
 #include <algorithm>
 
 #include "albumlink/albumiconview.h"
-#include "editor/editlayer.h"
+#include "editing/editlayer.h"
 #include "editor/filterlistview.h"
 #include "editor/layerresultview.h"
 #include "filters/filterwidgets.h"
@@ -271,7 +271,7 @@ void KvEditTextureDlg::resetTabValues()
         // histogram even when the type already was Value.
         layer->resetLevels();
         layer->setLevelType(-layer->levelType());
-        levelTypeChanged(8);
+        levelTypeChanged(KvLevelSettings().type);
         break;
     case 4:
         layer->resetOrientation();
@@ -286,7 +286,7 @@ void KvEditTextureDlg::resetTabValues()
 void KvEditTextureDlg::resetAll()
 {
     KvEditLayer* layer = activeEditLayer();
-    const bool typeChanged = layer->levelType() != 8;
+    const bool typeChanged = layer->levelType() != KvLevelSettings().type;
     layer->resetSettings();
     // The sync below finds Value already stored and so would leave the
     // histograms of the old type in place under the Value label.
@@ -324,12 +324,12 @@ void KvEditTextureDlg::syncAdjustControls(KvEditLayer* layer)
     --state.suppressUpdates;
 }
 
-KvFloatSlider* KvEditTextureDlg::createPercentSlider(QWidget* parent, float min, float max,
+KvFloatSlider* KvEditTextureDlg::createPercentSlider(QWidget* parent, const KvFloatRange& range,
                                                      float value)
 {
     auto* slider = new KvFloatSlider(parent, QString());
     slider->setTextEditable(true);
-    slider->setMinMax(min, max);
+    slider->setMinMax(range.min, range.max);
     slider->setValue(value);
     slider->setClamped(true);
     slider->setDisplayAsPercent(true);

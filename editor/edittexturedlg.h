@@ -9,7 +9,7 @@
 #include <QPointF>
 #include <QString>
 
-#include "editor/editorstate.h"
+#include "editing/editorstate.h"
 #include "filters/standardfilters.h"
 
 #include "kvcore/kvbasicdialog.h"
@@ -140,7 +140,12 @@ private:
     void createFilters();
     void syncAdjustControls(KvEditLayer* layer);
     void refreshEditor();
-    KvFloatSlider* createPercentSlider(QWidget* parent, float min, float max, float value);
+    // A slider over range, starting at value (the range's default when left out).
+    KvFloatSlider* createPercentSlider(QWidget* parent, const KvFloatRange& range, float value);
+    KvFloatSlider* createPercentSlider(QWidget* parent, const KvFloatRange& range)
+    {
+        return createPercentSlider(parent, range, range.def);
+    }
     // Clears the filter list's selection and the active layer's filter.
     void clearFilterChoice();
     // The host style's custom pixel metric PM_CustomBase + offset.

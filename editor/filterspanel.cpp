@@ -3,7 +3,7 @@
 // objects of its own, so a position picks that layer's filter.
 #include "editor/edittexturedlg.h"
 
-#include "editor/editlayer.h"
+#include "editing/editlayer.h"
 #include "editor/filterlistview.h"
 #include "filters/standardfilters.h"
 #include "kvcore/kvapp.h"

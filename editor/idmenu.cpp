@@ -25,6 +25,15 @@ QAction* KvIdMenu::insertSeparator()
     return addSeparator();
 }
 
+void KvIdMenu::insertChoices(KvChoiceTable table)
+{
+    for (const KvChoice& choice : table) {
+        if (choice.separatorBefore)
+            insertSeparator();
+        insertItem(QString::fromLatin1(choice.menuText), choice.id);
+    }
+}
+
 QAction* KvIdMenu::actionForId(int id) const
 {
     const QList<QAction*> all = actions();

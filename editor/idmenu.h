@@ -2,6 +2,8 @@
 // menu that reports a choice by number (image, compare, type menus).
 #pragma once
 
+#include "imaging/choice.h"
+
 #include <QList>
 #include <QMenu>
 
@@ -17,6 +19,8 @@ public:
     // Appends an item; the returned action belongs to the menu.
     QAction* insertItem(const QString& text, int id);
     QAction* insertSeparator();
+    // Appends every entry of a choice table with its menu text and id.
+    void insertChoices(KvChoiceTable table);
 
     // The first item carrying `id`, or null.
     QAction* actionForId(int id) const;

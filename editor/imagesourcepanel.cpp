@@ -15,7 +15,7 @@
 
 #include "albumlink/albumiconview.h"
 #include "albumlink/kvalbumsource.h"
-#include "editor/editlayer.h"
+#include "editing/editlayer.h"
 #include "editor/elidedmenubutton.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
@@ -120,7 +120,7 @@ QWidget* KvEditTextureDlg::buildImageSourcePanel(QWidget* parent)
     connect(imageMenu1, &QMenu::aboutToShow, this, &KvEditTextureDlg::imageMenu1Build);
     connect(imageMenu1, &KvIdMenu::activated, this, &KvEditTextureDlg::imageMenu1Changed);
 
-    imageSourceGroup->button(0)->setChecked(true);
+    imageSourceGroup->button(PrimaryLayer)->setChecked(true);
     return panel;
 }
 
@@ -154,7 +154,7 @@ bool KvEditTextureDlg::loadAlbumEntryIntoLayer(int id, int layerIndex)
     QImage image;
     if (!album || !album->readEntryImage(id, image))
         return false;
-    const bool intoActive = (layerIndex == 1) == (state.activeLayer == 1);
+    const bool intoActive = (layerIndex == SecondaryLayer) == (state.activeLayer == SecondaryLayer);
     if (intoActive)
         loadImageIntoActiveLayer(image);
     else
@@ -238,7 +238,7 @@ void KvEditTextureDlg::rendAlbumDoubleClicked(QListWidgetItem* imageItem)
     if (!imageItem || !imageItem->listWidget())
         return;
     const int index = imageItem->listWidget()->row(imageItem);
-    if (state.activeLayer == 1)
+    if (state.activeLayer == SecondaryLayer)
         imageMenu1Changed(index);
     else
         imageMenu0Changed(index);

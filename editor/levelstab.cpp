@@ -2,7 +2,7 @@
 // Point and Max sliders and the graph of the active layer's histogram.
 #include "editor/edittexturedlg.h"
 
-#include "editor/editlayer.h"
+#include "editing/editlayer.h"
 #include "editor/histogramgraphwgt.h"
 #include "editor/idmenu.h"
 #include "kvcore/kvfloatslider.h"
@@ -53,23 +53,13 @@ QWidget* KvEditTextureDlg::buildLevelsTab(QWidget* parent)
     levelTypeButton->setAutoDefault(false);
     levelTypeButton->setWhatsThis(typeWhatsThis);
     levelTypeMenu = new KvIdMenu(levelTypeButton);
-    // Hue (6) is not offered.
-    levelTypeMenu->insertItem(QStringLiteral("Value"), 8);
-    levelTypeMenu->insertSeparator();
-    levelTypeMenu->insertItem(QStringLiteral("Red"), 1);
-    levelTypeMenu->insertItem(QStringLiteral("Green"), 2);
-    levelTypeMenu->insertItem(QStringLiteral("Blue"), 3);
-    levelTypeMenu->insertSeparator();
-    levelTypeMenu->insertItem(QStringLiteral("RGB Average"), 0);
-    levelTypeMenu->insertItem(QStringLiteral("RGB Low"), 4);
-    levelTypeMenu->insertItem(QStringLiteral("RGB High"), 5);
-    levelTypeMenu->insertSeparator();
-    levelTypeMenu->insertItem(QStringLiteral("Saturation"), 7);
+    levelTypeMenu->insertChoices(kLevelTypeChoices);
     levelTypeButton->setMenu(levelTypeMenu);
     connect(levelTypeMenu, &KvIdMenu::activated, this, &KvEditTextureDlg::levelTypeChanged);
     grid->addWidget(levelTypeButton, 0, 1);
-    levelTypeButton->setText(QStringLiteral("Value"));
-    levelTypeChanged(8);
+    const int defaultType = KvLevelSettings().type;
+    levelTypeButton->setText(levelTypeMenu->text(defaultType));
+    levelTypeChanged(defaultType);
 
     auto* graphColumn = new QVBoxLayout();
     graphColumn->setContentsMargins(0, 0, 0, 0);
@@ -93,22 +83,25 @@ QWidget* KvEditTextureDlg::buildLevelsTab(QWidget* parent)
     struct Row
     {
         const char* text;
+        const KvFloatRange& range;
         float value;
         KvFloatSlider*& slider;
         void (KvEditTextureDlg::*slot)(float);
     };
     const Row rows[] = {
-        {"Min", layer->levelMin(), levelMinSlider, &KvEditTextureDlg::levelMinChanged},
-        {"Mid Point", layer->levelMidpoint(), levelMidSlider,
+        {"Min", KvLevelSettings::minRange, layer->levelMin(), levelMinSlider,
+         &KvEditTextureDlg::levelMinChanged},
+        {"Mid Point", KvLevelSettings::midRange, layer->levelMidpoint(), levelMidSlider,
          &KvEditTextureDlg::levelMidpointChanged},
-        {"Max", layer->levelMax(), levelMaxSlider, &KvEditTextureDlg::levelMaxChanged},
+        {"Max", KvLevelSettings::maxRange, layer->levelMax(), levelMaxSlider,
+         &KvEditTextureDlg::levelMaxChanged},
     };
     int gridRow = 2;
     for (const Row& row : rows) {
         auto* label = new QLabel(QString::fromLatin1(row.text), box);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setWhatsThis(slidersWhatsThis);
-        row.slider = createPercentSlider(box, 0.0f, 1.0f, row.value);
+        row.slider = createPercentSlider(box, row.range, row.value);
         row.slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row.slider->setWhatsThis(slidersWhatsThis);
         connect(row.slider, &KvFloatSlider::valueChanged, this, row.slot);

@@ -2,33 +2,29 @@
 // for the active layer.
 #include "editor/edittexturedlg.h"
 
-#include "editor/editlayer.h"
+#include "editing/editlayer.h"
 #include "editor/radiogroupbox.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QSpacerItem>
 
-#include <initializer_list>
-
 namespace {
 
-// One column of radio buttons whose ids are their positions in `texts`;
-// id 0 is selected.
+// One column of radio buttons, one per choice; the first is selected.
 KvRadioGroupBox* makeChoiceColumn(const QString& title, const QString& whatsThis,
-                                  std::initializer_list<const char*> texts, QWidget* parent)
+                                  KvChoiceTable choices, QWidget* parent)
 {
     auto* box = new KvRadioGroupBox(title, Qt::Vertical, parent);
     box->boxLayout()->setContentsMargins(5, 5, 5, 5);
     box->boxLayout()->setSpacing(5);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     box->setWhatsThis(whatsThis);
-    int id = 0;
-    for (const char* text : texts)
-        box->addButton(QString::fromLatin1(text), id++, QString());
+    for (const KvChoice& choice : choices)
+        box->addButton(QString::fromLatin1(choice.menuText), choice.id, QString());
     // The shorter column keeps its buttons at the top, level with the other's.
     box->boxLayout()->addStretch();
-    box->selectId(0);
+    box->selectId(choices.begin()->id);
     return box;
 }
 
@@ -49,19 +45,18 @@ QWidget* KvEditTextureDlg::buildOrientationTab(QWidget* parent)
 
     KvRadioGroupBox* flipBox = makeChoiceColumn(
         QStringLiteral("Flip"),
-        tr("<b>Flip:</b><br>Flip the active image horizontally or vertically"),
-        {"None", "Horizontal", "Vertical"}, page);
+        tr("<b>Flip:</b><br>Flip the active image horizontally or vertically"), kFlipChoices, page);
     flipGroup = flipBox->group();
     connect(flipGroup, &QButtonGroup::idClicked, this, &KvEditTextureDlg::slotFlipDirChanged);
-    slotFlipDirChanged(0);
+    slotFlipDirChanged(KvOrientationSettings().flipDir);
     row->addWidget(flipBox);
 
-    KvRadioGroupBox* rotateBox = makeChoiceColumn(
-        QStringLiteral("Rotate"), tr("<b>Rotate:</b><br>Rotate the active image."),
-        {"None", "90 degrees", "180 degrees", "270 degrees"}, page);
+    KvRadioGroupBox* rotateBox = makeChoiceColumn(QStringLiteral("Rotate"),
+                                                  tr("<b>Rotate:</b><br>Rotate the active image."),
+                                                  kRotationChoices, page);
     rotateGroup = rotateBox->group();
     connect(rotateGroup, &QButtonGroup::idClicked, this, &KvEditTextureDlg::slotRotStepChanged);
-    slotRotStepChanged(0);
+    slotRotStepChanged(KvOrientationSettings().rotStep);
     row->addWidget(rotateBox);
 
     layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));

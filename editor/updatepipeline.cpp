@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QTabWidget>
 
-#include "editor/composition.h"
-#include "editor/editlayer.h"
+#include "editing/composition.h"
+#include "editing/editlayer.h"
 #include "editor/imagelabel.h"
 #include "kvcore/kvapp.h"
 
@@ -18,7 +18,7 @@ KvEditLayer* KvEditTextureDlg::activeEditLayer() const
 
 KvImageFilterList& KvEditTextureDlg::activeFilterList()
 {
-    return state.activeLayer == 1 ? filterList1 : filterList0;
+    return state.activeLayer == SecondaryLayer ? filterList1 : filterList0;
 }
 
 void KvEditTextureDlg::recomputeActiveLayer()
@@ -74,7 +74,7 @@ void KvEditTextureDlg::loadImageIntoActiveLayer(const QImage& image)
     layer->setImage(image);
     syncAdjustControls(layer);
     --state.suppressUpdates;
-    setThumbnail(state.activeLayer == 1 ? thumbnail1 : thumbnail0, image);
+    setThumbnail(state.activeLayer == SecondaryLayer ? thumbnail1 : thumbnail0, image);
     syncLevelsControls();
     refreshActiveLayer();
     KvApp::clearBusyCursor();

@@ -1,6 +1,8 @@
 // Blending the Secondary image over the Primary image.
 #pragma once
 
+#include "imaging/choice.h"
+
 #include <QImage>
 
 enum KvBlendType {
@@ -27,14 +29,55 @@ enum KvBlendAlign {
     BlendFitVertical = 224
 };
 
+// The Blend panel's type menu.
+inline constexpr KvChoice kBlendTypeChoices[] = {
+    {BlendNone, "None", "none"},
+    {BlendHorizontal, "Horizontal", "horizontal", true},
+    {BlendVertical, "Vertical", "vertical"},
+    {BlendMultiply, "Multiply", "multiply", true},
+    {BlendAdd, "Add", "add"},
+    {BlendSubtract, "Subtract", "subtract"},
+    {BlendAlpha, "Alpha", "alpha", true},
+    {BlendOverlay, "Overlay", "overlay"},
+};
+inline constexpr KvChoice kBlendAlignHChoices[] = {
+    {BlendAlignLeft, "Align Left", "left"},
+    {BlendAlignHCenter, "Center Horizontal", "center"},
+    {BlendAlignRight, "Align Right", "right"},
+    {BlendFitHorizontal, "Fit Horizontal", "fit", true},
+};
+inline constexpr KvChoice kBlendAlignVChoices[] = {
+    {BlendAlignTop, "Align Top", "top"},
+    {BlendAlignVCenter, "Center Vertical", "center"},
+    {BlendAlignBottom, "Align Bottom", "bottom"},
+    {BlendFitVertical, "Fit Vertical", "fit", true},
+};
+
+// Start and End only mean something to the ramp blends.
+inline bool blendUsesRamp(int type)
+{
+    return type == BlendHorizontal || type == BlendVertical;
+}
+
 struct KvBlendSettings
 {
+    static constexpr KvFloatRange strengthRange{0.0f, 1.0f, 1.0f};
+    static constexpr KvFloatRange startRange{0.0f, 1.0f, 0.25f};
+    static constexpr KvFloatRange endRange{0.0f, 1.0f, 0.75f};
+
     int type = BlendNone;
-    float strength = 1.0f;
-    float start = 0.25f; // ramp Start of the Horizontal and Vertical blends
-    float end = 0.75f; // ramp End
+    float strength = strengthRange.def;
+    float start = startRange.def; // ramp Start of the Horizontal and Vertical blends
+    float end = endRange.def; // ramp End
     int alignH = BlendAlignLeft;
     int alignV = BlendAlignTop;
+
+    bool operator==(const KvBlendSettings& o) const
+    {
+        return type == o.type && strength == o.strength && start == o.start && end == o.end
+            && alignH == o.alignH && alignV == o.alignV;
+    }
+    bool operator!=(const KvBlendSettings& o) const { return !(*this == o); }
 };
 
 // The Fit preparation: a copy of secondary, smoothly stretched to the

@@ -1,15 +1,25 @@
 // The colour, brightness and alpha stages of a layer.
 #pragma once
 
+#include "imaging/choice.h"
+
 #include <QRgb>
 
 class QImage;
+
+enum KvColorType { ColorRgb = 0, ColorHsv = 1 };
+
+// The Color tab's display types.
+inline constexpr KvChoice kColorTypeChoices[] = {
+    {ColorRgb, "RGB", "rgb"},
+    {ColorHsv, "HSV", "hsv"},
+};
 
 // Which of the colour and brightness stages a layer runs, and their values.
 struct KvColorStages
 {
     bool color = false;
-    int colorType = 0;
+    int colorType = ColorRgb;
     float c1 = 1.0f, c2 = 1.0f, c3 = 1.0f;
     bool bright = false;
     float contrast = 1.0f, brightness = 1.0f, offset = 0.0f;

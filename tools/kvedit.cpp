@@ -4,11 +4,9 @@
 #include "tools/kveditoptions.h"
 #include "tools/kveditsequence.h"
 
-#include "editor/composition.h"
-#include "editor/editlayer.h"
-#include "editor/editorstate.h"
-#include "filters/imagefiltercolorgray.h"
-#include "filters/imagefilterconvolvebase.h"
+#include "editing/composition.h"
+#include "editing/editlayer.h"
+#include "editing/editorstate.h"
 #include "filters/standardfilters.h"
 
 #include "fileio/filenamecodec.h"
@@ -24,54 +22,23 @@ namespace {
 
 const QString kNoMemory = QStringLiteral("not enough memory to compose the result");
 
-// Sets the chosen filter's options as its panel would, then hands it to the layer.
-void chooseFilter(KvEditLayer& layer, const KvImageFilterList& filters,
-                  const KvFilterChoice& choice)
-{
-    KvImageFilter* filter = filterAtPosition(filters, choice.pos);
-    if (auto* convolve = qobject_cast<KvImageFilterConvolveBase*>(filter)) {
-        if (choice.strengthPreset >= 0)
-            convolve->setStrengthPreset(choice.strengthPreset);
-        if (choice.strengthPreset == KvImageFilterConvolveBase::Custom)
-            convolve->setCustomStrength(choice.customStrength);
-    }
-    if (auto* gray = qobject_cast<KvImageFilterColorGray*>(filter)) {
-        if (choice.grayMode >= 0)
-            gray->setGrayMode(choice.grayMode);
-    }
-    layer.setFilter(filter, choice.pos);
-}
-
 // Writes the options into the layer the way the editor's controls do.
 void applyLayerOptions(KvEditLayer& layer, const KvLayerOptions& options,
                        const KvImageFilterList& filters)
 {
-    if (options.colorType) {
-        layer.setColorType(*options.colorType);
-        layer.setColorValues(options.colorValues[0], options.colorValues[1],
-                             options.colorValues[2]);
+    if (!options.settingsGiven)
+        return;
+    layer.setSettings(options.settings);
+    const int pos = options.settings.filterPos;
+    if (KvImageFilter* filter = filterAtPosition(filters, pos)) {
+        // Its options as its panel would set them, then the layer's choice.
+        options.filterSettings.applyTo(filter);
+        layer.setFilter(filter, pos);
     }
-    if (options.contrast || options.brightness || options.gamma) {
-        const KvVec3& b = layer.brightValues();
-        layer.setBrightValues(options.contrast.value_or(b[0]), options.brightness.value_or(b[1]),
-                              options.gamma.value_or(b[2]));
-    }
-    if (options.filter)
-        chooseFilter(layer, filters, *options.filter);
-    if (options.levels) {
-        // Choosing a type on the Levels tab recomputes the source histogram.
-        layer.setLevelType(options.levels->type);
+    // Choosing a type on the Levels tab recomputes the source histogram.
+    if (options.levelsGiven)
         layer.computeHistograms();
-        layer.setLevelMin(options.levels->min);
-        layer.setLevelMidpoint(options.levels->mid);
-        layer.setLevelMax(options.levels->max);
-    }
-    if (options.flipDir)
-        layer.setFlipDir(*options.flipDir);
-    if (options.rotStep)
-        layer.setRotStep(*options.rotStep);
-    if (options.hasSettings())
-        layer.applyAdjustments();
+    layer.applyAdjustments();
 }
 
 // One run on the files the options name; returns the exit status, with a
@@ -103,12 +70,7 @@ int editImages(const KvEditOptions& options, QString& error)
 
     KvEditorState state;
     state.activeLayer = options.activeLayer;
-    state.blend.type = options.blendType;
-    state.blend.strength = options.blendStrength;
-    state.blend.start = options.blendMin;
-    state.blend.end = options.blendMax;
-    state.blend.alignH = options.blendAlignH;
-    state.blend.alignV = options.blendAlignV;
+    state.blend = options.blend;
 
     state.primaryLayer->setImage(primaryImage);
     applyLayerOptions(*state.primaryLayer, options.primary, filters[0]);

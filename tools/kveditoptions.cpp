@@ -4,78 +4,55 @@
 
 #include "tools/frameselection.h"
 
+#include "editing/editorstate.h"
+#include "editing/filterchoices.h"
+
 #include <QSet>
 
 #include <cmath>
 
 namespace {
 
-struct Name
+bool lookUp(KvChoiceTable table, const QString& text, int& id)
 {
-    const char* text;
-    int id;
-};
-
-// Names and ids as the editor's menus and button groups store them.
-const Name kFilterNames[] = {{"blur", 0},   {"soften", 1}, {"sharpen", 2}, {"edge-detect", 3},
-                             {"emboss", 4}, {"gray", 5},   {"invert", 6}};
-const int kGrayFilterPos = 5;
-const int kInvertFilterPos = 6;
-const Name kStrengthNames[] = {{"low", 0}, {"medium", 1}, {"high", 2}};
-const Name kGrayModes[] = {{"gamma", 6}, {"average", 0},    {"low", 2},  {"high", 1},
-                           {"hue", 3},   {"saturation", 4}, {"value", 5}};
-const Name kLevelTypes[] = {{"value", 8},   {"red", 1},      {"green", 2}, {"blue", 3},
-                            {"average", 0}, {"low", 4},      {"high", 5},  {"saturation", 7},
-                            {"hue", 6},     {"luminance", 9}};
-const Name kFlips[] = {{"none", 0}, {"horizontal", 1}, {"vertical", 2}};
-const Name kRotations[] = {{"0", 0}, {"90", 1}, {"180", 2}, {"270", 3}};
-const Name kColorTypes[] = {{"rgb", 0}, {"hsv", 1}};
-const Name kBlendTypes[] = {{"none", 0}, {"horizontal", 1}, {"vertical", 2}, {"multiply", 3},
-                            {"add", 4},  {"subtract", 5},   {"alpha", 6},    {"overlay", 7}};
-const Name kAlignH[] = {{"left", 1}, {"center", 4}, {"right", 2}, {"fit", 31}};
-const Name kAlignV[] = {{"top", 32}, {"center", 128}, {"bottom", 64}, {"fit", 224}};
-const Name kLayers[] = {{"primary", 0}, {"secondary", 1}};
-
-// Slider ranges of the editor's tabs and blend panel.
-const float kFactorMax = 3.0f;
-const float kUnitMax = 1.0f;
-
-template <std::size_t N> bool lookUp(const Name (&names)[N], const QString& text, int& id)
-{
-    for (const Name& n : names) {
-        if (text == QLatin1String(n.text)) {
-            id = n.id;
-            return true;
-        }
+    if (const KvChoice* c = table.byName(text.toUtf8().constData())) {
+        id = c->id;
+        return true;
     }
     return false;
 }
 
-template <std::size_t N> QString choices(const Name (&names)[N])
+QString choices(KvChoiceTable table)
 {
     QStringList list;
-    for (const Name& n : names)
-        list << QLatin1String(n.text);
+    for (const KvChoice& c : table)
+        list << QLatin1String(c.cliName);
     return list.join(QLatin1Char('|'));
 }
 
-bool parseNumber(const QString& text, float lo, float hi, float& value)
+// The range as the help and the error messages write it.
+QString rangeText(const KvFloatRange& range)
+{
+    return QStringLiteral("%1 to %2").arg(double(range.min)).arg(double(range.max));
+}
+
+bool parseNumber(const QString& text, const KvFloatRange& range, float& value)
 {
     bool ok = false;
     const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v < double(lo) || v > double(hi))
+    if (!ok || !std::isfinite(v) || !range.contains(v))
         return false;
     value = float(v);
     return true;
 }
 
-bool parseTriple(const QString& text, float lo, float hi, float out[3])
+bool parseTriple(const QString& text, const KvFloatRange& range, KvVec3& out)
 {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != 3)
         return false;
     for (int i = 0; i < 3; ++i) {
-        if (!parseNumber(parts[i], lo, hi, out[i]))
+        if (!parseNumber(parts[i], range, out[i]))
             return false;
     }
     return true;
@@ -109,8 +86,8 @@ private:
     bool startLayer(const QString& option, const QString& file);
     bool layerOption(const QString& option, const QString& value);
     bool blendOption(const QString& option, const QString& value);
-    bool parseFilter(const QString& option, const QString& value, KvFilterChoice& choice);
-    bool parseLevels(const QString& option, const QString& value, KvLevelsChoice& choice);
+    bool parseFilter(const QString& option, const QString& value, KvLayerOptions& layer);
+    bool parseLevels(const QString& option, const QString& value, KvLevelSettings& levels);
     bool finish();
 
     KvEditOptions& m_opt;
@@ -204,94 +181,97 @@ bool Parser::layerOption(const QString& option, const QString& value)
     if (!once(m_layerSeen, option, QStringLiteral(" for the %1 layer").arg(m_layerName)))
         return false;
     KvLayerOptions& layer = *m_layer;
-    int id = 0;
-    float number = 0.0f;
+    KvLayerSettings& settings = layer.settings;
+    layer.settingsGiven = true;
     if (option == QLatin1String("--color")) {
         const int colon = value.indexOf(QLatin1Char(':'));
-        if (colon < 0 || !lookUp(kColorTypes, value.left(colon), id)
-            || !parseTriple(value.mid(colon + 1), 0.0f, kFactorMax, layer.colorValues))
-            return badValue(option, value,
-                            QStringLiteral("rgb:C1,C2,C3 or hsv:C1,C2,C3, each from 0 to 3"));
-        layer.colorType = id;
+        if (colon < 0 || !lookUp(kColorTypeChoices, value.left(colon), settings.color.type)
+            || !parseTriple(value.mid(colon + 1), KvColorSettings::valueRange,
+                            settings.color.values))
+            return badValue(
+                option, value,
+                QStringLiteral("%1:C1,C2,C3, each from %2")
+                    .arg(choices(kColorTypeChoices), rangeText(KvColorSettings::valueRange)));
     } else if (option == QLatin1String("--contrast") || option == QLatin1String("--brightness")
                || option == QLatin1String("--gamma")) {
-        if (!parseNumber(value, 0.0f, kFactorMax, number))
-            return badValue(option, value, QStringLiteral("a number from 0 to 3"));
-        if (option == QLatin1String("--contrast"))
-            layer.contrast = number;
-        else if (option == QLatin1String("--brightness"))
-            layer.brightness = number;
-        else
-            layer.gamma = number;
+        const int index = option == QLatin1String("--contrast") ? 0
+            : option == QLatin1String("--brightness")           ? 1
+                                                                : 2;
+        if (!parseNumber(value, KvBrightSettings::valueRange, settings.bright.values[index]))
+            return badValue(
+                option, value,
+                QStringLiteral("a number from %1").arg(rangeText(KvBrightSettings::valueRange)));
     } else if (option == QLatin1String("--filter")) {
-        KvFilterChoice choice;
-        if (!parseFilter(option, value, choice))
+        if (!parseFilter(option, value, layer))
             return false;
-        layer.filter = choice;
     } else if (option == QLatin1String("--levels")) {
-        KvLevelsChoice choice;
-        if (!parseLevels(option, value, choice))
+        if (!parseLevels(option, value, settings.levels))
             return false;
-        layer.levels = choice;
+        layer.levelsGiven = true;
     } else if (option == QLatin1String("--flip")) {
-        if (!lookUp(kFlips, value, id))
-            return badValue(option, value, choices(kFlips));
-        layer.flipDir = id;
+        if (!lookUp(kFlipChoices, value, settings.orientation.flipDir))
+            return badValue(option, value, choices(kFlipChoices));
     } else {
-        if (!lookUp(kRotations, value, id))
-            return badValue(option, value, choices(kRotations));
-        layer.rotStep = id;
+        if (!lookUp(kRotationChoices, value, settings.orientation.rotStep))
+            return badValue(option, value, choices(kRotationChoices));
     }
     return true;
 }
 
-bool Parser::parseFilter(const QString& option, const QString& value, KvFilterChoice& choice)
+bool Parser::parseFilter(const QString& option, const QString& value, KvLayerOptions& layer)
 {
     const int colon = value.indexOf(QLatin1Char(':'));
     const QString name = colon < 0 ? value : value.left(colon);
     const std::optional<QString> arg = colon < 0 ? std::nullopt
                                                  : std::optional<QString>(value.mid(colon + 1));
-    if (!lookUp(kFilterNames, name, choice.pos))
-        return badValue(option, value, choices(kFilterNames));
+    int& pos = layer.settings.filterPos;
+    KvFilterSettings& filter = layer.filterSettings;
+    if (!lookUp(kFilterChoices, name, pos))
+        return badValue(option, value, choices(kFilterChoices));
     if (!arg)
         return true;
-    if (choice.pos == kInvertFilterPos)
+    if (pos == KvFilterInvertColors)
         return badValue(option, value, QStringLiteral("invert with no option"));
-    if (choice.pos == kGrayFilterPos) {
-        if (!lookUp(kGrayModes, *arg, choice.grayMode))
-            return badValue(option, value, QStringLiteral("gray[:%1]").arg(choices(kGrayModes)));
+    if (pos == KvFilterConvertToGray) {
+        if (!lookUp(kGrayModeChoices, *arg, filter.grayMode))
+            return badValue(option, value,
+                            QStringLiteral("gray[:%1]").arg(choices(kGrayModeChoices)));
         return true;
     }
-    if (lookUp(kStrengthNames, *arg, choice.strengthPreset))
+    if (lookUp(kStrengthChoices, *arg, filter.strengthPreset))
         return true;
-    if (!parseNumber(*arg, 0.0f, kUnitMax, choice.customStrength))
+    if (!parseNumber(*arg, KvFilterSettings::customStrengthRange, filter.customStrength))
         return badValue(option, value,
-                        QStringLiteral("%1[:low|medium|high|S], S from 0 to 1").arg(name));
-    choice.strengthPreset = 3;
+                        QStringLiteral("%1[:%2|S], S from %3")
+                            .arg(name, choices(kStrengthChoices),
+                                 rangeText(KvFilterSettings::customStrengthRange)));
+    filter.strengthPreset = KvImageFilterConvolveBase::Custom;
     return true;
 }
 
-bool Parser::parseLevels(const QString& option, const QString& value, KvLevelsChoice& choice)
+bool Parser::parseLevels(const QString& option, const QString& value, KvLevelSettings& levels)
 {
     const QString expected = QStringLiteral(
-                                 "TYPE:MIN,MID,MAX with TYPE %1 or an id, values from 0 to 1")
-                                 .arg(choices(kLevelTypes));
+                                 "TYPE:MIN,MID,MAX with TYPE %1 or its id, values from %2")
+                                 .arg(choices(kLevelTypeChoices),
+                                      rangeText(KvLevelSettings::minRange));
     const int colon = value.indexOf(QLatin1Char(':'));
     if (colon < 0)
         return badValue(option, value, expected);
     const QString type = value.left(colon);
     bool isId = false;
     const int id = type.toInt(&isId);
+    // Only the types the Levels menu offers, by name or by id.
+    if (isId ? !KvChoiceTable(kLevelTypeChoices).byId(id)
+             : !lookUp(kLevelTypeChoices, type, levels.type))
+        return badValue(option, value, expected);
     if (isId)
-        choice.type = id;
-    else if (!lookUp(kLevelTypes, type, choice.type))
+        levels.type = id;
+    const QStringList parts = value.mid(colon + 1).split(QLatin1Char(','));
+    if (parts.size() != 3 || !parseNumber(parts[0], KvLevelSettings::minRange, levels.min)
+        || !parseNumber(parts[1], KvLevelSettings::midRange, levels.mid)
+        || !parseNumber(parts[2], KvLevelSettings::maxRange, levels.max))
         return badValue(option, value, expected);
-    float v[3];
-    if (!parseTriple(value.mid(colon + 1), 0.0f, kUnitMax, v))
-        return badValue(option, value, expected);
-    choice.min = v[0];
-    choice.mid = v[1];
-    choice.max = v[2];
     return true;
 }
 
@@ -299,7 +279,7 @@ bool Parser::blendOption(const QString& option, const QString& value)
 {
     if (!once(m_globalSeen, option, QString()))
         return false;
-    int id = 0;
+    KvBlendSettings& blend = m_opt.blend;
     if (option == QLatin1String("--output")) {
         if (value.isEmpty())
             return fail(QStringLiteral("--output needs a file name"));
@@ -320,25 +300,27 @@ bool Parser::blendOption(const QString& option, const QString& value)
             return badValue(option, value,
                             QStringLiteral("a number of frames from 1 to %1").arg(kMaxJobs));
     } else if (option == QLatin1String("--active")) {
-        if (!lookUp(kLayers, value, m_opt.activeLayer))
-            return badValue(option, value, choices(kLayers));
+        if (!lookUp(kLayerChoices, value, m_opt.activeLayer))
+            return badValue(option, value, choices(kLayerChoices));
     } else if (option == QLatin1String("--blend")) {
-        if (!lookUp(kBlendTypes, value, m_opt.blendType))
-            return badValue(option, value, choices(kBlendTypes));
+        if (!lookUp(kBlendTypeChoices, value, blend.type))
+            return badValue(option, value, choices(kBlendTypeChoices));
     } else if (option == QLatin1String("--align-h")) {
-        if (!lookUp(kAlignH, value, id))
-            return badValue(option, value, choices(kAlignH));
-        m_opt.blendAlignH = id;
+        if (!lookUp(kBlendAlignHChoices, value, blend.alignH))
+            return badValue(option, value, choices(kBlendAlignHChoices));
     } else if (option == QLatin1String("--align-v")) {
-        if (!lookUp(kAlignV, value, id))
-            return badValue(option, value, choices(kAlignV));
-        m_opt.blendAlignV = id;
+        if (!lookUp(kBlendAlignVChoices, value, blend.alignV))
+            return badValue(option, value, choices(kBlendAlignVChoices));
     } else {
-        float& field = option == QLatin1String("--strength") ? m_opt.blendStrength
-            : option == QLatin1String("--start")             ? m_opt.blendMin
-                                                             : m_opt.blendMax;
-        if (!parseNumber(value, 0.0f, kUnitMax, field))
-            return badValue(option, value, QStringLiteral("a number from 0 to 1"));
+        const bool strength = option == QLatin1String("--strength");
+        const bool start = option == QLatin1String("--start");
+        float& field = strength ? blend.strength : start ? blend.start : blend.end;
+        const KvFloatRange& range = strength ? KvBlendSettings::strengthRange
+            : start                          ? KvBlendSettings::startRange
+                                             : KvBlendSettings::endRange;
+        if (!parseNumber(value, range, field))
+            return badValue(option, value,
+                            QStringLiteral("a number from %1").arg(rangeText(range)));
     }
     return true;
 }
@@ -349,22 +331,17 @@ bool Parser::finish()
         return fail(QStringLiteral("--primary FILE is required"));
     if (m_opt.output.isEmpty())
         return fail(QStringLiteral("--output FILE is required"));
-    if (m_opt.activeLayer == 1 && !m_opt.secondary)
+    if (m_opt.activeLayer == SecondaryLayer && !m_opt.secondary)
         return fail(QStringLiteral("--active secondary needs --secondary FILE"));
-    if (m_opt.blendType != 0 && !m_opt.secondary)
+    if (m_opt.blend.type != BlendNone && !m_opt.secondary)
         return fail(QStringLiteral("a blend needs --secondary FILE"));
     // The Blend panel never lets Start pass End.
-    if (m_opt.blendMin > m_opt.blendMax)
+    if (m_opt.blend.start > m_opt.blend.end)
         return fail(QStringLiteral("--start must not be above --end"));
     return true;
 }
 
 } // namespace
-
-bool KvLayerOptions::hasSettings() const
-{
-    return colorType || contrast || brightness || gamma || filter || levels || flipDir || rotStep;
-}
 
 bool parseEditArguments(const QStringList& args, KvEditOptions& options, QString& error)
 {
@@ -375,50 +352,77 @@ bool parseEditArguments(const QStringList& args, KvEditOptions& options, QString
 
 QString editUsage()
 {
+    const KvBlendSettings blend;
+    const auto name = [](KvChoiceTable table, int id) {
+        return QLatin1String(table.byId(id)->cliName);
+    };
+    QStringList convolution;
+    for (const KvChoice& c : KvChoiceTable(kFilterChoices)) {
+        if (c.id != KvFilterConvertToGray && c.id != KvFilterInvertColors)
+            convolution << QLatin1String(c.cliName);
+    }
     return QStringLiteral(
-        "Usage: kvedit --primary FILE [LAYER OPTIONS] [--secondary FILE [LAYER OPTIONS]]\n"
-        "              [--active primary|secondary] [BLEND OPTIONS] [--keep-alpha] --output FILE\n"
-        "              [--frames LIST] [--jobs N] [--skip-existing]\n"
-        "\n"
-        "Loads one or two images into the editor's layers, applies the settings given,\n"
-        "composes the result as the Render Editor shows it and writes it to FILE\n"
-        "(the format follows the file extension).\n"
-        "\n"
-        "LAYER OPTIONS (they apply to the layer named before them):\n"
-        "  --color rgb:C1,C2,C3 | hsv:C1,C2,C3     colour factors, 0 to 3\n"
-        "  --contrast C   --brightness B   --gamma G   0 to 3\n"
-        "  --filter blur|soften|sharpen|edge-detect|emboss[:low|medium|high|S]\n"
-        "                                        (S from 0 to 1 is a Custom strength)\n"
-        "  --filter gray[:gamma|average|low|high|hue|saturation|value] | invert\n"
-        "  --levels TYPE:MIN,MID,MAX              values 0 to 1; TYPE: value red green blue\n"
-        "                                        average low high saturation hue luminance, or an "
-        "id\n"
-        "  --flip none|horizontal|vertical   --rotate 0|90|180|270\n"
-        "A layer given no option is shown as loaded; any option runs its whole chain.\n"
-        "\n"
-        "BLEND OPTIONS:\n"
-        "  --blend none|horizontal|vertical|multiply|add|subtract|alpha|overlay   (none)\n"
-        "  --strength S (1.0)   --start S (0.25)   --end E (0.75)\n"
-        "  --align-h left|center|right|fit (left)   --align-v top|center|bottom|fit (top)\n"
-        "\n"
-        "  --active primary|secondary   the layer shown with blend none (primary)\n"
-        "  --keep-alpha   write the result before its alpha is switched off\n"
-        "  --max-pixels N refuse an input wider or higher than N pixels (16384)\n"
-        "  --help         show this text\n"
-        "\n"
-        "SEQUENCES: a run of # in a file name (render.####.png) or a printf field\n"
-        "(render.%04d.png) is the frame number, padded with zeros to that many digits.\n"
-        "The Primary, the Secondary and the output may each be a sequence or one file\n"
-        "(a still Secondary over a sequence); when an input is a sequence, so is the output.\n"
-        "  --frames LIST    the frames: 1-240, 1-240x2 (every second frame) or 1,5,9-12\n"
-        "                   (default: the frames of the input sequence found on disk)\n"
-        "  --jobs N         frames done at once (default: one per core); each frame's\n"
-        "                   result is the same as a run of its own\n"
-        "  --skip-existing  leave frames whose output file exists, so a stopped run can go on\n"
-        "Progress goes to stderr: a bar on a terminal, else one line per frame; a summary\n"
-        "ends the run. A frame that fails (a missing input frame) leaves no output and the\n"
-        "other frames go on.\n"
-        "\n"
-        "Exit status: 0 success, 2 bad usage or value, 3 unreadable input, 4 failed write;\n"
-        "for a sequence, 0 only when every frame succeeded, else the first failed frame's.\n");
+               "Usage: kvedit --primary FILE [LAYER OPTIONS] [--secondary FILE [LAYER OPTIONS]]\n"
+               "              [--active %1] [BLEND OPTIONS] [--keep-alpha] --output FILE\n"
+               "              [--frames LIST] [--jobs N] [--skip-existing]\n"
+               "\n"
+               "Loads one or two images into the editor's layers, applies the settings given,\n"
+               "composes the result as the Render Editor shows it and writes it to FILE\n"
+               "(the format follows the file extension).\n"
+               "\n"
+               "LAYER OPTIONS (they apply to the layer named before them):\n"
+               "  --color TYPE:C1,C2,C3   TYPE %2, colour factors %3\n"
+               "  --contrast C   --brightness B   --gamma G   %4\n"
+               "  --filter %5[:%6|S]\n"
+               "                                        (S from %7 is a Custom strength)\n"
+               "  --filter %8[:%9] | %10\n")
+               .arg(choices(kLayerChoices), choices(kColorTypeChoices),
+                    rangeText(KvColorSettings::valueRange), rangeText(KvBrightSettings::valueRange),
+                    convolution.join(QLatin1Char('|')), choices(kStrengthChoices),
+                    rangeText(KvFilterSettings::customStrengthRange),
+                    name(kFilterChoices, KvFilterConvertToGray), choices(kGrayModeChoices),
+                    name(kFilterChoices, KvFilterInvertColors))
+        + QStringLiteral(
+              "  --levels TYPE:MIN,MID,MAX   values %1\n"
+              "           TYPE %2 or its id\n"
+              "  --flip %3   --rotate %4\n"
+              "A layer given no option is shown as loaded; any option runs its whole chain.\n"
+              "\n"
+              "BLEND OPTIONS:\n"
+              "  --blend %5   (%6)\n"
+              "  --strength S (%7)   --start S (%8)   --end E (%9)\n")
+              .arg(rangeText(KvLevelSettings::minRange), choices(kLevelTypeChoices),
+                   choices(kFlipChoices), choices(kRotationChoices), choices(kBlendTypeChoices),
+                   name(kBlendTypeChoices, blend.type))
+              .arg(double(blend.strength))
+              .arg(double(blend.start))
+              .arg(double(blend.end))
+        + QStringLiteral(
+              "  --align-h %1 (%2)   --align-v %3 (%4)\n"
+              "\n"
+              "  --active %5   the layer shown with blend none (%6)\n"
+              "  --keep-alpha   write the result before its alpha is switched off\n"
+              "  --max-pixels N refuse an input wider or higher than N pixels (16384)\n"
+              "  --help         show this text\n"
+              "\n"
+              "SEQUENCES: a run of # in a file name (render.####.png) or a printf field\n"
+              "(render.%04d.png) is the frame number, padded with zeros to that many digits.\n"
+              "The Primary, the Secondary and the output may each be a sequence or one file\n"
+              "(a still Secondary over a sequence); when an input is a sequence, so is the "
+              "output.\n"
+              "  --frames LIST    the frames: 1-240, 1-240x2 (every second frame) or 1,5,9-12\n"
+              "                   (default: the frames of the input sequence found on disk)\n"
+              "  --jobs N         frames done at once (default: one per core); each frame's\n"
+              "                   result is the same as a run of its own\n"
+              "  --skip-existing  leave frames whose output file exists, so a stopped run can go "
+              "on\n"
+              "Progress goes to stderr: a bar on a terminal, else one line per frame; a summary\n"
+              "ends the run. A frame that fails (a missing input frame) leaves no output and the\n"
+              "other frames go on.\n"
+              "\n"
+              "Exit status: 0 success, 2 bad usage or value, 3 unreadable input, 4 failed write;\n"
+              "for a sequence, 0 only when every frame succeeded, else the first failed frame's.\n")
+              .arg(choices(kBlendAlignHChoices), name(kBlendAlignHChoices, blend.alignH),
+                   choices(kBlendAlignVChoices), name(kBlendAlignVChoices, blend.alignV),
+                   choices(kLayerChoices), name(kLayerChoices, PrimaryLayer));
 }

@@ -2,45 +2,25 @@
 // layer, how to blend and where to write. Parsing only; no image work.
 #pragma once
 
+#include "editing/filtersettings.h"
+#include "editing/layersettings.h"
+#include "imaging/blend.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <vector>
 
-// A filter chosen by name, with the option to set on it (none: keep the
-// filter's own defaults).
-struct KvFilterChoice
-{
-    int pos = -1; // position in the standard filter list
-    int strengthPreset = -1; // convolution filters: 0 Low, 1 Medium, 2 High, 3 Custom
-    float customStrength = 1.0f;
-    int grayMode = -1; // Convert To Gray
-};
-
-struct KvLevelsChoice
-{
-    int type = 8;
-    float min = 0.0f;
-    float mid = 0.5f;
-    float max = 1.0f;
-};
-
 struct KvLayerOptions
 {
     QString file;
-    std::optional<int> colorType;
-    float colorValues[3] = {1.0f, 1.0f, 1.0f};
-    std::optional<float> contrast;
-    std::optional<float> brightness;
-    std::optional<float> gamma;
-    std::optional<KvFilterChoice> filter;
-    std::optional<KvLevelsChoice> levels;
-    std::optional<int> flipDir;
-    std::optional<int> rotStep;
-
+    // Defaults but for the options given, as a freshly loaded layer holds them.
+    KvLayerSettings settings;
+    KvFilterSettings filterSettings;
+    bool levelsGiven = false;
     // Any setting given: the whole chain runs, as after an edit in the editor.
-    bool hasSettings() const;
+    bool settingsGiven = false;
 };
 
 // The exit statuses of a run.
@@ -51,12 +31,7 @@ struct KvEditOptions
     KvLayerOptions primary;
     std::optional<KvLayerOptions> secondary;
     int activeLayer = 0;
-    int blendType = 0;
-    float blendStrength = 1.0f;
-    float blendMin = 0.25f;
-    float blendMax = 0.75f;
-    int blendAlignH = 1;
-    int blendAlignV = 32;
+    KvBlendSettings blend;
     bool keepAlpha = false;
     // Inputs wider or higher than this are refused before they are decoded.
     int maxPixels = 16384;

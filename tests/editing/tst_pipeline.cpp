@@ -1,9 +1,9 @@
 // The edit layer (settings, stage chain), the editor state record and the
 // composition of the result image, on small images built in code.
 #include "editor/comparecanvas.h"
-#include "editor/composition.h"
-#include "editor/editlayer.h"
-#include "editor/editorstate.h"
+#include "editing/composition.h"
+#include "editing/editlayer.h"
+#include "editing/editorstate.h"
 #include "filters/imagefiltercolorgray.h"
 #include "filters/standardfilters.h"
 #include "imaging/histogramdata.h"

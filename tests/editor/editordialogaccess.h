@@ -2,12 +2,14 @@
 // their own to drive them.
 #pragma once
 
+#include <QButtonGroup>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
-#include "editor/editlayer.h"
+#include "editing/editlayer.h"
 #include "editor/edittexturedlg.h"
+#include "editor/filterlistview.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
 #include "kvcore/kvimagewgt.h"
@@ -46,6 +48,17 @@ public:
     KvIdMenu* compareTypeMenu() { return d.compareTypeMenu; }
     KvFloatSlider* compareSlider() { return d.comparePercentSlider; }
     QPushButton* compareToggleButton() { return d.compareToggleButton; }
+    QButtonGroup* imageSourceGroup() { return d.imageSourceGroup; }
+    QButtonGroup* colorTypeGroup() { return d.colorTypeGroup; }
+    QButtonGroup* flipGroup() { return d.flipGroup; }
+    QButtonGroup* rotateGroup() { return d.rotateGroup; }
+    KvIdMenu* levelTypeMenu() { return d.levelTypeMenu; }
+    KvIdMenu* blendTypeMenu() { return d.blendTypeMenu; }
+    KvIdMenu* blendAlignHMenu() { return d.blendAlignHMenu; }
+    KvIdMenu* blendAlignVMenu() { return d.blendAlignVMenu; }
+    KvFilterListView* filterListView() { return d.filterListView; }
+    QTreeWidgetItem* filterItem(int pos) { return d.itemAtPosition(pos); }
+    QWidget* filterOptions() { return d.optionsWidget; }
     static QPushButton* buttonOf(QMenu* menu)
     {
         return qobject_cast<QPushButton*>(menu->parentWidget());

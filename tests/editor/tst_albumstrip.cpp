@@ -4,7 +4,7 @@
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
 #include "albumlink/albumiconview.h"
-#include "editor/editlayer.h"
+#include "editing/editlayer.h"
 #include "editor/edittexturedlg.h"
 #include "editor/idmenu.h"
 #include "kvcore/kvimagemgr.h"

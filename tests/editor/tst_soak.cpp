@@ -7,7 +7,7 @@
 // (300 by default), KV_SOAK_SEED=S starts from another seed.
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
-#include "editor/editlayer.h"
+#include "editing/editlayer.h"
 #include "editor/edittexturedlg.h"
 #include "kvcore/kvpanemgr.h"
 #include "kvcore/kvrendermgr.h"

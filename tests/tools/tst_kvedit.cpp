@@ -1,8 +1,8 @@
 // kvedit run as a process: settings round trips compared word for word,
 // the exit statuses and what a failed run leaves behind.
-#include "editor/composition.h"
-#include "editor/editlayer.h"
-#include "editor/editorstate.h"
+#include "editing/composition.h"
+#include "editing/editlayer.h"
+#include "editing/editorstate.h"
 #include "filters/imagefilterconvolvebase.h"
 #include "filters/standardfilters.h"
 
@@ -338,6 +338,13 @@ void TestKvedit::errors_data()
     QTest::newRow("bad levels type")
         << QStringList{"--primary", "IMAGE", "--levels", "cyan:0,0.5,1", "--output", "OUT"} << 2
         << "bad value 'cyan:0,0.5,1' for --levels";
+    // Only the types the Levels menu offers: not hue, luminance or any other id.
+    for (const char* type : {"42", "-5", "6", "9", "hue", "luminance"}) {
+        const QString value = QString::fromLatin1(type) + QStringLiteral(":0,0.5,1");
+        QTest::addRow("levels type %s not offered", type)
+            << QStringList{"--primary", "IMAGE", "--levels", value, "--output", "OUT"} << 2
+            << QStringLiteral("bad value '%1' for --levels").arg(value);
+    }
     QTest::newRow("bad rotation") << QStringList{"--primary", "IMAGE",    "--rotate",
                                                  "45",        "--output", "OUT"}
                                   << 2 << "bad value '45' for --rotate";

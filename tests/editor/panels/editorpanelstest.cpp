@@ -2,7 +2,7 @@
 // through their real controls on a real editor.
 #include "editor/edittexturedlg.h"
 
-#include "editor/editlayer.h"
+#include "editing/editlayer.h"
 #include "editor/filterlistview.h"
 #include "editor/histogramgraphwgt.h"
 #include "editor/idmenu.h"

@@ -1,9 +1,9 @@
 // Composition of the result image: the active layer alone (blend None) or
 // the blend of both layers' stored adjusted images.
-#include "editor/composition.h"
+#include "editing/composition.h"
 
-#include "editor/editlayer.h"
-#include "editor/editorstate.h"
+#include "editing/editlayer.h"
+#include "editing/editorstate.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ KvComposedResult composeLayers(KvEditLayer& primary, KvEditLayer& secondary, int
                                const KvBlendSettings& blend, const QSize& shownSize)
 {
     if (blend.type == BlendNone)
-        return composeActive(activeLayer == 1 ? secondary : primary, shownSize);
+        return composeActive(activeLayer == SecondaryLayer ? secondary : primary, shownSize);
     return composeBlend(primary, secondary, blend);
 }
 

@@ -1,6 +1,6 @@
 // KvEditLayer: settings, resets and the stage chain that turns the source
 // image into the adjusted image.
-#include "editor/editlayer.h"
+#include "editing/editlayer.h"
 
 #include "imaging/coloradjust.h"
 #include "filters/imagefilter.h"
@@ -11,8 +11,6 @@
 
 #include <QImage>
 
-#include <cstring>
-
 namespace {
 
 const int kBinCount = 256;
@@ -20,20 +18,6 @@ const int kBinCount = 256;
 bool isNeutral(const KvVec3& v)
 {
     return v[0] == 1.0f && v[1] == 1.0f && v[2] == 1.0f;
-}
-
-// Bit patterns, so that only the very same values count as equal (NaN, -0).
-quint32 bitsOf(float value)
-{
-    quint32 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-void bitsOf(const KvVec3& v, quint32 out[3])
-{
-    for (int i = 0; i < 3; ++i)
-        out[i] = bitsOf(v[i]);
 }
 
 } // namespace
@@ -63,26 +47,10 @@ void KvEditLayer::setImage(const QImage& image)
     m_changeCount = 0;
 }
 
-bool KvEditLayer::Recipe::operator==(const Recipe& o) const
-{
-    return levelType == o.levelType && std::memcmp(levelBits, o.levelBits, sizeof levelBits) == 0
-        && colorType == o.colorType && std::memcmp(colorBits, o.colorBits, sizeof colorBits) == 0
-        && std::memcmp(brightBits, o.brightBits, sizeof brightBits) == 0 && flipDir == o.flipDir
-        && rotStep == o.rotStep && filter == o.filter && filterRevision == o.filterRevision;
-}
-
 KvEditLayer::Recipe KvEditLayer::currentRecipe() const
 {
     Recipe r;
-    r.levelType = m_levelType;
-    r.levelBits[0] = bitsOf(m_levelMin);
-    r.levelBits[1] = bitsOf(m_levelMidpoint);
-    r.levelBits[2] = bitsOf(m_levelMax);
-    r.colorType = m_colorType;
-    bitsOf(m_colorValues, r.colorBits);
-    bitsOf(m_brightValues, r.brightBits);
-    r.flipDir = m_flipDir;
-    r.rotStep = m_rotStep;
+    r.settings = m_settings;
     r.filter = m_filter;
     r.filterRevision = m_filter ? m_filter->optionsRevision() : 0;
     return r;
@@ -90,114 +58,106 @@ KvEditLayer::Recipe KvEditLayer::currentRecipe() const
 
 void KvEditLayer::resetSettings()
 {
-    m_levelType = LevelValue;
-    m_levelMin = 0.0f;
-    m_levelMidpoint = 0.5f;
-    m_levelMax = 1.0f;
-    m_colorType = 0;
-    m_colorValues.setValue(1.0f, 1.0f, 1.0f);
-    m_brightValues.setValue(1.0f, 1.0f, 1.0f);
-    m_flipDir = 0;
-    m_rotStep = 0;
+    m_settings = KvLayerSettings();
     m_filter = nullptr;
-    m_filterPos = -1;
     markChanged();
 }
 
 void KvEditLayer::resetLevels()
 {
-    m_levelType = LevelValue;
-    m_levelMin = 0.0f;
-    m_levelMidpoint = 0.5f;
-    m_levelMax = 1.0f;
+    m_settings.levels = KvLevelSettings();
     markChanged();
 }
 
 void KvEditLayer::resetColor()
 {
-    m_colorType = 0;
-    m_colorValues.setValue(1.0f, 1.0f, 1.0f);
+    m_settings.color = KvColorSettings();
     markChanged();
 }
 
 void KvEditLayer::resetBrightness()
 {
-    m_brightValues.setValue(1.0f, 1.0f, 1.0f);
+    m_settings.bright = KvBrightSettings();
     markChanged();
 }
 
 void KvEditLayer::resetOrientation()
 {
-    m_flipDir = 0;
-    m_rotStep = 0;
+    m_settings.orientation = KvOrientationSettings();
     markChanged();
 }
 
 void KvEditLayer::resetFilter()
 {
+    m_settings.filterPos = KvLayerSettings().filterPos;
     m_filter = nullptr;
-    m_filterPos = -1;
+    markChanged();
+}
+
+void KvEditLayer::setSettings(const KvLayerSettings& settings)
+{
+    m_settings = settings;
     markChanged();
 }
 
 void KvEditLayer::setLevelType(int type)
 {
-    m_levelType = type;
+    m_settings.levels.type = type;
     markChanged();
 }
 
 void KvEditLayer::setLevelMin(float value)
 {
-    m_levelMin = value;
+    m_settings.levels.min = value;
     markChanged();
 }
 
 void KvEditLayer::setLevelMax(float value)
 {
-    m_levelMax = value;
+    m_settings.levels.max = value;
     markChanged();
 }
 
 void KvEditLayer::setLevelMidpoint(float value)
 {
-    m_levelMidpoint = value;
+    m_settings.levels.mid = value;
     markChanged();
 }
 
 void KvEditLayer::setColorType(int type)
 {
-    m_colorType = type;
+    m_settings.color.type = type;
     markChanged();
 }
 
 void KvEditLayer::setColorValues(float c1, float c2, float c3)
 {
-    m_colorValues.setValue(c1, c2, c3);
+    m_settings.color.values.setValue(c1, c2, c3);
     markChanged();
 }
 
 void KvEditLayer::setBrightValues(float contrast, float brightness, float gamma)
 {
-    m_brightValues.setValue(contrast, brightness, gamma);
+    m_settings.bright.values.setValue(contrast, brightness, gamma);
     markChanged();
 }
 
 void KvEditLayer::setFlipDir(int dir)
 {
-    m_flipDir = dir;
+    m_settings.orientation.flipDir = dir;
     markChanged();
 }
 
 void KvEditLayer::setRotStep(int step)
 {
-    m_rotStep = step;
+    m_settings.orientation.rotStep = step;
     markChanged();
 }
 
 void KvEditLayer::setFilter(KvImageFilter* filter, int pos)
 {
     m_filter = filter;
-    m_filterPos = pos;
+    m_settings.filterPos = pos;
     markChanged();
 }
 
@@ -205,7 +165,7 @@ void KvEditLayer::computeHistograms()
 {
     // The levels curve reads the source histogram.
     forgetRecipe();
-    histogramOf(*m_sourceImage, m_levelType, *m_sourceHistogram);
+    histogramOf(*m_sourceImage, m_settings.levels.type, *m_sourceHistogram);
     *m_displayHistogram = *m_sourceHistogram;
 }
 
@@ -226,12 +186,14 @@ QImage* KvEditLayer::applyAdjustments()
     }
 
     adjusted = m_sourceImage->copy();
-    if (!isNeutral(m_colorValues))
-        colorAdjust(adjusted, adjusted, m_colorType, m_colorValues[0], m_colorValues[1],
-                    m_colorValues[2]);
-    if (!isNeutral(m_brightValues)) {
-        const float offset = (m_brightValues[2] - 1.0f) * 0.5f;
-        brightAdjust(adjusted, adjusted, m_brightValues[0], m_brightValues[1], offset);
+    const KvLayerSettings& st = m_settings;
+    const KvVec3& color = st.color.values;
+    if (!isNeutral(color))
+        colorAdjust(adjusted, adjusted, st.color.type, color[0], color[1], color[2]);
+    const KvVec3& bright = st.bright.values;
+    if (!isNeutral(bright)) {
+        const float offset = (bright[2] - 1.0f) * 0.5f;
+        brightAdjust(adjusted, adjusted, bright[0], bright[1], offset);
     }
     if (m_filter) {
         // A shared copy: the filter's first write to adjusted detaches it.
@@ -239,11 +201,11 @@ QImage* KvEditLayer::applyAdjustments()
         m_filter->applyFilter(&input, &adjusted, 0);
     }
     // Always: it also rebuilds the histograms the Levels graph shows.
-    levelsAdjust(adjusted, m_levelType, m_levelMin, m_levelMidpoint, m_levelMax, *m_sourceHistogram,
-                 *m_levelsHistogram, *m_displayHistogram);
+    levelsAdjust(adjusted, st.levels.type, st.levels.min, st.levels.mid, st.levels.max,
+                 *m_sourceHistogram, *m_levelsHistogram, *m_displayHistogram);
     restoreAlpha(*m_sourceImage, adjusted);
-    if (m_flipDir != 0 || m_rotStep != 0)
-        orient(adjusted, adjusted, m_flipDir, m_rotStep);
+    if (st.orientation.flipDir != FlipNone || st.orientation.rotStep != Rotate0)
+        orient(adjusted, adjusted, st.orientation.flipDir, st.orientation.rotStep);
     m_lastRecipe = recipe;
     m_lastFormat = adjusted.format();
     m_recipeValid = true;

@@ -1,7 +1,7 @@
 // KvEditorState: creation and destruction of the editor's own objects.
-#include "editor/editorstate.h"
+#include "editing/editorstate.h"
 
-#include "editor/editlayer.h"
+#include "editing/editlayer.h"
 
 #include <utility>
 
@@ -19,7 +19,7 @@ KvEditorState::~KvEditorState()
 
 KvEditLayer* KvEditorState::activeEditLayer() const
 {
-    return activeLayer == 1 ? secondaryLayer.get() : primaryLayer.get();
+    return activeLayer == SecondaryLayer ? secondaryLayer.get() : primaryLayer.get();
 }
 
 void KvEditorState::swapLayers()

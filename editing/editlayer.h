@@ -3,7 +3,7 @@
 // three histograms the Levels tab works with.
 #pragma once
 
-#include "kvcore/kvvec3.h"
+#include "editing/layersettings.h"
 
 #include <QtGlobal>
 
@@ -34,6 +34,11 @@ public:
     void resetOrientation();
     void resetFilter();
 
+    // All settings at once, as kvedit gives them; the filter pointer stays
+    // the caller's to set with setFilter.
+    void setSettings(const KvLayerSettings& settings);
+    const KvLayerSettings& settings() const { return m_settings; }
+
     void setLevelType(int type);
     void setLevelMin(float value);
     void setLevelMax(float value);
@@ -54,22 +59,22 @@ public:
     QImage* reapplyAdjustments();
 
     int changeCount() const { return m_changeCount; }
-    int levelType() const { return m_levelType; }
-    float levelMin() const { return m_levelMin; }
-    float levelMax() const { return m_levelMax; }
-    float levelMidpoint() const { return m_levelMidpoint; }
+    int levelType() const { return m_settings.levels.type; }
+    float levelMin() const { return m_settings.levels.min; }
+    float levelMax() const { return m_settings.levels.max; }
+    float levelMidpoint() const { return m_settings.levels.mid; }
     // These objects live as long as the layer; only their contents change,
     // so views may keep the pointers.
     KvHistogramData* sourceHistogram() const { return m_sourceHistogram.get(); }
     KvHistogramData* levelsHistogram() const { return m_levelsHistogram.get(); }
     KvHistogramData* displayHistogram() const { return m_displayHistogram.get(); }
-    int colorType() const { return m_colorType; }
-    const KvVec3& colorValues() const { return m_colorValues; }
-    const KvVec3& brightValues() const { return m_brightValues; }
-    int flipDir() const { return m_flipDir; }
-    int rotStep() const { return m_rotStep; }
+    int colorType() const { return m_settings.color.type; }
+    const KvVec3& colorValues() const { return m_settings.color.values; }
+    const KvVec3& brightValues() const { return m_settings.bright.values; }
+    int flipDir() const { return m_settings.orientation.flipDir; }
+    int rotStep() const { return m_settings.orientation.rotStep; }
     KvImageFilter* filter() const { return m_filter; }
-    int filterPos() const { return m_filterPos; }
+    int filterPos() const { return m_settings.filterPos; }
     QImage* sourceImage() const { return m_sourceImage.get(); }
     QImage* adjustedImage() const { return m_adjustedImage.get(); }
 
@@ -77,16 +82,14 @@ private:
     // Everything the adjusted image is made from besides the source image.
     struct Recipe
     {
-        int levelType = 0;
-        quint32 levelBits[3] = {};
-        int colorType = 0;
-        quint32 colorBits[3] = {};
-        quint32 brightBits[3] = {};
-        int flipDir = 0;
-        int rotStep = 0;
+        KvLayerSettings settings;
         const KvImageFilter* filter = nullptr;
         quint64 filterRevision = 0;
-        bool operator==(const Recipe& other) const;
+        bool operator==(const Recipe& other) const
+        {
+            return settings == other.settings && filter == other.filter
+                && filterRevision == other.filterRevision;
+        }
     };
 
     void markChanged() { ++m_changeCount; }
@@ -94,20 +97,11 @@ private:
     void forgetRecipe() { m_recipeValid = false; }
 
     int m_changeCount = 0;
-    int m_levelType = 8;
-    float m_levelMin = 0.0f;
-    float m_levelMax = 1.0f;
-    float m_levelMidpoint = 0.5f;
+    KvLayerSettings m_settings;
     std::unique_ptr<KvHistogramData> m_sourceHistogram;
     std::unique_ptr<KvHistogramData> m_levelsHistogram;
     std::unique_ptr<KvHistogramData> m_displayHistogram;
-    int m_colorType = 0;
-    KvVec3 m_colorValues{1.0f, 1.0f, 1.0f};
-    KvVec3 m_brightValues{1.0f, 1.0f, 1.0f};
-    int m_flipDir = 0;
-    int m_rotStep = 0;
     KvImageFilter* m_filter = nullptr;
-    int m_filterPos = -1;
     std::unique_ptr<QImage> m_sourceImage;
     std::unique_ptr<QImage> m_adjustedImage;
 

@@ -12,6 +12,13 @@
 
 class KvEditLayer;
 
+// The two layers; activeLayer holds one of these ids.
+enum KvLayerId { PrimaryLayer = 0, SecondaryLayer = 1 };
+inline constexpr KvChoice kLayerChoices[] = {
+    {PrimaryLayer, "Primary", "primary"},
+    {SecondaryLayer, "Secondary", "secondary"},
+};
+
 class KvEditorState
 {
 public:
@@ -29,7 +36,7 @@ public:
     // held before when the editor owned it.
     void setCompareImage(int index, QImage* image, bool owned);
 
-    int activeLayer = 0;
+    int activeLayer = PrimaryLayer;
     int albumContextIndex = -1;
     std::unique_ptr<KvEditLayer> primaryLayer;
     std::unique_ptr<KvEditLayer> secondaryLayer;
