@@ -65,6 +65,10 @@ void KvFrameBuffer::showImage(const QImage& image, const QString& caption)
     m_caption->setText(caption);
     m_pages->setCurrentIndex(1);
     m_view->display(image, m_view->zoom(), fit);
+    // Its zoom keys work once it has the focus; take it while nothing else
+    // in the window has.
+    if (window()->isActiveWindow() && !window()->focusWidget())
+        m_view->setFocus();
 }
 
 void KvFrameBuffer::clear()

@@ -201,8 +201,12 @@ void TestRenderStation::frameBufferFitsUntilZoomed()
     QTRY_VERIFY(view->zoom() > fitted);
     QCOMPARE(view->zoom(), view->fitZoom(big));
 
-    // A chosen zoom holds through resizes and new pictures of the size.
-    view->zoomToActualSize();
+    // A chosen zoom holds through resizes and new pictures of the size. The
+    // view has the focus and its keys.
+    QApplication::setActiveWindow(&frame);
+    frame.showImage(big, "big.png  800 x 1200");
+    QVERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_1, Qt::ControlModifier);
     frame.resize(500, 400);
     QCoreApplication::processEvents();
     frame.showImage(big, "big.png  800 x 1200");
