@@ -3,8 +3,11 @@
 
 #include "host/durationtext.h"
 #include "kvcore/kvimageview.h"
+#include "kvcore/kvpixelprobe.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -37,6 +40,22 @@ KvFrameBuffer::KvFrameBuffer(QWidget* parent) : QWidget(parent)
     connect(m_view, &KvImageView::zoomChanged, this,
             [this] { m_atFit = !m_image.isNull() && m_view->zoom() == m_view->fitZoom(m_image); });
     column->addWidget(m_view, 1);
+
+    // One line of fixed height, whether it holds text or not, that never
+    // widens the window.
+    m_probe = new QLabel(picture);
+    m_probe->setObjectName(QStringLiteral("KvFrameBufferProbe"));
+    m_probe->setContentsMargins(6, 0, 6, 2);
+    m_probe->setFixedHeight(m_probe->fontMetrics().height() + 2);
+    m_probe->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_probe->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(m_probe);
+    connect(m_view, &KvImageView::probeMoved, this,
+            [this](const QPoint& pixel) { m_probe->setText(probeTextAt(pixel)); });
+    connect(m_view, &KvImageView::probeLeft, m_probe, &QLabel::clear);
+    connect(m_view, &KvImageView::probeCopyRequested, this, [this](const QPoint& pixel) {
+        QGuiApplication::clipboard()->setText(probeTextAt(pixel));
+    });
     m_pages->addWidget(picture);
 }
 
@@ -74,6 +93,7 @@ void KvFrameBuffer::showImage(const QImage& image, const QString& caption)
 void KvFrameBuffer::clear()
 {
     m_image = QImage();
+    m_probe->clear();
     m_atFit = true;
     m_pages->setCurrentIndex(0);
 }
@@ -84,6 +104,20 @@ bool KvFrameBuffer::eventFilter(QObject* watched, QEvent* event)
         && !m_image.isNull())
         m_view->display(m_image, m_view->zoom(), true);
     return QWidget::eventFilter(watched, event);
+}
+
+QString KvFrameBuffer::probeText() const
+{
+    return m_probe->text();
+}
+
+QString KvFrameBuffer::probeTextAt(const QPoint& pixel) const
+{
+    if (!m_image.rect().contains(pixel))
+        return QString();
+    // One pixel per mouse move: pixel() reads any format the file had.
+    return QStringLiteral("%1   %2").arg(pixelPositionText(pixel),
+                                         pixelValueText(m_image.pixel(pixel)));
 }
 
 QString KvFrameBuffer::captionFor(const QString& name, const QSize& size, qint64 renderMsec)

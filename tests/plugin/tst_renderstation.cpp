@@ -9,10 +9,12 @@
 #include "host/watchedfolders.h"
 #include "kvcore/kvimageview.h"
 #include "kvcore/kvmainwindow.h"
+#include "kvcore/kvpixelprobe.h"
 #include "kvcore/kvrendermgr.h"
 #include "tests/plugin/loadedhost.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QLabel>
 #include <QProgressBar>
@@ -67,6 +69,7 @@ private slots:
     void cancelLeavesNoFileAndNoEntry();
     void announcedImagesShowInTheFrameBuffer();
     void frameBufferFitsUntilZoomed();
+    void frameBufferProbesThePixelUnderTheCursor();
     void scriptsFindTheHostsActions();
     void windowMenuChecksTheAlbumWhileShown();
     void secondModelessEditorOpensOffset();
@@ -218,6 +221,37 @@ void TestRenderStation::frameBufferFitsUntilZoomed()
     view->zoomIn();
     frame.showImage(small, "small.png  100 x 50");
     QCOMPARE(view->zoom(), 1.0f);
+}
+
+void TestRenderStation::frameBufferProbesThePixelUnderTheCursor()
+{
+    KvTestApp app;
+    KvFrameBuffer frame;
+    frame.resize(300, 200);
+    frame.show();
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(0xFF000000);
+    image.setPixel(7, 3, 0xFFFF8000);
+    frame.showImage(image, "probe.png  40 x 20");
+    KvImageView* view = frame.view();
+    const auto send = [view](QEvent::Type type, const QPoint& pos, Qt::KeyboardModifiers mods) {
+        QMouseEvent event(type, pos, view->viewport()->mapToGlobal(pos),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mods);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    const QPoint over = view->viewportPosOf(QPoint(7, 3));
+    send(QEvent::MouseMove, over, Qt::NoModifier);
+    QCOMPARE(frame.probeText(), "7, 3   " + pixelValueText(0xFFFF8000));
+    QVERIFY(frame.probeText().startsWith("7, 3   R 255 G 128 B 0"));
+    // Shift+click copies the line.
+    QGuiApplication::clipboard()->clear();
+    send(QEvent::MouseButtonPress, over, Qt::ShiftModifier);
+    send(QEvent::MouseButtonRelease, over, Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), frame.probeText());
+    // Off the picture the line empties.
+    send(QEvent::MouseMove, QPoint(1, 1), Qt::NoModifier);
+    QVERIFY(frame.probeText().isEmpty());
 }
 
 void TestRenderStation::scriptsFindTheHostsActions()
