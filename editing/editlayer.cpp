@@ -2,8 +2,8 @@
 // image into the adjusted image.
 #include "editing/editlayer.h"
 
-#include "imaging/coloradjust.h"
 #include "filters/imagefilter.h"
+#include "imaging/coloradjust.h"
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
 #include "imaging/orientation.h"
@@ -45,6 +45,7 @@ void KvEditLayer::setImage(const QImage& image)
     restoreAlpha(*m_sourceImage, *m_adjustedImage);
     computeHistograms();
     m_changeCount = 0;
+    m_shownAsLoaded = true;
 }
 
 KvEditLayer::Recipe KvEditLayer::currentRecipe() const
@@ -209,6 +210,7 @@ QImage* KvEditLayer::applyAdjustments()
     m_lastRecipe = recipe;
     m_lastFormat = adjusted.format();
     m_recipeValid = true;
+    m_shownAsLoaded = false;
     m_changeCount = 0;
     return m_adjustedImage.get();
 }

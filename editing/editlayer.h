@@ -57,6 +57,9 @@ public:
     QImage* applyAdjustments();
     // Rebuilds it whatever the change count (a filter's own options changed).
     QImage* reapplyAdjustments();
+    // No stage has run since the image was set: the adjusted image is the
+    // image as loaded, which even the levels at their defaults would remap.
+    bool isShownAsLoaded() const { return m_shownAsLoaded; }
 
     int changeCount() const { return m_changeCount; }
     int levelType() const { return m_settings.levels.type; }
@@ -111,5 +114,6 @@ private:
     // would then rebuild the very same image, so it is skipped.
     Recipe m_lastRecipe;
     bool m_recipeValid = false;
+    bool m_shownAsLoaded = true;
     int m_lastFormat = 0;
 };

@@ -1,7 +1,8 @@
 // KvFilterSettings: the options a filter's panel can set, for callers that
-// set them without the panel (kvedit). Unset options keep the filter's own.
+// set them without the panel (kvedit, looks), and read them back.
 #pragma once
 
+#include "filters/imagefiltercolorgray.h"
 #include "imaging/choice.h"
 
 class KvImageFilter;
@@ -10,11 +11,18 @@ struct KvFilterSettings
 {
     static constexpr KvFloatRange customStrengthRange{0.0f, 1.0f, 1.0f};
 
-    int strengthPreset = -1; // convolution filters; -1 keeps the filter's own
-    float customStrength = customStrengthRange.def; // with the Custom preset
-    int grayMode = -1; // Convert To Gray; -1 keeps the filter's own
+    // Convolution filters: -1 is a new filter's full strength, else one of
+    // the presets, Custom taking customStrength.
+    int strengthPreset = -1;
+    float customStrength = customStrengthRange.def;
+    int grayMode = KvImageFilterColorGray::Gamma; // Convert To Gray
 
-    // Sets these options on filter as its panel would; other kinds of filter
-    // ignore the options that are not theirs.
+    // Sets every option that belongs to filter's kind, as its panel would.
     void applyTo(KvImageFilter* filter) const;
+    // The options filter holds; defaults for those of other kinds.
+    static KvFilterSettings of(const KvImageFilter* filter);
+
+    // Bit for bit, as the layer settings compare.
+    bool operator==(const KvFilterSettings& other) const;
+    bool operator!=(const KvFilterSettings& other) const { return !(*this == other); }
 };

@@ -14,17 +14,17 @@ quint32 bitsOf(float value)
     return bits;
 }
 
+bool sameBits(const KvVec3& a, const KvVec3& b)
+{
+    return ::sameBits(a[0], b[0]) && ::sameBits(a[1], b[1]) && ::sameBits(a[2], b[2]);
+}
+
+} // namespace
+
 bool sameBits(float a, float b)
 {
     return bitsOf(a) == bitsOf(b);
 }
-
-bool sameBits(const KvVec3& a, const KvVec3& b)
-{
-    return sameBits(a[0], b[0]) && sameBits(a[1], b[1]) && sameBits(a[2], b[2]);
-}
-
-} // namespace
 
 // A field added to the settings must be compared below.
 static_assert(sizeof(KvLayerSettings) == 14 * sizeof(quint32),

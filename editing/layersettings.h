@@ -54,3 +54,6 @@ struct KvLayerSettings
     bool operator==(const KvLayerSettings& other) const;
     bool operator!=(const KvLayerSettings& other) const { return !(*this == other); }
 };
+
+// The very same float: NaN equals itself, 0 and -0 differ.
+bool sameBits(float a, float b);

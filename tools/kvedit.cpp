@@ -7,6 +7,7 @@
 #include "editing/composition.h"
 #include "editing/editlayer.h"
 #include "editing/editorstate.h"
+#include "editing/lookstate.h"
 #include "filters/standardfilters.h"
 
 #include "fileio/filenamecodec.h"
@@ -21,25 +22,6 @@
 namespace {
 
 const QString kNoMemory = QStringLiteral("not enough memory to compose the result");
-
-// Writes the options into the layer the way the editor's controls do.
-void applyLayerOptions(KvEditLayer& layer, const KvLayerOptions& options,
-                       const KvImageFilterList& filters)
-{
-    if (!options.settingsGiven)
-        return;
-    layer.setSettings(options.settings);
-    const int pos = options.settings.filterPos;
-    if (KvImageFilter* filter = filterAtPosition(filters, pos)) {
-        // Its options as its panel would set them, then the layer's choice.
-        options.filterSettings.applyTo(filter);
-        layer.setFilter(filter, pos);
-    }
-    // Choosing a type on the Levels tab recomputes the source histogram.
-    if (options.levelsGiven)
-        layer.computeHistograms();
-    layer.applyAdjustments();
-}
 
 // One run on the files the options name; returns the exit status, with a
 // one-line message in error when it is not 0.
@@ -57,10 +39,11 @@ int editImages(const KvEditOptions& options, QString& error)
 
     QImage primaryImage;
     QImage secondaryImage;
-    if (!kvReadImageFile(options.primary.file, primaryImage, error, options.maxPixels))
+    if (!kvReadImageFile(options.primaryFile, primaryImage, error, options.maxPixels))
         return ExitUnreadable;
-    if (options.secondary
-        && !kvReadImageFile(options.secondary->file, secondaryImage, error, options.maxPixels))
+    const bool hasSecondary = !options.secondaryFile.isEmpty();
+    if (hasSecondary
+        && !kvReadImageFile(options.secondaryFile, secondaryImage, error, options.maxPixels))
         return ExitUnreadable;
 
     // One filter list per layer index, as the editor keeps them.
@@ -68,16 +51,16 @@ int editImages(const KvEditOptions& options, QString& error)
     createStandardFilters(filters[0], nullptr, nullptr);
     createStandardFilters(filters[1], nullptr, nullptr);
 
+    // The images as loaded, then the settings as the editor's "Load Look"
+    // writes them.
     KvEditorState state;
-    state.activeLayer = options.activeLayer;
-    state.blend = options.blend;
-
     state.primaryLayer->setImage(primaryImage);
-    applyLayerOptions(*state.primaryLayer, options.primary, filters[0]);
-    if (options.secondary) {
+    KvLook look = options.look;
+    if (hasSecondary)
         state.secondaryLayer->setImage(secondaryImage);
-        applyLayerOptions(*state.secondaryLayer, *options.secondary, filters[1]);
-    }
+    else
+        look.secondary.reset();
+    applyLookToState(look, state, filters);
 
     KvComposedResult result = composeLayers(state);
     // The inputs were read, so no result means an allocation failed.
@@ -112,6 +95,11 @@ int run(const QStringList& args)
         std::fputs(qPrintable(editUsage()), stdout);
         return ExitOk;
     }
+    if (!options.saveLookFile.isEmpty()
+        && !writeLookFile(options.saveLookFile, options.look, error))
+        return failWith(ExitWriteFailed, error);
+    if (options.output.isEmpty())
+        return ExitOk;
     return runEdit(options, editImagesInMemory);
 }
 

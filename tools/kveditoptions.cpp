@@ -86,14 +86,16 @@ private:
     bool startLayer(const QString& option, const QString& file);
     bool layerOption(const QString& option, const QString& value);
     bool blendOption(const QString& option, const QString& value);
-    bool parseFilter(const QString& option, const QString& value, KvLayerOptions& layer);
+    bool parseFilter(const QString& option, const QString& value, KvLookLayer& layer);
     bool parseLevels(const QString& option, const QString& value, KvLevelSettings& levels);
     bool finish();
 
     KvEditOptions& m_opt;
     QString& m_error;
     bool m_hasPrimary = false;
-    KvLayerOptions* m_layer = nullptr;
+    bool m_hasSecondary = false;
+    // The settings the layer options write: the Primary's or the Secondary's.
+    std::optional<KvLookLayer>* m_layer = nullptr;
     QString m_layerName;
     QSet<QString> m_layerSeen;
     QSet<QString> m_globalSeen;
@@ -101,9 +103,9 @@ private:
 
 const QStringList kLayerOptions = {"--color",  "--contrast", "--brightness", "--gamma",
                                    "--filter", "--levels",   "--flip",       "--rotate"};
-const QStringList kGlobalOptions = {"--active",     "--blend",   "--strength", "--start",
-                                    "--end",        "--align-h", "--align-v",  "--output",
-                                    "--max-pixels", "--frames",  "--jobs"};
+const QStringList kGlobalOptions = {
+    "--active", "--blend", "--strength",  "--start",      "--end",    "--align-h", "--align-v",
+    "--output", "--look",  "--save-look", "--max-pixels", "--frames", "--jobs"};
 const QStringList kFlags = {"--keep-alpha", "--skip-existing"};
 // More frames at once than this would only exhaust memory.
 const int kMaxJobs = 256;
@@ -157,18 +159,13 @@ bool Parser::startLayer(const QString& option, const QString& file)
     if (file.isEmpty())
         return fail(QStringLiteral("%1 needs a file name").arg(option));
     const bool primary = option == QLatin1String("--primary");
-    if (primary ? m_hasPrimary : bool(m_opt.secondary))
+    bool& given = primary ? m_hasPrimary : m_hasSecondary;
+    if (given)
         return fail(QStringLiteral("%1 given twice").arg(option));
-    if (primary) {
-        m_hasPrimary = true;
-        m_layer = &m_opt.primary;
-        m_layerName = QStringLiteral("primary");
-    } else {
-        m_opt.secondary.emplace();
-        m_layer = &*m_opt.secondary;
-        m_layerName = QStringLiteral("secondary");
-    }
-    m_layer->file = file;
+    given = true;
+    (primary ? m_opt.primaryFile : m_opt.secondaryFile) = file;
+    m_layer = primary ? &m_opt.look.primary : &m_opt.look.secondary;
+    m_layerName = primary ? QStringLiteral("primary") : QStringLiteral("secondary");
     m_layerSeen.clear();
     return true;
 }
@@ -180,9 +177,9 @@ bool Parser::layerOption(const QString& option, const QString& value)
             QStringLiteral("%1 must follow --primary FILE or --secondary FILE").arg(option));
     if (!once(m_layerSeen, option, QStringLiteral(" for the %1 layer").arg(m_layerName)))
         return false;
-    KvLayerOptions& layer = *m_layer;
+    // The first setting of a layer starts from the defaults (or the look's).
+    KvLookLayer& layer = *m_layer ? **m_layer : m_layer->emplace();
     KvLayerSettings& settings = layer.settings;
-    layer.settingsGiven = true;
     if (option == QLatin1String("--color")) {
         const int colon = value.indexOf(QLatin1Char(':'));
         if (colon < 0 || !lookUp(kColorTypeChoices, value.left(colon), settings.color.type)
@@ -207,7 +204,6 @@ bool Parser::layerOption(const QString& option, const QString& value)
     } else if (option == QLatin1String("--levels")) {
         if (!parseLevels(option, value, settings.levels))
             return false;
-        layer.levelsGiven = true;
     } else if (option == QLatin1String("--flip")) {
         if (!lookUp(kFlipChoices, value, settings.orientation.flipDir))
             return badValue(option, value, choices(kFlipChoices));
@@ -218,14 +214,16 @@ bool Parser::layerOption(const QString& option, const QString& value)
     return true;
 }
 
-bool Parser::parseFilter(const QString& option, const QString& value, KvLayerOptions& layer)
+bool Parser::parseFilter(const QString& option, const QString& value, KvLookLayer& layer)
 {
     const int colon = value.indexOf(QLatin1Char(':'));
     const QString name = colon < 0 ? value : value.left(colon);
     const std::optional<QString> arg = colon < 0 ? std::nullopt
                                                  : std::optional<QString>(value.mid(colon + 1));
     int& pos = layer.settings.filterPos;
-    KvFilterSettings& filter = layer.filterSettings;
+    // A filter chosen here starts from its own defaults, whatever a look set.
+    KvFilterSettings& filter = layer.filter;
+    filter = KvFilterSettings();
     if (!lookUp(kFilterChoices, name, pos))
         return badValue(option, value, choices(kFilterChoices));
     if (!arg)
@@ -279,11 +277,20 @@ bool Parser::blendOption(const QString& option, const QString& value)
 {
     if (!once(m_globalSeen, option, QString()))
         return false;
-    KvBlendSettings& blend = m_opt.blend;
+    KvBlendSettings& blend = m_opt.look.blend;
     if (option == QLatin1String("--output")) {
         if (value.isEmpty())
             return fail(QStringLiteral("--output needs a file name"));
         m_opt.output = value;
+    } else if (option == QLatin1String("--look")) {
+        // Every setting at once; the options after it change it further.
+        QString error;
+        if (!readLookFile(value, m_opt.look, error))
+            return fail(error);
+    } else if (option == QLatin1String("--save-look")) {
+        if (value.isEmpty())
+            return fail(QStringLiteral("--save-look needs a file name"));
+        m_opt.saveLookFile = value;
     } else if (option == QLatin1String("--max-pixels")) {
         bool ok = false;
         m_opt.maxPixels = value.toInt(&ok);
@@ -300,7 +307,7 @@ bool Parser::blendOption(const QString& option, const QString& value)
             return badValue(option, value,
                             QStringLiteral("a number of frames from 1 to %1").arg(kMaxJobs));
     } else if (option == QLatin1String("--active")) {
-        if (!lookUp(kLayerChoices, value, m_opt.activeLayer))
+        if (!lookUp(kLayerChoices, value, m_opt.look.activeLayer))
             return badValue(option, value, choices(kLayerChoices));
     } else if (option == QLatin1String("--blend")) {
         if (!lookUp(kBlendTypeChoices, value, blend.type))
@@ -327,17 +334,20 @@ bool Parser::blendOption(const QString& option, const QString& value)
 
 bool Parser::finish()
 {
+    // The Blend panel never lets Start pass End.
+    if (m_opt.look.blend.start > m_opt.look.blend.end)
+        return fail(QStringLiteral("--start must not be above --end"));
+    // Only saving a look needs no image.
+    if (m_opt.output.isEmpty() && !m_opt.saveLookFile.isEmpty())
+        return true;
     if (!m_hasPrimary)
         return fail(QStringLiteral("--primary FILE is required"));
     if (m_opt.output.isEmpty())
         return fail(QStringLiteral("--output FILE is required"));
-    if (m_opt.activeLayer == SecondaryLayer && !m_opt.secondary)
+    if (m_opt.look.activeLayer == SecondaryLayer && !m_hasSecondary)
         return fail(QStringLiteral("--active secondary needs --secondary FILE"));
-    if (m_opt.blend.type != BlendNone && !m_opt.secondary)
+    if (m_opt.look.blend.type != BlendNone && !m_hasSecondary)
         return fail(QStringLiteral("a blend needs --secondary FILE"));
-    // The Blend panel never lets Start pass End.
-    if (m_opt.blend.start > m_opt.blend.end)
-        return fail(QStringLiteral("--start must not be above --end"));
     return true;
 }
 
@@ -364,6 +374,7 @@ QString editUsage()
     return QStringLiteral(
                "Usage: kvedit --primary FILE [LAYER OPTIONS] [--secondary FILE [LAYER OPTIONS]]\n"
                "              [--active %1] [BLEND OPTIONS] [--keep-alpha] --output FILE\n"
+               "              [--look FILE] [--save-look FILE]\n"
                "              [--frames LIST] [--jobs N] [--skip-existing]\n"
                "\n"
                "Loads one or two images into the editor's layers, applies the settings given,\n"
@@ -397,32 +408,41 @@ QString editUsage()
               .arg(double(blend.strength))
               .arg(double(blend.start))
               .arg(double(blend.end))
-        + QStringLiteral(
-              "  --align-h %1 (%2)   --align-v %3 (%4)\n"
-              "\n"
-              "  --active %5   the layer shown with blend none (%6)\n"
-              "  --keep-alpha   write the result before its alpha is switched off\n"
-              "  --max-pixels N refuse an input wider or higher than N pixels (16384)\n"
-              "  --help         show this text\n"
-              "\n"
-              "SEQUENCES: a run of # in a file name (render.####.png) or a printf field\n"
-              "(render.%04d.png) is the frame number, padded with zeros to that many digits.\n"
-              "The Primary, the Secondary and the output may each be a sequence or one file\n"
-              "(a still Secondary over a sequence); when an input is a sequence, so is the "
-              "output.\n"
-              "  --frames LIST    the frames: 1-240, 1-240x2 (every second frame) or 1,5,9-12\n"
-              "                   (default: the frames of the input sequence found on disk)\n"
-              "  --jobs N         frames done at once (default: one per core); each frame's\n"
-              "                   result is the same as a run of its own\n"
-              "  --skip-existing  leave frames whose output file exists, so a stopped run can go "
-              "on\n"
-              "Progress goes to stderr: a bar on a terminal, else one line per frame; a summary\n"
-              "ends the run. A frame that fails (a missing input frame) leaves no output and the\n"
-              "other frames go on.\n"
-              "\n"
-              "Exit status: 0 success, 2 bad usage or value, 3 unreadable input, 4 failed write;\n"
-              "for a sequence, 0 only when every frame succeeded, else the first failed frame's.\n")
+        + QStringLiteral("  --align-h %1 (%2)   --align-v %3 (%4)\n"
+                         "\n"
+                         "  --active %5   the layer shown with blend none (%6)\n"
+                         "  --keep-alpha   write the result before its alpha is switched off\n"
+                         "  --max-pixels N refuse an input wider or higher than N pixels (16384)\n"
+                         "  --help         show this text\n")
               .arg(choices(kBlendAlignHChoices), name(kBlendAlignHChoices, blend.alignH),
                    choices(kBlendAlignVChoices), name(kBlendAlignVChoices, blend.alignV),
-                   choices(kLayerChoices), name(kLayerChoices, PrimaryLayer));
+                   choices(kLayerChoices), name(kLayerChoices, PrimaryLayer))
+        // No arg() below: "%04d" is text here.
+        + QStringLiteral(
+               "\n"
+               "LOOKS (the Render Editor's \"Save Look\" writes them; JSON, no image names):\n"
+               "  --look FILE        every setting of both layers and the blend from FILE;\n"
+               "                     options after it change it further, layer by layer\n"
+               "                     (--look grade.json --primary a.png --gamma 1.2)\n"
+               "  --save-look FILE   write the settings this command line gives as a look;\n"
+               "                     without --output nothing is read or processed\n"
+               "\n"
+               "SEQUENCES: a run of # in a file name (render.####.png) or a printf field\n"
+               "(render.%04d.png) is the frame number, padded with zeros to that many digits.\n"
+               "The Primary, the Secondary and the output may each be a sequence or one file\n"
+               "(a still Secondary over a sequence); when an input is a sequence, so is the\n"
+               "output.\n"
+               "  --frames LIST    the frames: 1-240, 1-240x2 (every second frame) or 1,5,9-12\n"
+               "                   (default: the frames of the input sequence found on disk)\n"
+               "  --jobs N         frames done at once (default: one per core); each frame's\n"
+               "                   result is the same as a run of its own\n"
+               "  --skip-existing  leave frames whose output file exists, so a stopped run can\n"
+               "                   go on\n"
+               "Progress goes to stderr: a bar on a terminal, else one line per frame; a summary\n"
+               "ends the run. A frame that fails (a missing input frame) leaves no output and the\n"
+               "other frames go on.\n"
+               "\n"
+               "Exit status: 0 success, 2 bad usage or value (a look that cannot be read\n"
+               "included), 3 unreadable input, 4 failed write; for a sequence, 0 only when every\n"
+               "frame succeeded, else the first failed frame's.\n");
 }

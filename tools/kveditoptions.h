@@ -1,37 +1,27 @@
 // Command line of kvedit: what to load, which settings to apply to each
-// layer, how to blend and where to write. Parsing only; no image work.
+// layer (from a look and from options), how to blend and where to write.
+// Parsing only; no image work.
 #pragma once
 
-#include "editing/filtersettings.h"
-#include "editing/layersettings.h"
-#include "imaging/blend.h"
+#include "editing/lookpreset.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <vector>
-
-struct KvLayerOptions
-{
-    QString file;
-    // Defaults but for the options given, as a freshly loaded layer holds them.
-    KvLayerSettings settings;
-    KvFilterSettings filterSettings;
-    bool levelsGiven = false;
-    // Any setting given: the whole chain runs, as after an edit in the editor.
-    bool settingsGiven = false;
-};
 
 // The exit statuses of a run.
 enum ExitStatus { ExitOk = 0, ExitUsage = 2, ExitUnreadable = 3, ExitWriteFailed = 4 };
 
 struct KvEditOptions
 {
-    KvLayerOptions primary;
-    std::optional<KvLayerOptions> secondary;
-    int activeLayer = 0;
-    KvBlendSettings blend;
+    QString primaryFile;
+    QString secondaryFile; // empty: no Secondary image
+    // Every setting: a look read with --look, then the options after it. A
+    // layer given no setting is shown as loaded; any setting runs its chain.
+    KvLook look;
+    // --save-look: where to write the look; without --output nothing else runs.
+    QString saveLookFile;
     bool keepAlpha = false;
     // Inputs wider or higher than this are refused before they are decoded.
     int maxPixels = 16384;

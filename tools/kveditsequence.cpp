@@ -25,9 +25,9 @@ KvEditOptions optionsForFrame(const KvEditOptions& options, const KvFramePattern
                               int frame)
 {
     KvEditOptions o = options;
-    o.primary.file = primary.fileFor(frame);
-    if (o.secondary)
-        o.secondary->file = secondary.fileFor(frame);
+    o.primaryFile = primary.fileFor(frame);
+    if (secondary.isSequence())
+        o.secondaryFile = secondary.fileFor(frame);
     o.output = output.fileFor(frame);
     return o;
 }
@@ -100,8 +100,8 @@ int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
 
 int runEdit(const KvEditOptions& options, const KvEditImages& editImages)
 {
-    const KvFramePattern primary(options.primary.file);
-    const KvFramePattern secondary(options.secondary ? options.secondary->file : QString());
+    const KvFramePattern primary(options.primaryFile);
+    const KvFramePattern secondary(options.secondaryFile);
     const KvFramePattern output(options.output);
     for (const KvFramePattern* p : {&primary, &secondary, &output}) {
         if (!p->error().isEmpty())

@@ -86,6 +86,10 @@ private slots:
     void outputThatIsNotAFile();
     void outOfMemoryIsAnError();
     void fileNameThatIsNotUtf8();
+    void lookGivesItsOptionsResult();
+    void saveLookAloneProcessesNothing();
+    void lookRefusals_data();
+    void lookRefusals();
     void sequenceEqualsSingleRuns_data();
     void sequenceEqualsSingleRuns();
     void missingFrameFailsThatFrameAlone();
@@ -561,6 +565,92 @@ void TestKvedit::fileNameThatIsNotUtf8()
         {m_dir->path()});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(QImage(QFile::decodeName(folder + "/r\xFF.png")).isNull(), false);
+}
+
+void TestKvedit::lookGivesItsOptionsResult()
+{
+    saveFrames(1);
+    const QString primary = path("in.0001.png");
+    const QString secondary = save("second.png",
+                                   wordsImage(2, std::vector<QRgb>{0xFF102030, 0xFFF0E0D0}));
+    const QStringList primaryOptions{"--color",     "hsv:1.2,0.8,1", "--filter",
+                                     "soften:0.35", "--levels",      "green:0.05,0.4,0.9"};
+    const QStringList secondaryOptions{"--brightness", "1.3", "--rotate", "180"};
+    const QStringList blendOptions{"--blend",   "vertical", "--start",  "0.1",
+                                   "--align-v", "fit",      "--active", "secondary"};
+    const QStringList explicitRun = QStringList{"--primary", primary} + primaryOptions
+        + QStringList{"--secondary", secondary} + secondaryOptions + blendOptions;
+    Run run = runKvedit(
+        explicitRun + QStringList{"--save-look", path("grade.look"), "--output", path("a.png")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+
+    // The look alone gives what its options gave.
+    run = runKvedit({"--look", path("grade.look"), "--primary", primary, "--secondary", secondary,
+                     "--output", path("b.png")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(contents("b.png"), contents("a.png"));
+
+    // Options after the look change that layer's setting alone, and a filter
+    // named again starts from its own strength.
+    QCOMPARE(
+        runKvedit(QStringList{"--primary", primary, "--color", "hsv:1.2,0.8,1", "--filter",
+                              "soften", "--levels", "green:0.05,0.4,0.9", "--secondary", secondary,
+                              "--brightness", "1.3", "--rotate", "180", "--gamma", "0.7"}
+                  + blendOptions + QStringList{"--output", path("c.png")})
+            .status,
+        0);
+    run = runKvedit({"--look", path("grade.look"), "--primary", primary, "--filter", "soften",
+                     "--secondary", secondary, "--gamma", "0.7", "--output", path("d.png")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(contents("d.png"), contents("c.png"));
+    QVERIFY(contents("d.png") != contents("a.png"));
+}
+
+void TestKvedit::saveLookAloneProcessesNothing()
+{
+    const Run run = runKvedit({"--primary", path("nowhere.png"), "--gamma", "1.5", "--blend", "add",
+                               "--save-look", path("only.look")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(entries(), QStringList{"only.look"});
+    const QByteArray look = contents("only.look");
+    QVERIFY2(look.contains(R"("gamma": 1.5)") && look.contains(R"("type": "add")"),
+             look.constData());
+    QVERIFY(!look.contains("nowhere"));
+    QVERIFY(!look.contains("secondary"));
+}
+
+void TestKvedit::lookRefusals_data()
+{
+    QTest::addColumn<QByteArray>("look");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not JSON") << QByteArray("{\"format\": \"render-editor-look\",")
+                              << "not valid JSON";
+    QTest::newRow("unknown key") << QByteArray(
+        R"({"format": "render-editor-look", "version": 1, "vignette": 0.2})")
+                                 << "unknown key 'vignette'";
+    QTest::newRow("out of range") << QByteArray(R"({"format": "render-editor-look", "version": 1,
+                         "primary": {"levels": {"max": 1.5}}})")
+                                  << "'primary.levels.max' must be a number from 0 to 1";
+    QTest::newRow("wrong version")
+        << QByteArray(R"({"format": "render-editor-look", "version": 7})")
+        << "version 7 is not known here";
+    QTest::newRow("missing file") << QByteArray() << "cannot read";
+}
+
+void TestKvedit::lookRefusals()
+{
+    QFETCH(QByteArray, look);
+    QFETCH(QString, message);
+    const QString image = save("in.png", filled(2, 2, 0xFF336699));
+    if (!look.isEmpty())
+        saveBytes("bad.look", look);
+    const Run run = runKvedit(
+        {"--look", path("bad.look"), "--primary", image, "--output", path("out.png")});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.startsWith(QStringLiteral("kvedit: ")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(path("bad.look")) && run.err.contains(message), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(path("out.png")));
 }
 
 void TestKvedit::sequenceEqualsSingleRuns_data()

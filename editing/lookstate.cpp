@@ -1,0 +1,52 @@
+// Reading a look off the editor's layers and writing one into them.
+#include "editing/lookstate.h"
+
+#include "editing/editlayer.h"
+#include "editing/editorstate.h"
+
+std::optional<KvLookLayer> lookOfLayer(const KvEditLayer& layer)
+{
+    if (layer.isShownAsLoaded())
+        return std::nullopt;
+    KvLookLayer look;
+    look.settings = layer.settings();
+    look.filter = KvFilterSettings::of(layer.filter());
+    return look;
+}
+
+KvLook lookOfState(const KvEditorState& state)
+{
+    KvLook look;
+    look.primary = lookOfLayer(*state.primaryLayer);
+    look.secondary = lookOfLayer(*state.secondaryLayer);
+    look.blend = state.blend;
+    look.activeLayer = state.activeLayer == SecondaryLayer ? SecondaryLayer : PrimaryLayer;
+    return look;
+}
+
+void applyLookLayer(const std::optional<KvLookLayer>& look, KvEditLayer& layer,
+                    const KvImageFilterList& filters)
+{
+    if (!look) {
+        if (!layer.isShownAsLoaded())
+            layer.setImage(QImage(*layer.sourceImage()));
+        return;
+    }
+    layer.setSettings(look->settings);
+    KvImageFilter* filter = filterAtPosition(filters, look->settings.filterPos);
+    // Its options as its panel would set them, then the layer's choice.
+    look->filter.applyTo(filter);
+    layer.setFilter(filter, filter ? look->settings.filterPos : -1);
+    // As a choice of type on the Levels tab does.
+    layer.computeHistograms();
+    layer.applyAdjustments();
+}
+
+void applyLookToState(const KvLook& look, KvEditorState& state,
+                      const KvImageFilterList (&filters)[2])
+{
+    state.activeLayer = look.activeLayer;
+    state.blend = look.blend;
+    applyLookLayer(look.primary, *state.primaryLayer, filters[PrimaryLayer]);
+    applyLookLayer(look.secondary, *state.secondaryLayer, filters[SecondaryLayer]);
+}

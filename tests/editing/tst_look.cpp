@@ -1,0 +1,337 @@
+// Looks as JSON documents: every field through a round trip, what a
+// hand-written look means, and every refusal with the key it names.
+#include "editing/lookcommand.h"
+#include "editing/lookpreset.h"
+
+#include "editing/editorstate.h"
+#include "filters/imagefiltercolorgray.h"
+#include "filters/imagefilterconvolvebase.h"
+#include "filters/standardfilters.h"
+
+#include "tests/common/toolrun.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(KvLook)
+
+namespace {
+
+KvLookLayer layerWith(int colorType, KvVec3 color, KvVec3 bright, int filterPos, int strengthPreset,
+                      float customStrength, int grayMode, int levelType, float min, float mid,
+                      float max, int flip, int rotate)
+{
+    KvLookLayer l;
+    l.settings.color.type = colorType;
+    l.settings.color.values = color;
+    l.settings.bright.values = bright;
+    l.settings.filterPos = filterPos;
+    l.filter.strengthPreset = strengthPreset;
+    l.filter.customStrength = customStrength;
+    l.filter.grayMode = grayMode;
+    l.settings.levels.type = levelType;
+    l.settings.levels.min = min;
+    l.settings.levels.mid = mid;
+    l.settings.levels.max = max;
+    l.settings.orientation.flipDir = flip;
+    l.settings.orientation.rotStep = rotate;
+    return l;
+}
+
+KvBlendSettings blendWith(int type, float strength, float start, float end, int alignH, int alignV)
+{
+    KvBlendSettings b;
+    b.type = type;
+    b.strength = strength;
+    b.start = start;
+    b.end = end;
+    b.alignH = alignH;
+    b.alignV = alignV;
+    return b;
+}
+
+// The look without the filter options that do not shape the image: a
+// command line names only the options of the chosen filter.
+KvLook withoutIdleFilterOptions(KvLook look)
+{
+    for (std::optional<KvLookLayer>* layer : {&look.primary, &look.secondary}) {
+        if (!*layer)
+            continue;
+        KvFilterSettings& f = (*layer)->filter;
+        const int pos = (*layer)->settings.filterPos;
+        const KvFilterSettings defaults;
+        const bool convolution = pos >= KvFilterBlur && pos <= KvFilterEmboss;
+        if (!convolution)
+            f.strengthPreset = defaults.strengthPreset;
+        if (!convolution || f.strengthPreset != KvImageFilterConvolveBase::Custom)
+            f.customStrength = defaults.customStrength;
+        if (pos != KvFilterConvertToGray)
+            f.grayMode = defaults.grayMode;
+    }
+    return look;
+}
+
+const int kCustom = KvImageFilterConvolveBase::Custom;
+const int kGamma = KvImageFilterColorGray::Gamma;
+
+} // namespace
+
+class TestLook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void commandLineGivesTheLook_data() { roundTrip_data(); }
+    void commandLineGivesTheLook();
+    void shellQuoting_data();
+    void shellQuoting();
+    void handWrittenLook();
+    void refusals_data();
+    void refusals();
+    void files();
+};
+
+void TestLook::roundTrip_data()
+{
+    QTest::addColumn<KvLook>("look");
+
+    KvLook primaryOnly;
+    primaryOnly.primary = layerWith(ColorHsv, {1.5f, 0.25f, 2.75f}, {0.3f, 2.9f, 1.7f},
+                                    KvFilterSharpen, kCustom, 0.3f, kGamma, LevelSaturation, 0.1f,
+                                    0.45f, 0.95f, FlipVertical, Rotate270);
+    QTest::newRow("primary: every layer field") << primaryOnly;
+
+    KvLook secondaryActive;
+    secondaryActive.secondary = layerWith(
+        ColorRgb, {0.0f, 3.0f, 1.0000001f}, {1, 1, 0.05f}, KvFilterConvertToGray, -1, 1.0f,
+        KvImageFilterColorGray::Hue, LevelRed, 0.0f, 0.5f, 0.2f, FlipHorizontal, Rotate90);
+    secondaryActive.activeLayer = SecondaryLayer;
+    secondaryActive.blend = blendWith(BlendHorizontal, 0.123456789f, 0.1f, 0.9f, BlendFitHorizontal,
+                                      BlendAlignBottom);
+    QTest::newRow("secondary active, ramp blend, primary as loaded") << secondaryActive;
+
+    KvLook presets;
+    presets.primary = layerWith(ColorRgb, {1, 1, 1}, {1, 1, 1}, KvFilterBlur,
+                                KvImageFilterConvolveBase::Low, 1.0f, kGamma, LevelRgbAverage, 0,
+                                0.5f, 1, FlipNone, Rotate180);
+    presets.secondary = layerWith(ColorRgb, {1, 1, 1}, {2, 1, 1}, KvFilterEmboss,
+                                  KvImageFilterConvolveBase::High, 0.75f, kGamma, LevelRgbHigh, 0,
+                                  0.5f, 1, FlipNone, Rotate0);
+    presets.blend = blendWith(BlendOverlay, 0.5f, 0.25f, 0.75f, BlendAlignHCenter,
+                              BlendAlignVCenter);
+    QTest::newRow("strength presets, overlay centred") << presets;
+
+    KvLook untouchedDefaults;
+    untouchedDefaults.primary = KvLookLayer();
+    untouchedDefaults.secondary = layerWith(ColorRgb, {1, 1, 1}, {1, 1, 1}, KvFilterInvertColors,
+                                            -1, 1.0f, kGamma, LevelBlue, 0.3f, 0.3f, 0.3f, FlipNone,
+                                            Rotate0);
+    untouchedDefaults.blend = blendWith(BlendMultiply, 0.0f, 0.5f, 0.5f, BlendAlignRight,
+                                        BlendFitVertical);
+    QTest::newRow("recomputed at defaults, invert, Start at End") << untouchedDefaults;
+
+    KvLook fullStrength;
+    fullStrength.primary = layerWith(ColorHsv, {0, 0, 0}, {0, 0, 0}, KvFilterEdgeDetect, -1, 0.7f,
+                                     kGamma, LevelGreen, 1, 1, 1, FlipNone, Rotate0);
+    fullStrength.secondary = layerWith(ColorRgb, {1, 1, 1}, {3, 3, 3}, KvFilterSoften,
+                                       KvImageFilterConvolveBase::Medium, 0.0f, kGamma, LevelRgbLow,
+                                       0, 1, 0, FlipVertical, Rotate0);
+    fullStrength.blend = blendWith(BlendAlpha, 1.0f, 0.0f, 1.0f, BlendAlignLeft, BlendAlignTop);
+    QTest::newRow("full strength, range ends") << fullStrength;
+
+    KvLook gray;
+    gray.primary = layerWith(ColorRgb, {1, 1, 1}, {1, 1, 1}, KvFilterConvertToGray, -1, 1.0f,
+                             KvImageFilterColorGray::Saturation, LevelValue, 0, 0.5f, 1, FlipNone,
+                             Rotate0);
+    gray.blend = blendWith(BlendSubtract, 1, 0.25f, 0.75f, BlendAlignLeft, BlendAlignTop);
+    QTest::newRow("gray mode, subtract") << gray;
+}
+
+void TestLook::roundTrip()
+{
+    QFETCH(KvLook, look);
+    const QByteArray json = lookToJson(look);
+    KvLook read;
+    QString error;
+    QVERIFY2(lookFromJson(json, read, error), qPrintable(error));
+    QVERIFY2(read == look, json.constData());
+    QCOMPARE(lookToJson(read), json);
+    QVERIFY(!json.contains(".png"));
+}
+
+void TestLook::commandLineGivesTheLook()
+{
+    // kvedit saves the look its options give; no image is read for that.
+    QFETCH(KvLook, look);
+    QStringList args = lookCommandArguments(look, "p.png", "s.png", "out.png");
+    QCOMPARE(args.mid(args.size() - 2), (QStringList{"--output", "out.png"}));
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("saved.look");
+    const KvToolRun run = runProgram(toolPath("kvedit", KVEDIT_PATH),
+                                     args.mid(0, args.size() - 2)
+                                         + QStringList{"--save-look", saved});
+    QVERIFY2(run.status == 0, qPrintable(run.err + args.join(' ')));
+    KvLook read;
+    QString error;
+    QVERIFY2(readLookFile(saved, read, error), qPrintable(error));
+    QVERIFY2(read == withoutIdleFilterOptions(look), qPrintable(args.join(' ')));
+}
+
+void TestLook::shellQuoting_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("plain path") << "/renders/shot_010/r.0001.png"
+                                << "/renders/shot_010/r.0001.png";
+    QTest::newRow("option value") << "hsv:1.5,0.8,1"
+                                  << "hsv:1.5,0.8,1";
+    QTest::newRow("space") << "Render 1.png"
+                           << "'Render 1.png'";
+    QTest::newRow("single quote") << "it's.png"
+                                  << "'it'\\''s.png'";
+    QTest::newRow("empty") << ""
+                           << "''";
+    QTest::newRow("shell syntax") << "$(rm -rf ~);`x`|&>*?[a]{b}\\\"#!"
+                                  << "";
+    QTest::newRow("newline and tab") << "a\nb\tc"
+                                     << "";
+    QTest::newRow("leading tilde") << "~/a.png"
+                                   << "'~/a.png'";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("caf\xc3\xa9 \xe2\x9c\x93.png") << "";
+}
+
+void TestLook::shellQuoting()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, quoted);
+    if (!quoted.isEmpty())
+        QCOMPARE(shellQuoted(word), quoted);
+    // The shell gives back the very word, whatever it holds.
+    const KvToolRun run = runProgram("/bin/sh",
+                                     {"-c", "printf '%s|' " + shellCommandLine({word, "x"})});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, word + "|x|");
+}
+
+void TestLook::handWrittenLook()
+{
+    // Only what differs from the editor's defaults; numbers as people type them.
+    const QByteArray json = R"({
+        "format": "render-editor-look", "version": 1,
+        "active": "secondary",
+        "primary": {"gamma": 1.2, "filter": {"name": "blur", "strength": "custom",
+                    "customStrength": 0.3}, "rotate": 90},
+        "secondary": {},
+        "blend": {"type": "add", "alignV": "fit"}
+    })";
+    KvLook look;
+    QString error;
+    QVERIFY2(lookFromJson(json, look, error), qPrintable(error));
+    KvLook expected;
+    expected.activeLayer = SecondaryLayer;
+    expected.primary.emplace();
+    expected.primary->settings.bright.values[2] = 1.2f;
+    expected.primary->settings.filterPos = KvFilterBlur;
+    expected.primary->filter.strengthPreset = kCustom;
+    expected.primary->filter.customStrength = 0.3f;
+    expected.primary->settings.orientation.rotStep = Rotate90;
+    expected.secondary.emplace();
+    expected.blend.type = BlendAdd;
+    expected.blend.alignV = BlendFitVertical;
+    QVERIFY(look == expected);
+}
+
+void TestLook::refusals_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("message");
+    const QByteArray head = R"("format": "render-editor-look", "version": 1)";
+    const auto with = [&](const char* rest) { return "{" + head + ", " + rest + "}"; };
+
+    QTest::newRow("not JSON") << QByteArray(R"({"format": )") << "not valid JSON";
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << "must be an object";
+    QTest::newRow("another format")
+        << QByteArray(R"({"format": "lut", "version": 1})") << "not a look";
+    QTest::newRow("newer version")
+        << QByteArray(R"({"format": "render-editor-look", "version": 2})")
+        << "version 2 is not known here (only 1 is)";
+    QTest::newRow("no version") << QByteArray(R"({"format": "render-editor-look"})")
+                                << "version missing";
+    QTest::newRow("unknown key") << with(R"("exposure": 2)") << "unknown key 'exposure'";
+    QTest::newRow("unknown nested key")
+        << with(R"("primary": {"color": {"hue": 1}})") << "unknown key 'primary.color.hue'";
+    QTest::newRow("image name") << with(R"("secondary": {"file": "a.png"})")
+                                << "unknown key 'secondary.file'";
+    QTest::newRow("out of range") << with(R"("primary": {"gamma": 3.5})")
+                                  << "'primary.gamma' must be a number from 0 to 3";
+    QTest::newRow("number as text")
+        << with(R"("blend": {"strength": "1"})") << "'blend.strength' must be a number";
+    QTest::newRow("two colour values") << with(R"("primary": {"color": {"values": [1, 2]}})")
+                                       << "'primary.color.values' must be three numbers";
+    QTest::newRow("colour value out of range")
+        << with(R"("primary": {"color": {"values": [1, 2, -0.5]}})")
+        << "'primary.color.values' must be a number from 0 to 3";
+    QTest::newRow("unknown blend")
+        << with(R"("blend": {"type": "screen"})") << "'blend.type' must be one of none,";
+    QTest::newRow("unknown rotation")
+        << with(R"("primary": {"rotate": 45})") << "'primary.rotate' must be one of 0, 90";
+    QTest::newRow("strength on invert")
+        << with(R"("primary": {"filter": {"name": "invert", "strength": "low"}})")
+        << "'primary.filter.strength' does not apply to the filter invert";
+    QTest::newRow("gray mode on blur")
+        << with(R"("primary": {"filter": {"name": "blur", "grayMode": "hue"}})")
+        << "'primary.filter.grayMode' does not apply to the filter blur";
+    QTest::newRow("custom strength out of range")
+        << with(R"("primary": {"filter": {"name": "blur", "customStrength": 2}})")
+        << "'primary.filter.customStrength' must be a number from 0 to 1";
+    QTest::newRow("levels type the menu does not offer")
+        << with(R"("secondary": {"levels": {"type": 9}})") << "'secondary.levels.type' is no";
+    QTest::newRow("Start above End") << with(R"("blend": {"start": 0.8, "end": 0.2})")
+                                     << "'blend.start' must not be above 'blend.end'";
+    QTest::newRow("active layer") << with(R"("active": "third")")
+                                  << "'active' must be one of primary, secondary";
+}
+
+void TestLook::refusals()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, message);
+    KvLook look;
+    look.blend.type = BlendVertical;
+    QString error;
+    QVERIFY(!lookFromJson(json, look, error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QCOMPARE(look.blend.type, int(BlendVertical));
+    QVERIFY(!look.primary && !look.secondary);
+}
+
+void TestLook::files()
+{
+    QTemporaryDir dir;
+    KvLook look;
+    look.primary.emplace();
+    look.primary->settings.bright.values[0] = 0.6f;
+    const QString path = dir.filePath("grade.look");
+    QString error;
+    QVERIFY2(writeLookFile(path, look, error), qPrintable(error));
+    KvLook read;
+    QVERIFY2(readLookFile(path, read, error), qPrintable(error));
+    QVERIFY(read == look);
+
+    QVERIFY(!readLookFile(dir.filePath("none.look"), read, error));
+    QVERIFY2(error.startsWith(QStringLiteral("cannot read '%1'").arg(dir.filePath("none.look"))),
+             qPrintable(error));
+    QVERIFY(!writeLookFile(dir.filePath("no/such/folder.look"), look, error));
+    QVERIFY(error.startsWith("cannot write"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"grade.look"});
+    QFile broken(path);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(R"({"format": "render-editor-look", "version": 1, "gain": 2})");
+    broken.close();
+    QVERIFY(!readLookFile(path, read, error));
+    QCOMPARE(error, QStringLiteral("'%1': unknown key 'gain'").arg(path));
+}
+
+QTEST_GUILESS_MAIN(TestLook)
+#include "tst_look.moc"
