@@ -309,6 +309,9 @@ void TestKvedit::helpPrintsUsage()
     QCOMPARE(run.status, 0);
     QVERIFY(run.out.startsWith(QLatin1String("Usage: kvedit --primary FILE")));
     QVERIFY(run.out.contains(QLatin1String("--keep-alpha")));
+    for (const char* option : {"--look FILE", "--save-look FILE", "--frames LIST", "--jobs N",
+                               "--skip-existing", "(render.%04d.png)"})
+        QVERIFY2(run.out.contains(QLatin1String(option)), option);
 }
 
 void TestKvedit::errors_data()
