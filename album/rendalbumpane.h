@@ -114,6 +114,7 @@ public:
     QString entryToolTip(int index) const override;
     QObject* entryObject(int index) const override;
     bool readEntryImage(int index, QImage& image) const override;
+    QString entryFile(int index) const override;
     void addEntryImage(QImage* image, QString& name) override;
     int addEntryFile(const QString& path, QString* reason) override;
     void removeEntryImage(int index) override;

@@ -60,6 +60,12 @@ bool KvRendAlbumPane::readEntryImage(int index, QImage& image) const
     return entry && entry->loadImage(image) == 0;
 }
 
+QString KvRendAlbumPane::entryFile(int index) const
+{
+    const KvRendAlbumImageItem* entry = getImageItem(index);
+    return entry ? entry->getFilePath() : QString();
+}
+
 void KvRendAlbumPane::addEntryImage(QImage* image, QString& name)
 {
     addImage(image, name);

@@ -45,6 +45,9 @@ public:
     virtual QObject* entryObject(int index) const = 0;
     // The entry's full image in a 32-bit format; false when it cannot be read.
     virtual bool readEntryImage(int index, QImage& image) const = 0;
+    // The file that readEntryImage reads, for a command line that is to read
+    // the very same pixels; empty outside the album.
+    virtual QString entryFile(int index) const = 0;
 
     // Adds a copy of `image`; an empty `name` is given the album's next
     // generated name.

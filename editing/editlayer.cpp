@@ -46,6 +46,7 @@ void KvEditLayer::setImage(const QImage& image)
     computeHistograms();
     m_changeCount = 0;
     m_shownAsLoaded = true;
+    m_sourceFile.clear();
 }
 
 KvEditLayer::Recipe KvEditLayer::currentRecipe() const

@@ -5,6 +5,7 @@
 
 #include "editing/layersettings.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -60,6 +61,10 @@ public:
     // No stage has run since the image was set: the adjusted image is the
     // image as loaded, which even the levels at their defaults would remap.
     bool isShownAsLoaded() const { return m_shownAsLoaded; }
+    // The file the source image was read from, so that a command line can
+    // read it again; setImage forgets it (empty: none known).
+    void setSourceFile(const QString& file) { m_sourceFile = file; }
+    const QString& sourceFile() const { return m_sourceFile; }
 
     int changeCount() const { return m_changeCount; }
     int levelType() const { return m_settings.levels.type; }
@@ -115,5 +120,6 @@ private:
     Recipe m_lastRecipe;
     bool m_recipeValid = false;
     bool m_shownAsLoaded = true;
+    QString m_sourceFile;
     int m_lastFormat = 0;
 };

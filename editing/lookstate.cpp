@@ -43,10 +43,11 @@ void applyLookLayer(const std::optional<KvLookLayer>& look, KvEditLayer& layer,
 }
 
 void applyLookToState(const KvLook& look, KvEditorState& state,
-                      const KvImageFilterList (&filters)[2])
+                      const KvImageFilterList& primaryFilters,
+                      const KvImageFilterList& secondaryFilters)
 {
     state.activeLayer = look.activeLayer;
     state.blend = look.blend;
-    applyLookLayer(look.primary, *state.primaryLayer, filters[PrimaryLayer]);
-    applyLookLayer(look.secondary, *state.secondaryLayer, filters[SecondaryLayer]);
+    applyLookLayer(look.primary, *state.primaryLayer, primaryFilters);
+    applyLookLayer(look.secondary, *state.secondaryLayer, secondaryFilters);
 }

@@ -20,6 +20,8 @@ KvLook lookOfState(const KvEditorState& state);
 // back to its image as loaded, with default settings.
 void applyLookLayer(const std::optional<KvLookLayer>& look, KvEditLayer& layer,
                     const KvImageFilterList& filters);
-// Both layers (filter lists by layer index), the blend and the active layer.
+// Both layers, each with the filter list of its layer index, the blend and
+// the active layer.
 void applyLookToState(const KvLook& look, KvEditorState& state,
-                      const KvImageFilterList (&filters)[2]);
+                      const KvImageFilterList& primaryFilters,
+                      const KvImageFilterList& secondaryFilters);

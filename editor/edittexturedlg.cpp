@@ -2,6 +2,9 @@
 // resets and the routine that writes every adjustment control from a layer.
 #include "editor/edittexturedlg.h"
 
+#include "editing/lookstate.h"
+#include "editor/lookmenu.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFrame>
@@ -218,11 +221,28 @@ QWidget* KvEditTextureDlg::buildCommandButtons()
     addButton("cmdResetCurrent", tr("Reset Current Tab"),
               tr("<b>Reset:</b><br>Resets values for the current tab to their defaults."),
               &KvEditTextureDlg::resetTabValues);
+    KvLookMenu::Hooks hooks;
+    hooks.currentLook = [this] { return lookOfState(state); };
+    hooks.applyLook = [this](const KvLook& look) { applyLook(look); };
+    hooks.layerFile = [this](int layer) {
+        return (layer == SecondaryLayer ? state.secondaryLayer : state.primaryLayer)->sourceFile();
+    };
+    hooks.layerHasImage = [this](int layer) {
+        return !(layer == SecondaryLayer ? state.secondaryLayer : state.primaryLayer)
+                    ->sourceImage()
+                    ->isNull();
+    };
+    lookMenu = new KvLookMenu(this, bar, std::move(hooks));
+    row->addWidget(lookMenu->button());
     row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
 
     const QString zoomHelp = tr(kZoomHelp);
     zoomLabel = new QLabel(QStringLiteral("Zoom Level: 100%"), bar);
     zoomLabel->setWhatsThis(zoomHelp);
+    // Room for the usual texts from the start, so that the label growing
+    // with a zoom does not widen the whole dialog under the view.
+    zoomLabel->setMinimumWidth(zoomLabel->fontMetrics().horizontalAdvance(
+        QStringLiteral("Zoom Level : 100% (9999 X 9999)")));
     row->addWidget(zoomLabel);
     zoomOutButton = addButton("cmdZoomOutBtn", tr("Zoom Out"), zoomHelp,
                               &KvEditTextureDlg::zoomOut);

@@ -36,6 +36,8 @@ class KvImageFilter;
 class KvImageLabel;
 class KvImageWgt;
 class KvLayerResultView;
+class KvLookMenu;
+struct KvLook;
 
 class KvEditTextureDlg : public KvBasicDialog
 {
@@ -150,6 +152,14 @@ private:
     void clearFilterChoice();
     // The host style's custom pixel metric PM_CustomBase + offset.
     static int customMetric(const QWidget* widget, int offset);
+
+    // --- Looks (editorlook.cpp) ---
+    // Every setting of both layers and the blend at once, the controls
+    // brought in line under the suppression guard, then one refresh.
+    void applyLook(const KvLook& look);
+    // The Blend panel's controls show state.blend.
+    void syncBlendControls();
+    KvLookMenu* lookMenu = nullptr;
 
     // --- Update pipeline (updatepipeline.cpp) ---
     // The layer the adjustment tabs act on: Secondary for 1, else Primary.

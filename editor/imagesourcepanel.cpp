@@ -154,12 +154,14 @@ bool KvEditTextureDlg::loadAlbumEntryIntoLayer(int id, int layerIndex)
     QImage image;
     if (!album || !album->readEntryImage(id, image))
         return false;
+    KvEditLayer* layer = layerIndex == 1 ? state.secondaryLayer.get() : state.primaryLayer.get();
     const bool intoActive = (layerIndex == SecondaryLayer) == (state.activeLayer == SecondaryLayer);
     if (intoActive)
         loadImageIntoActiveLayer(image);
     else
-        loadImageIntoLayer(&image,
-                           layerIndex == 1 ? state.secondaryLayer.get() : state.primaryLayer.get());
+        loadImageIntoLayer(&image, layer);
+    // "Copy as kvedit Command" names the entry by its file.
+    layer->setSourceFile(album->entryFile(id));
     return true;
 }
 

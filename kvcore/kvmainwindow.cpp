@@ -97,19 +97,8 @@ QString KvMainWindow::imageFileFilter(bool open)
 bool KvMainWindow::doImageDialog(bool open, QString& file, QWidget* parent, const QString& start)
 {
     QString chosen = file;
-    bool accepted = false;
-    if (m_imageDialogHandler) {
-        accepted = m_imageDialogHandler(open, chosen, start);
-    } else {
-        QWidget* owner = parent ? parent : this;
-        const QString filter = imageFileFilter(open);
-        // The overwrite question is checkExistingFile's, so the dialog does not ask.
-        chosen = open ? QFileDialog::getOpenFileName(owner, tr("Open Image"), start, filter)
-                      : QFileDialog::getSaveFileName(owner, tr("Save Image"), start, filter,
-                                                     nullptr, QFileDialog::DontConfirmOverwrite);
-        accepted = !chosen.isEmpty();
-    }
-    if (!accepted || chosen.isEmpty())
+    if (!doFileDialog(open, chosen, parent, start, open ? tr("Open Image") : tr("Save Image"),
+                      imageFileFilter(open)))
         return false;
     // The proposed names ("Render 1") carry no extension, and the image
     // manager picks the format by it: such a name is saved as PNG.
@@ -117,6 +106,27 @@ bool KvMainWindow::doImageDialog(bool open, QString& file, QWidget* parent, cons
         && !QImageWriter::supportedImageFormats().contains(
             QFileInfo(chosen).suffix().toLower().toLatin1()))
         chosen += QStringLiteral(".png");
+    file = chosen;
+    return true;
+}
+
+bool KvMainWindow::doFileDialog(bool open, QString& file, QWidget* parent, const QString& start,
+                                const QString& title, const QString& filter)
+{
+    QString chosen = file;
+    bool accepted = false;
+    if (m_imageDialogHandler) {
+        accepted = m_imageDialogHandler(open, chosen, start);
+    } else {
+        QWidget* owner = parent ? parent : this;
+        // The overwrite question is checkExistingFile's, so the dialog does not ask.
+        chosen = open ? QFileDialog::getOpenFileName(owner, title, start, filter)
+                      : QFileDialog::getSaveFileName(owner, title, start, filter, nullptr,
+                                                     QFileDialog::DontConfirmOverwrite);
+        accepted = !chosen.isEmpty();
+    }
+    if (!accepted || chosen.isEmpty())
+        return false;
     file = chosen;
     return true;
 }

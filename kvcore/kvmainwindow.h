@@ -33,11 +33,15 @@ public:
     // the chosen path in `file`; a saved name without a writable image
     // extension gets ".png".
     bool doImageDialog(bool open, QString& file, QWidget* parent, const QString& start);
+    // The same dialog for any kind of file: `title` and a name `filter` such
+    // as "Looks (*.json);;All files (*)"; the name chosen is kept as it is.
+    bool doFileDialog(bool open, QString& file, QWidget* parent, const QString& start,
+                      const QString& title, const QString& filter);
     // True when `file` may be written: it does not exist, or the user agreed
     // to replace it.
     bool checkExistingFile(const QString& file);
 
-    // For tests (and scripted runs): when set, doImageDialog and
+    // For tests (and scripted runs): when set, doImageDialog, doFileDialog and
     // checkExistingFile ask these instead of showing a dialog. An empty
     // function returns to the real dialogs.
     void setImageDialogHandler(ImageDialogHandler handler)

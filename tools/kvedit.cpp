@@ -60,7 +60,7 @@ int editImages(const KvEditOptions& options, QString& error)
         state.secondaryLayer->setImage(secondaryImage);
     else
         look.secondary.reset();
-    applyLookToState(look, state, filters);
+    applyLookToState(look, state, filters[0], filters[1]);
 
     KvComposedResult result = composeLayers(state);
     // The inputs were read, so no result means an allocation failed.

@@ -12,10 +12,10 @@
 #include "editor/filterlistview.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
-#include "kvcore/kvimagewgt.h"
 #include "editor/layerresultview.h"
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"
+#include "kvcore/kvimagewgt.h"
 
 class KvEditTextureDlgTest
 {
@@ -59,6 +59,22 @@ public:
     KvFilterListView* filterListView() { return d.filterListView; }
     QTreeWidgetItem* filterItem(int pos) { return d.itemAtPosition(pos); }
     QWidget* filterOptions() { return d.optionsWidget; }
+    KvFloatSlider* colorSlider(int i)
+    {
+        return i == 0 ? d.colorSlider1 : i == 1 ? d.colorSlider2 : d.colorSlider3;
+    }
+    KvFloatSlider* brightSlider(int i)
+    {
+        return i == 0 ? d.contrastSlider : i == 1 ? d.brightnessSlider : d.gammaSlider;
+    }
+    KvFloatSlider* levelSlider(int i)
+    {
+        return i == 0 ? d.levelMinSlider : i == 1 ? d.levelMidSlider : d.levelMaxSlider;
+    }
+    KvFloatSlider* blendSlider(int i)
+    {
+        return i == 0 ? d.blendStrengthSlider : i == 1 ? d.blendStartSlider : d.blendEndSlider;
+    }
     static QPushButton* buttonOf(QMenu* menu)
     {
         return qobject_cast<QPushButton*>(menu->parentWidget());
