@@ -36,6 +36,7 @@
 #include "tests/common/imagewords.h"
 #include "tests/common/kvtestfixture.h"
 #include "tests/editor/editordialogaccess.h"
+#include "tests/editor/messagecatcher.h"
 
 namespace {
 
@@ -44,25 +45,6 @@ const QRgb kColourB = 0xFFA0C0E0u;
 const QRgb kLight = 0xFFC0C0C0u;
 const QRgb kDark = 0xFF808080u;
 
-// Answers every modal message box while it is open and remembers what it said.
-class MessageCatcher
-{
-public:
-    MessageCatcher()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen << box->windowTitle() + QStringLiteral(": ") + box->text();
-                box->accept();
-            }
-        });
-        timer.start(0);
-    }
-    QStringList seen;
-
-private:
-    QTimer timer;
-};
 
 // Busy cursors still set when the last rig went; every test checks it.
 int busyDepthAtEnd = 0;

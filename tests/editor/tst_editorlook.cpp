@@ -14,6 +14,7 @@
 #include "tests/common/noiseimage.h"
 #include "tests/common/toolrun.h"
 #include "tests/editor/editordialogaccess.h"
+#include "tests/editor/messagecatcher.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -23,26 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Answers every modal message box while it is open and remembers what it said.
-class MessageCatcher
-{
-public:
-    MessageCatcher()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen << box->windowTitle() + QStringLiteral(": ") + box->text();
-                box->accept();
-            }
-        });
-        timer.start(0);
-    }
-    QStringList seen;
-
-private:
-    QTimer timer;
-};
 
 // A host with an album of two renders and an editor on it.
 struct LookRig
