@@ -1,5 +1,5 @@
 // Image sizes read straight from the header, for the formats whose Qt reader
-// cannot tell its size before decoding (TGA, PCX, SGI). Without it, a tiny
+// cannot tell its size before decoding (TGA, PCX, SGI, Radiance HDR). Without it, a tiny
 // file of such a format could claim a huge image and be decoded anyway.
 #pragma once
 

@@ -86,6 +86,9 @@ int openRegularFile(const QString& path, int& errnum)
     return fd;
 }
 
+// Enough for the text header of a Radiance file.
+constexpr int kHeadBytes = 4096;
+
 // An opened image: a regular file or data in memory. The reader tries the
 // format the extension names first and the content's after, as QImageReader
 // does for a path.
@@ -139,7 +142,7 @@ public:
 private:
     void makeReader(const QByteArray& format)
     {
-        m_head = m_device->peek(32);
+        m_head = m_device->peek(kHeadBytes);
         if (!format.isEmpty() && QImageReader::supportedImageFormats().contains(format)) {
             m_reader = std::make_unique<QImageReader>(m_device.get(), format);
             if (m_reader->canRead())
@@ -172,11 +175,11 @@ KvSafeImageReader::KvSafeImageReader(const QByteArray& data, const QByteArray& f
 
 QSize KvSafeImageReader::headerSize()
 {
+    DecoderMessageScope messages;
     OpenedImage opened;
     QString problem;
     if (!opened.open(m_inMemory, m_path, m_data, m_format, problem))
         return QSize();
-    DecoderMessageScope messages;
     return claimedSize(opened);
 }
 
@@ -184,12 +187,13 @@ bool KvSafeImageReader::read(QImage& image)
 {
     m_status = Ok;
     m_error.clear();
+    // Readers speak up already when they look at the header.
+    DecoderMessageScope messages;
     OpenedImage opened;
     QString problem;
     if (!opened.open(m_inMemory, m_path, m_data, m_format, problem))
         return fail(Unreadable, problem);
 
-    DecoderMessageScope messages;
     QImageReader& reader = opened.reader();
     const QSize size = claimedSize(opened);
     const auto tooLarge = [this](const QSize& s) {

@@ -320,6 +320,9 @@ void TestFileIo::refusesClaimedSizesBeforeDecoding_data()
         << claimed::pcx(65535, 40000) << "pcx" << QSize(65535, 40000);
     QTest::newRow("sgi 60000 x 60000")
         << claimed::sgi(60000, 60000) << "sgi" << QSize(60000, 60000);
+    QTest::newRow("hdr 40000 x 50000")
+        << QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 50000 +X 40000\n\x80\x40\x20\x81")
+        << "hdr" << QSize(40000, 50000);
 }
 
 void TestFileIo::refusesClaimedSizesBeforeDecoding()

@@ -1,5 +1,5 @@
 // A bounded fuzz run of the image loading path: seed files of every format
-// that can be written here (and a GIF made by hand) are cut short and
+// that can be written here (and GIF, HDR and PSD files made by hand) are cut short and
 // mutated from a fixed seed, and each case must give an image within the
 // limit or a clear error: no crash, no hang, no decoder's own wording.
 #include "fileio/imagefilewrite.h"
@@ -20,6 +20,35 @@ namespace {
 const char kGifSeed[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
                         ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
                         "D\x01\x00;";
+
+// Seeds of formats read here that have no writer: a 3 x 2 Radiance HDR
+// (flat RGBE pixels) and a 3 x 2 PSD (RGB, raw planes).
+QByteArray hdrSeed()
+{
+    QByteArray bytes("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 3\n");
+    for (int i = 0; i < 6; ++i)
+        bytes.append("\x80\x40\x20\x81", 4);
+    return bytes;
+}
+
+QByteArray psdSeed()
+{
+    QByteArray bytes("8BPS\x00\x01\x00\x00\x00\x00\x00\x00\x00\x03", 14);
+    const auto bigEndian32 = [&bytes](quint32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.append(char((v >> shift) & 0xFF));
+    };
+    bigEndian32(2); // height
+    bigEndian32(3); // width
+    bytes.append("\x00\x08\x00\x03", 4); // 8 bits, RGB
+    bigEndian32(0); // colour mode data
+    bigEndian32(0); // image resources
+    bigEndian32(0); // layers and masks
+    bytes.append("\x00\x00", 2); // raw image data
+    for (int i = 0; i < 18; ++i)
+        bytes.append(char(i * 13));
+    return bytes;
+}
 
 // Bounds what a mutated header may make the decoders allocate.
 const int kMaxSide = 2048;
@@ -106,9 +135,15 @@ void TestImageFuzz::everyCaseIsAnImageOrAClearError_data()
     std::set<QByteArray> seen; // aliases (jpg and jpeg, tif and tiff) give the same seed
     QStringList unseeded;
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
-        const QByteArray seed = format == "gif" ? QByteArray(kGifSeed, int(sizeof kGifSeed) - 1)
-            : writable.contains(format)         ? encodedSeed(format)
-                                                : QByteArray();
+        QByteArray seed;
+        if (format == "gif")
+            seed = QByteArray(kGifSeed, int(sizeof kGifSeed) - 1);
+        else if (format == "hdr")
+            seed = hdrSeed();
+        else if (format == "psd")
+            seed = psdSeed();
+        else if (writable.contains(format))
+            seed = encodedSeed(format);
         if (seed.size() < 8) {
             unseeded << QString::fromLatin1(format);
             continue;
