@@ -84,6 +84,7 @@ private slots:
     void fullDiskKeepsTheOldOutput();
     void outputThatIsNotAFile_data();
     void outputThatIsNotAFile();
+    void outOfMemoryIsAnError_data();
     void outOfMemoryIsAnError();
     void fileNameThatIsNotUtf8();
     void lookGivesItsOptionsResult();
@@ -539,19 +540,40 @@ void TestKvedit::outputThatIsNotAFile()
     QCOMPARE(entries(), QStringList({"in.png", "node.png"}));
 }
 
+// An icon whose one entry claims 1.8 GB of data: its reader asks for that
+// much at once and throws std::bad_alloc under a memory limit.
+QByteArray iconClaimingHugeData()
+{
+    QByteArray bytes("\x00\x00\x01\x00\x01\x00", 6);
+    bytes.append("\x10\x10\x00\x00\x01\x00\x20\x00", 8); // 16 x 16, 32 bits
+    bytes.append("\x00\x00\x00\x70", 4); // bytes in the entry: 0x70000000
+    bytes.append("\x16\x00\x00\x00", 4); // at offset 22
+    return bytes + claimed::encoded(filled(16, 16, 0xFF808080), "png");
+}
+
+void TestKvedit::outOfMemoryIsAnError_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // With the size limit raised, the decoder runs and cannot get its memory.
+    QTest::newRow("image too large to allocate") << "huge.jpg" << claimed::jpeg(60000, 60000);
+    QTest::newRow("reader throws bad_alloc") << "huge.ico" << iconClaimingHugeData();
+}
+
 void TestKvedit::outOfMemoryIsAnError()
 {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the address sanitizer cannot run under a memory limit");
 #endif
-    // With the size limit raised, the decoder runs and cannot get its memory.
-    const QString huge = saveBytes("huge.jpg", claimed::jpeg(60000, 60000));
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString huge = saveBytes(name, bytes);
     const Run run = runKveditInShell(
-        QStringLiteral("ulimit -v 2000000 && exec \"$0\" \"$@\""),
+        QStringLiteral("ulimit -v 1500000 && exec \"$0\" \"$@\""),
         {"--max-pixels", "100000", "--primary", huge, "--output", path("out.png")});
     QCOMPARE(run.status, 3);
     QCOMPARE(run.err, QStringLiteral("kvedit: not enough memory to read '%1'\n").arg(huge));
-    QCOMPARE(entries(), QStringList{"huge.jpg"});
+    QCOMPARE(entries(), QStringList{name});
 }
 
 void TestKvedit::fileNameThatIsNotUtf8()
