@@ -121,6 +121,7 @@ private slots:
     void refusedLookChangesNothing_data();
     void refusedLookChangesNothing();
     void commandNeedsTheImagesFiles();
+    void loadLookWithoutImages();
 };
 
 void TestEditorLook::lookAndCommandGiveTheEditorsResult()
@@ -282,6 +283,27 @@ void TestEditorLook::commandNeedsTheImagesFiles()
     button->menu()->actions().at(2)->trigger();
     QCOMPARE(catcher.seen, QStringList{"Copy as kvedit Command: There is no Primary image."});
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
+}
+
+void TestEditorLook::loadLookWithoutImages()
+{
+    // A look belongs to no image: an editor without any takes it all the same.
+    KvTestApp host;
+    KvEditTextureDlg editor(host.mainWindow(), -1);
+    KvLook look;
+    look.primary.emplace().settings.filterPos = KvFilterEmboss;
+    look.secondary.emplace().settings.levels.type = LevelBlue;
+    look.blend.type = BlendAdd;
+    QString error;
+    const QString file = host.filePath("empty.json");
+    QVERIFY(writeLookFile(file, look, error));
+    host.answerImageDialog(file);
+    editor.findChild<QPushButton*>(QStringLiteral("cmdLook"))->menu()->actions().at(1)->trigger();
+    KvEditTextureDlgTest a(editor);
+    QCOMPARE(a.primary().filterPos(), int(KvFilterEmboss));
+    QCOMPARE(a.secondary().levelType(), int(LevelBlue));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.blendTypeMenu())->text(), QString("Add"));
+    QVERIFY(a.state().resultImage->isNull());
 }
 
 QTEST_MAIN(TestEditorLook)
