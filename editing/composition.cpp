@@ -12,17 +12,23 @@ bool isEmpty(const QImage& image)
     return !(qint64(image.width()) * image.height() > 0);
 }
 
-// The views draw every image opaque; the words stay as they are.
-QImage withAlphaBufferOff(QImage& image)
+// The views draw every image opaque. Format_RGB32 words of the same buffer:
+// the view holds a reference of its own to it, so the layer's image keeps
+// its format and a write to either side copies first.
+QImage withAlphaBufferOff(const QImage& image)
 {
-    image.reinterpretAsFormat(QImage::Format_RGB32);
-    return image;
+    if (image.format() == QImage::Format_RGB32)
+        return image;
+    auto* shared = new QImage(image);
+    return QImage(
+        shared->constBits(), shared->width(), shared->height(), shared->bytesPerLine(),
+        QImage::Format_RGB32, [](void* held) { delete static_cast<QImage*>(held); }, shared);
 }
 
 KvComposedResult composeActive(KvEditLayer& layer, const QSize& shownSize)
 {
     KvComposedResult result;
-    QImage& adjusted = *layer.applyAdjustments();
+    const QImage& adjusted = *layer.applyAdjustments();
     // Not the adjusted image's own format: an earlier display may have
     // switched it off already.
     result.alphaBuffer = layer.sourceImage()->hasAlphaChannel();
@@ -30,7 +36,6 @@ KvComposedResult composeActive(KvEditLayer& layer, const QSize& shownSize)
         result.labelSize = shownSize;
         return result;
     }
-    // Shared, not copied: QImage copies on the first write to either side.
     result.image = withAlphaBufferOff(adjusted);
     result.labelSize = result.image.size();
     return result;
@@ -49,7 +54,8 @@ KvComposedResult composeBlend(const KvEditLayer& primary, const KvEditLayer& sec
     const QImage s = fitSecondary(b, a.width(), a.height(), blend);
     blendImages(a, s, out, blend);
     result.alphaBuffer = primary.sourceImage()->hasAlphaChannel();
-    result.image = withAlphaBufferOff(out);
+    out.reinterpretAsFormat(QImage::Format_RGB32); // its own words: no copy
+    result.image = out;
     return result;
 }
 

@@ -24,8 +24,8 @@ struct KvComposedResult
 };
 
 // Blend None: recomputes the active layer (activeLayer 1 is the Secondary,
-// any other value the Primary) and switches its adjusted image's alpha
-// buffer off in place. Any other blend: the stored adjusted images of both
+// any other value the Primary) and shows its adjusted image's words with the
+// alpha buffer off; the layer's image itself is left as it is. Any other blend: the stored adjusted images of both
 // layers, neither recomputed, at the Primary's size. shownSize is the size
 // of the image the Results view holds now, which the label keeps showing
 // when blend None has no image to show.

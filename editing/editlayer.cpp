@@ -179,11 +179,7 @@ QImage* KvEditLayer::applyAdjustments()
     QImage& adjusted = *m_adjustedImage;
     const Recipe recipe = currentRecipe();
     if (m_recipeValid && recipe == m_lastRecipe) {
-        // The same words as a rebuild; only a display may have switched the
-        // alpha buffer off since.
-        if (adjusted.format() != QImage::Format(m_lastFormat))
-            adjusted.reinterpretAsFormat(QImage::Format(m_lastFormat));
-        m_changeCount = 0;
+        m_changeCount = 0; // the very same words as a rebuild
         return m_adjustedImage.get();
     }
 
@@ -209,7 +205,6 @@ QImage* KvEditLayer::applyAdjustments()
     if (st.orientation.flipDir != FlipNone || st.orientation.rotStep != Rotate0)
         orient(adjusted, adjusted, st.orientation.flipDir, st.orientation.rotStep);
     m_lastRecipe = recipe;
-    m_lastFormat = adjusted.format();
     m_recipeValid = true;
     m_shownAsLoaded = false;
     m_changeCount = 0;

@@ -113,7 +113,7 @@ private:
     std::unique_ptr<QImage> m_sourceImage;
     std::unique_ptr<QImage> m_adjustedImage;
 
-    // The recipe and format of the last full recomputation. Writing back a
+    // The recipe of the last full recomputation. Writing back a
     // value already held (as the editor's controls do whenever they are
     // brought in line with a layer) marks the layer changed; the stage chain
     // would then rebuild the very same image, so it is skipped.
@@ -121,5 +121,4 @@ private:
     bool m_recipeValid = false;
     bool m_shownAsLoaded = true;
     QString m_sourceFile;
-    int m_lastFormat = 0;
 };

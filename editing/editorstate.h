@@ -57,3 +57,20 @@ public:
     float compareZoom = 1.0f;
     bool fitRequest = false;
 };
+
+// Keeps the result from being rebuilt for the life of a scope, while
+// controls are written: the counter goes back however the scope is left.
+class KvUpdateSuppressor
+{
+public:
+    explicit KvUpdateSuppressor(KvEditorState& state) : m_state(state)
+    {
+        ++m_state.suppressUpdates;
+    }
+    ~KvUpdateSuppressor() { --m_state.suppressUpdates; }
+    KvUpdateSuppressor(const KvUpdateSuppressor&) = delete;
+    KvUpdateSuppressor& operator=(const KvUpdateSuppressor&) = delete;
+
+private:
+    KvEditorState& m_state;
+};

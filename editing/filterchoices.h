@@ -2,10 +2,10 @@
 // names, the convolution strengths and the Convert To Gray modes.
 #pragma once
 
-#include "imaging/choice.h"
 #include "filters/imagefiltercolorgray.h"
 #include "filters/imagefilterconvolvebase.h"
 #include "filters/standardfilters.h"
+#include "imaging/choice.h"
 
 // The editor's filter list, in list order.
 inline constexpr KvChoice kFilterChoices[] = {

@@ -163,13 +163,12 @@ QWidget* KvEditTextureDlg::buildAlignmentButtons(QWidget* parent)
 
 void KvEditTextureDlg::showChosenItemOnButton(int id)
 {
-    ++state.suppressUpdates;
+    const KvUpdateSuppressor suppress(state);
     // Only a menu's own choice names its button; a direct call changes no text.
     if (auto* menu = qobject_cast<KvIdMenu*>(sender())) {
         if (QAbstractButton* button = KvIdMenu::ownerButton(menu))
             button->setText(menu->text(id));
     }
-    --state.suppressUpdates;
 }
 
 bool KvEditTextureDlg::readSenderValue(double& value) const
@@ -212,11 +211,10 @@ void KvEditTextureDlg::blendStrengthChanged(float blendStrength)
 
 void KvEditTextureDlg::setBackCrossedEdge(float& edge, float other)
 {
-    ++state.suppressUpdates;
+    const KvUpdateSuppressor suppress(state);
     edge = other;
     if (auto* slider = qobject_cast<KvFloatSlider*>(sender()))
         slider->setValue(other);
-    --state.suppressUpdates;
 }
 
 void KvEditTextureDlg::blendMinChanged(float blendStrength)

@@ -132,15 +132,16 @@ void KvEditTextureDlg::slotColorTypeChanged(int type)
     // A new colour space starts neutral; the same one keeps its factors.
     const KvVec3 values = layer->colorType() == type ? layer->colorValues()
                                                      : KvVec3(1.0f, 1.0f, 1.0f);
-    ++state.suppressUpdates;
-    layer->setColorType(type);
-    layer->setColorValues(values[0], values[1], values[2]);
-    if (colorSlider1) {
-        colorSlider1->setValue(values[0]);
-        colorSlider2->setValue(values[1]);
-        colorSlider3->setValue(values[2]);
+    {
+        const KvUpdateSuppressor suppress(state);
+        layer->setColorType(type);
+        layer->setColorValues(values[0], values[1], values[2]);
+        if (colorSlider1) {
+            colorSlider1->setValue(values[0]);
+            colorSlider2->setValue(values[1]);
+            colorSlider3->setValue(values[2]);
+        }
     }
-    --state.suppressUpdates;
     refreshActiveLayer();
 }
 

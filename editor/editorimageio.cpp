@@ -1,6 +1,8 @@
 // The editor's file and clipboard commands: images in and out of the editor.
 #include "editor/edittexturedlg.h"
 
+#include "editor/busycursor.h"
+
 #include "albumlink/albumiconview.h"
 #include "albumlink/kvalbumsource.h"
 #include "fileio/safeimagereader.h"
@@ -147,7 +149,7 @@ void KvEditTextureDlg::editCopyToClipboard()
 
 void KvEditTextureDlg::editPasteFromClipboard()
 {
-    KvApp::setBusyCursor();
+    const KvBusyCursor busy;
     QString error;
     QImage image = clipboardImage(error);
     if (!error.isEmpty()) {
@@ -168,5 +170,4 @@ void KvEditTextureDlg::editPasteFromClipboard()
         // The label tells the size of what is shown, now the pasted image.
         setResultSizeLabel(image.size());
     }
-    KvApp::clearBusyCursor();
 }

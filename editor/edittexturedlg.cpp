@@ -321,7 +321,7 @@ void KvEditTextureDlg::syncAdjustControls(KvEditLayer* layer)
 {
     if (!layer)
         return;
-    ++state.suppressUpdates;
+    const KvUpdateSuppressor suppress(state);
     setSliderValue(levelMinSlider, layer->levelMin());
     setSliderValue(levelMidSlider, layer->levelMidpoint());
     setSliderValue(levelMaxSlider, layer->levelMax());
@@ -341,7 +341,6 @@ void KvEditTextureDlg::syncAdjustControls(KvEditLayer* layer)
     selectButton(flipGroup, layer->flipDir());
     selectButton(rotateGroup, layer->rotStep());
     syncFilterControls(layer);
-    --state.suppressUpdates;
 }
 
 KvFloatSlider* KvEditTextureDlg::createPercentSlider(QWidget* parent, const KvFloatRange& range,

@@ -261,10 +261,11 @@ void KvEditTextureDlg::rendAlbumSelectedToLayer(int layerId)
 
 void KvEditTextureDlg::setActiveLayer(int id)
 {
-    ++state.suppressUpdates;
-    state.activeLayer = id;
-    syncAdjustControls(activeEditLayer());
-    --state.suppressUpdates;
+    {
+        const KvUpdateSuppressor suppress(state);
+        state.activeLayer = id;
+        syncAdjustControls(activeEditLayer());
+    }
     refreshEditor();
 }
 

@@ -123,9 +123,10 @@ void KvEditTextureDlg::showLevelTypeOnButton(int type)
 
 void KvEditTextureDlg::levelTypeChanged(int type)
 {
-    ++state.suppressUpdates;
-    showLevelTypeOnButton(type);
-    --state.suppressUpdates;
+    {
+        const KvUpdateSuppressor suppress(state);
+        showLevelTypeOnButton(type);
+    }
     KvEditLayer* layer = activeEditLayer();
     // A new measure starts from neutral levels and its own histogram.
     if (type != layer->levelType()) {
@@ -163,7 +164,7 @@ void KvEditTextureDlg::syncLevelsControls()
     if (!histogramGraph)
         return;
     const KvEditLayer* layer = activeEditLayer();
-    ++state.suppressUpdates;
+    const KvUpdateSuppressor suppress(state);
     showLevelTypeOnButton(layer->levelType());
     histogramGraph->clearHistogram();
     histogramGraph->setHistogram(layer->displayHistogram(), false);
@@ -173,5 +174,4 @@ void KvEditTextureDlg::syncLevelsControls()
         levelMidSlider->setValue(layer->levelMidpoint());
     }
     histogramGraph->update();
-    --state.suppressUpdates;
 }

@@ -2,6 +2,8 @@
 // the zoom controls that serve whichever page is showing.
 #include "editor/edittexturedlg.h"
 
+#include "editor/busycursor.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -222,7 +224,7 @@ void KvEditTextureDlg::stepZoom(bool in, Qt::KeyboardModifiers modifiers)
 
 void KvEditTextureDlg::applyZoom(float zoom)
 {
-    KvApp::setBusyCursor();
+    const KvBusyCursor busy;
     const bool compare = viewTabs && viewTabs->currentIndex() != 0;
     const float z0 = compare ? state.compareZoom : state.resultsZoom;
     if (compare) {
@@ -232,7 +234,6 @@ void KvEditTextureDlg::applyZoom(float zoom)
         state.resultsZoom = zoom;
         displayResult(*state.resultImage, z0);
     }
-    KvApp::clearBusyCursor();
 }
 
 void KvEditTextureDlg::zoomIn()
@@ -294,14 +295,13 @@ void KvEditTextureDlg::zoomToFit()
 {
     if (!state.resultImage)
         return;
-    KvApp::setBusyCursor();
+    const KvBusyCursor busy;
     state.fitRequest = true;
     if (viewTabs && viewTabs->currentIndex() != 0)
         refreshCompare(state.compareZoom);
     else
         displayResult(*state.resultImage, state.resultsZoom);
     state.fitRequest = false;
-    KvApp::clearBusyCursor();
 }
 
 void KvEditTextureDlg::viewTabChanged(QWidget*)

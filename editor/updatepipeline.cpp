@@ -3,6 +3,8 @@
 // composition function's; this file decides when it runs.
 #include "editor/edittexturedlg.h"
 
+#include "editor/busycursor.h"
+
 #include <QLabel>
 #include <QTabWidget>
 
@@ -23,9 +25,8 @@ KvImageFilterList& KvEditTextureDlg::activeFilterList()
 
 void KvEditTextureDlg::recomputeActiveLayer()
 {
-    KvApp::setBusyCursor();
+    const KvBusyCursor busy;
     activeEditLayer()->applyAdjustments();
-    KvApp::clearBusyCursor();
 }
 
 void KvEditTextureDlg::composeResult()
@@ -57,25 +58,25 @@ void KvEditTextureDlg::loadImageIntoLayer(const QImage* image, KvEditLayer* laye
 {
     if (!image || !layer)
         return;
-    KvApp::setBusyCursor();
-    ++state.suppressUpdates;
-    layer->setImage(*image);
-    --state.suppressUpdates;
+    const KvBusyCursor busy;
+    {
+        const KvUpdateSuppressor suppress(state);
+        layer->setImage(*image);
+    }
     setThumbnail(layer == state.primaryLayer.get() ? thumbnail0 : thumbnail1, *image);
     refreshActiveLayer();
-    KvApp::clearBusyCursor();
 }
 
 void KvEditTextureDlg::loadImageIntoActiveLayer(const QImage& image)
 {
-    KvApp::setBusyCursor();
-    ++state.suppressUpdates;
-    KvEditLayer* layer = activeEditLayer();
-    layer->setImage(image);
-    syncAdjustControls(layer);
-    --state.suppressUpdates;
+    const KvBusyCursor busy;
+    {
+        const KvUpdateSuppressor suppress(state);
+        KvEditLayer* layer = activeEditLayer();
+        layer->setImage(image);
+        syncAdjustControls(layer);
+    }
     setThumbnail(state.activeLayer == SecondaryLayer ? thumbnail1 : thumbnail0, image);
     syncLevelsControls();
     refreshActiveLayer();
-    KvApp::clearBusyCursor();
 }

@@ -1,9 +1,9 @@
 // The edit layer (settings, stage chain), the editor state record and the
 // composition of the result image, on small images built in code.
-#include "editor/comparecanvas.h"
 #include "editing/composition.h"
 #include "editing/editlayer.h"
 #include "editing/editorstate.h"
+#include "editor/comparecanvas.h"
 #include "filters/imagefiltercolorgray.h"
 #include "filters/standardfilters.h"
 #include "imaging/histogramdata.h"
@@ -423,8 +423,8 @@ void TestPipeline::blendNoneShowsActiveLayer()
         // Alpha buffer off without touching the words: it reads opaque.
         COMPARE_WORDS(storedWords(result.image), storedWords(primaryImage));
         QCOMPARE(result.image.pixel(0, 0), 0xFF000000u);
-        // The layer's own image was switched off in place.
-        QCOMPARE(state.primaryLayer->adjustedImage()->format(), QImage::Format_RGB32);
+        // The layer's own image keeps its alpha buffer; only the result's is off.
+        QCOMPARE(state.primaryLayer->adjustedImage()->format(), QImage::Format_ARGB32);
     }
 
     // The active layer is recomputed, the other is left as it is.
@@ -556,8 +556,10 @@ void TestPipeline::writingBackHeldValuesKeepsTheResult()
     QCOMPARE(layer.applyAdjustments()->cacheKey(), firstBuild);
     QCOMPARE(layer.changeCount(), 0);
 
-    // A display switched its alpha buffer off; a write-back brings it back.
-    layer.adjustedImage()->reinterpretAsFormat(QImage::Format_RGB32);
+    // Showing the layer leaves its image as built; a write-back keeps it so.
+    KvEditLayer other;
+    const KvComposedResult shown = composeLayers(layer, other, 0, KvBlendSettings(), QSize());
+    QCOMPARE(shown.image.format(), QImage::Format_RGB32);
     configure(layer);
     sameAsRebuilt(*layer.applyAdjustments());
 
