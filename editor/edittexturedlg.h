@@ -132,7 +132,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // Tests of each area define their own class of this name to look inside.
+    // Tests look inside through tests/common/editoraccess.h alone.
     friend class KvEditTextureDlgTest;
 
     // --- Dialog shell (edittexturedlg.cpp) ---

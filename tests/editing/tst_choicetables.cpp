@@ -8,9 +8,9 @@
 #include "imaging/coloradjust.h"
 #include "imaging/levels.h"
 #include "imaging/orientation.h"
+#include "tests/common/editoraccess.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/kvtestfixture.h"
-#include "tests/editor/editordialogaccess.h"
 
 #include <QAbstractButton>
 #include <QTreeWidgetItem>

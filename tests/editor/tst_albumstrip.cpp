@@ -13,6 +13,7 @@
 #include "kvcore/kvrendermgr.h"
 #include "tests/album/menuhelpers.h"
 #include "tests/common/claimedsizeimages.h"
+#include "tests/common/editoraccess.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/kvtestfixture.h"
 
@@ -60,6 +61,11 @@ void closeNextMessage(MessageSeen* seen)
     });
 }
 
+KvEditTextureDlgTest inside(const KvEditTextureDlg& editor)
+{
+    return KvEditTextureDlgTest(editor);
+}
+
 QPushButton* buttonOf(QMenu* menu)
 {
     return menu ? qobject_cast<QPushButton*>(menu->parentWidget()) : nullptr;
@@ -67,7 +73,7 @@ QPushButton* buttonOf(QMenu* menu)
 
 } // namespace
 
-class KvEditTextureDlgTest : public QObject
+class AlbumStripTest : public QObject
 {
     Q_OBJECT
 
@@ -94,8 +100,8 @@ private:
     static QStringList stripTexts(const KvEditTextureDlg& editor)
     {
         QStringList texts;
-        for (int i = 0; i < editor.albumView->count(); ++i)
-            texts << editor.albumView->item(i)->text();
+        for (int i = 0; i < inside(editor).albumView()->count(); ++i)
+            texts << inside(editor).albumView()->item(i)->text();
         return texts;
     }
 
@@ -109,15 +115,15 @@ private slots:
         addEntry(QStringLiteral("wide"), 200, 100);
         addEntry(QStringLiteral("tall"), 50, 100);
         auto editor = openEditor();
-        QVERIFY(editor->albumStrip);
-        QCOMPARE(editor->albumStrip->objectName(), QStringLiteral("KvAlbumWidget"));
-        QCOMPARE(editor->albumStrip->title(), QStringLiteral(" Renders : 2 of 10"));
+        QVERIFY(inside(*editor).albumStrip());
+        QCOMPARE(inside(*editor).albumStrip()->objectName(), QStringLiteral("KvAlbumWidget"));
+        QCOMPARE(inside(*editor).albumStrip()->title(), QStringLiteral(" Renders : 2 of 10"));
         QCOMPARE(stripTexts(*editor), QStringList({"wide", "tall"}));
-        QCOMPARE(editor->albumView->minimumHeight(), 91 + 37);
-        QCOMPARE(editor->albumView->maximumHeight(), 91 + 37);
-        const QSize icon = editor->albumView->item(0)->icon().availableSizes().value(0);
+        QCOMPARE(inside(*editor).albumView()->minimumHeight(), 91 + 37);
+        QCOMPARE(inside(*editor).albumView()->maximumHeight(), 91 + 37);
+        const QSize icon = inside(*editor).albumView()->item(0)->icon().availableSizes().value(0);
         QCOMPARE(icon, QSize(91, 45));
-        QCOMPARE(editor->imageMenu0->ids(), QList<int>({0, 1}));
+        QCOMPARE(inside(*editor).imageMenu0()->ids(), QList<int>({0, 1}));
     }
 
     // A capture with two editors open updates both strips and drops their
@@ -133,27 +139,28 @@ private slots:
             editor->imageMenu0Changed(0);
             editor->compareMenu0Changed(3 + 1); // album entry "second"
             editor->compareMenu1Changed(2); // Result
-            QCOMPARE(buttonOf(editor->compareMenu0)->text(), QStringLiteral("second"));
+            QCOMPARE(buttonOf(inside(*editor).compareMenu0())->text(), QStringLiteral("second"));
         }
 
         kvApp->getRenderMgr()->announceRender(writeImage(*app, QStringLiteral("r.png"), 16, 16));
         for (KvEditTextureDlg* editor : {one.get(), two.get()}) {
             QCOMPARE(stripTexts(*editor), QStringList({"first", "second", "Render 1"}));
-            QCOMPARE(editor->albumStrip->title(), QStringLiteral(" Renders : 3 of 10"));
-            QCOMPARE(editor->state.compareChoice0, -1);
-            QCOMPARE(buttonOf(editor->compareMenu0)->text(), QStringLiteral("Select Image"));
-            QCOMPARE(editor->state.compareChoice1, 2);
-            QCOMPARE(editor->imageMenu0->ids(), QList<int>({0, 1, 2}));
-            QCOMPARE(editor->imageMenu1->ids(), QList<int>({0, 1, 2}));
+            QCOMPARE(inside(*editor).albumStrip()->title(), QStringLiteral(" Renders : 3 of 10"));
+            QCOMPARE(inside(*editor).state().compareChoice0, -1);
+            QCOMPARE(buttonOf(inside(*editor).compareMenu0())->text(),
+                     QStringLiteral("Select Image"));
+            QCOMPARE(inside(*editor).state().compareChoice1, 2);
+            QCOMPARE(inside(*editor).imageMenu0()->ids(), QList<int>({0, 1, 2}));
+            QCOMPARE(inside(*editor).imageMenu1()->ids(), QList<int>({0, 1, 2}));
         }
 
-        one->albumView->setCurrentRow(0);
+        inside(*one).albumView()->setCurrentRow(0);
         one->rendAlbumRemoveImage();
         QCOMPARE(pane->getImageCount(), 2);
         for (KvEditTextureDlg* editor : {one.get(), two.get()}) {
             QCOMPARE(stripTexts(*editor), QStringList({"second", "Render 1"}));
-            QVERIFY(editor->state.primaryLayer->sourceImage());
-            QCOMPARE(editor->state.primaryLayer->sourceImage()->size(), QSize(40, 30));
+            QVERIFY(inside(*editor).state().primaryLayer->sourceImage());
+            QCOMPARE(inside(*editor).state().primaryLayer->sourceImage()->size(), QSize(40, 30));
         }
 
         // Only the album pane's own signal counts: with `one` cut off from
@@ -178,8 +185,9 @@ private slots:
         addEntry(QStringLiteral("other"), 24, 12);
         auto editor = openEditor();
         editor->imageMenu0Changed(0);
-        QVERIFY(editor->state.resultImage && !editor->state.resultImage->isNull());
-        QCOMPARE(editor->state.resultImage->size(), QSize(40, 30));
+        QVERIFY(inside(*editor).state().resultImage
+                && !inside(*editor).state().resultImage->isNull());
+        QCOMPARE(inside(*editor).state().resultImage->size(), QSize(40, 30));
 
         const QString target = app->filePath(QStringLiteral("saved/out.png"));
         QDir().mkpath(QFileInfo(target).path());
@@ -194,8 +202,9 @@ private slots:
         app->answerOverwrite(true);
         const QString saveFolder = kvApp->getImageMgr()->getImageSavePath();
 
-        std::unique_ptr<QMenu> menu(editor->buildAlbumContextMenu(editor->albumView->item(1)));
-        QCOMPARE(editor->state.albumContextIndex, 1);
+        std::unique_ptr<QMenu> menu(
+            inside(*editor).buildAlbumContextMenu(inside(*editor).albumView()->item(1)));
+        QCOMPARE(inside(*editor).state().albumContextIndex, 1);
         findMenuAction(menu.get(), QStringLiteral("Save Image As..."))->trigger();
         QCOMPARE(offered, QStringLiteral("RenderEdit Image"));
         QCOMPARE(start, saveFolder + QStringLiteral("/RenderEdit Image"));
@@ -208,12 +217,12 @@ private slots:
 
         // Set as Secondary loads the clicked entry into layer 1.
         findMenuAction(menu.get(), QStringLiteral("Set as Secondary Image"))->trigger();
-        QCOMPARE(editor->state.secondaryLayer->sourceImage()->size(), QSize(24, 12));
+        QCOMPARE(inside(*editor).state().secondaryLayer->sourceImage()->size(), QSize(24, 12));
 
         // Outside the menu the result is what Save As writes.
-        editor->state.albumContextIndex = -1;
+        inside(*editor).state().albumContextIndex = -1;
         editor->fileSaveAs();
-        QCOMPARE(QImage(target).size(), editor->state.resultImage->size());
+        QCOMPARE(QImage(target).size(), inside(*editor).state().resultImage->size());
     }
 
     // Renders landing while the strip's menu is open shift the entries: the
@@ -229,19 +238,20 @@ private slots:
         const QString target = app->filePath(QStringLiteral("saved.png"));
         app->answerImageDialog(target);
         app->answerOverwrite(true);
-        std::unique_ptr<QMenu> menu(editor->buildAlbumContextMenu(editor->albumView->item(1)));
+        std::unique_ptr<QMenu> menu(
+            inside(*editor).buildAlbumContextMenu(inside(*editor).albumView()->item(1)));
         for (int i = 0; i < 8; ++i)
             addEntry(QStringLiteral("new %1").arg(i), 8, 8); // trims "a": "b" moves to 0
-        QCOMPARE(editor->state.albumContextIndex, 0);
-        QCOMPARE(editor->albumView->currentRow(), 0);
+        QCOMPARE(inside(*editor).state().albumContextIndex, 0);
+        QCOMPARE(inside(*editor).albumView()->currentRow(), 0);
         findMenuAction(menu.get(), QStringLiteral("Save Image As..."))->trigger();
         QCOMPARE(QImage(target).size(), QSize(20, 10));
         findMenuAction(menu.get(), QStringLiteral("Set as Secondary Image"))->trigger();
-        QCOMPARE(editor->state.secondaryLayer->sourceImage()->size(), QSize(20, 10));
+        QCOMPARE(inside(*editor).state().secondaryLayer->sourceImage()->size(), QSize(20, 10));
 
         addEntry(QStringLiteral("last"), 8, 8); // trims "b"
-        QCOMPARE(editor->state.albumContextIndex, -1);
-        QCOMPARE(editor->albumView->currentItem(), nullptr);
+        QCOMPARE(inside(*editor).state().albumContextIndex, -1);
+        QCOMPARE(inside(*editor).albumView()->currentItem(), nullptr);
         findMenuAction(menu.get(), QStringLiteral("Remove Image"))->trigger();
         QCOMPARE(pane->getImageCount(), 10);
     }
@@ -253,10 +263,11 @@ private slots:
         auto editor = openEditor();
         const QString prefs = QStringLiteral(
             "&Preferences [Icon Size..., Number of Renders..., Maximum Render Size...]");
-        std::unique_ptr<QMenu> empty(editor->buildAlbumContextMenu(nullptr));
-        QCOMPARE(editor->state.albumContextIndex, -1);
+        std::unique_ptr<QMenu> empty(inside(*editor).buildAlbumContextMenu(nullptr));
+        QCOMPARE(inside(*editor).state().albumContextIndex, -1);
         QCOMPARE(menuTexts(empty.get()), QStringList({prefs}));
-        std::unique_ptr<QMenu> full(editor->buildAlbumContextMenu(editor->albumView->item(0)));
+        std::unique_ptr<QMenu> full(
+            inside(*editor).buildAlbumContextMenu(inside(*editor).albumView()->item(0)));
         QCOMPARE(
             menuTexts(full.get()),
             QStringList({"Set as Primary Image", "Set as Secondary Image", "-", "Save Image As...",
@@ -277,8 +288,9 @@ private slots:
             dialog->accept();
         });
         editor->rendAlbumEditPrefsIconSize();
-        QCOMPARE(editor->albumView->minimumHeight(), 24 + 37);
-        QCOMPARE(editor->albumView->item(0)->icon().availableSizes().value(0), QSize(24, 12));
+        QCOMPARE(inside(*editor).albumView()->minimumHeight(), 24 + 37);
+        QCOMPARE(inside(*editor).albumView()->item(0)->icon().availableSizes().value(0),
+                 QSize(24, 12));
     }
 
     // Opening a file adds it to the album under its base name; one over the
@@ -298,8 +310,8 @@ private slots:
         QCOMPARE(stripTexts(*editor), QStringList({"photo"}));
         QCOMPARE(kvApp->getImageMgr()->getImageOpenPath(), app->path());
         // The opened image goes to the album only.
-        QVERIFY(!editor->state.primaryLayer->sourceImage()
-                || editor->state.primaryLayer->sourceImage()->isNull());
+        QVERIFY(!inside(*editor).state().primaryLayer->sourceImage()
+                || inside(*editor).state().primaryLayer->sourceImage()->isNull());
 
         editor->imageMenu0Changed(0);
         editor->saveToAlbum();
@@ -317,15 +329,16 @@ private slots:
         QVERIFY(seen.shown);
         QCOMPARE(seen.title, QStringLiteral("Clipboard"));
         QCOMPARE(seen.text, QStringLiteral("There is no image available on the Clipboard."));
-        QVERIFY(!editor->state.resultImage || editor->state.resultImage->isNull());
+        QVERIFY(!inside(*editor).state().resultImage
+                || inside(*editor).state().resultImage->isNull());
         QCOMPARE(KvApp::busyCursorDepth(), 0);
 
-        editor->state.resultsZoom = 0.5f;
+        inside(*editor).state().resultsZoom = 0.5f;
         QApplication::clipboard()->setImage(filled(37, 23, 0xFF102030, QImage::Format_RGB32));
         editor->editPasteFromClipboard();
-        QCOMPARE(editor->state.resultsZoom, 1.0f);
-        QVERIFY(editor->zoomLabel->text().contains(QStringLiteral("100%")));
-        QVERIFY(editor->zoomLabel->text().contains(QStringLiteral("37 X 23")));
+        QCOMPARE(inside(*editor).state().resultsZoom, 1.0f);
+        QVERIFY(inside(*editor).zoomLabel()->text().contains(QStringLiteral("100%")));
+        QVERIFY(inside(*editor).zoomLabel()->text().contains(QStringLiteral("37 X 23")));
         QCOMPARE(KvApp::busyCursorDepth(), 0);
     }
 
@@ -339,8 +352,8 @@ private slots:
                        claimed::encoded(filled(3, 2, 0xFF405060, QImage::Format_RGB32), "png"));
         QApplication::clipboard()->setMimeData(small);
         editor->editPasteFromClipboard();
-        QVERIFY(editor->state.resultImage);
-        QCOMPARE(editor->state.resultImage->size(), QSize(3, 2));
+        QVERIFY(inside(*editor).state().resultImage);
+        QCOMPARE(inside(*editor).state().resultImage->size(), QSize(3, 2));
 
         auto* huge = new QMimeData;
         huge->setData(QStringLiteral("image/png"), claimed::png(60000, 60000));
@@ -353,7 +366,7 @@ private slots:
         QCOMPARE(seen.text,
                  QStringLiteral("cannot read 'the clipboard image': the image is 60000 x 60000 "
                                 "pixels, more than the limit of 16384 x 16384"));
-        QCOMPARE(editor->state.resultImage->size(), QSize(3, 2));
+        QCOMPARE(inside(*editor).state().resultImage->size(), QSize(3, 2));
         QCOMPARE(KvApp::busyCursorDepth(), 0);
     }
 
@@ -383,13 +396,13 @@ private slots:
         addEntry(QStringLiteral("gone"), 20, 10);
         auto editor = openEditor();
         QFile::remove(pane->getImageItem(0)->getFilePath());
-        QPushButton* button = buttonOf(editor->imageMenu0);
+        QPushButton* button = buttonOf(inside(*editor).imageMenu0());
         const QString before = button->text();
-        editor->rendAlbumDoubleClicked(editor->albumView->item(0));
-        QVERIFY(!editor->state.primaryLayer->sourceImage()
-                || editor->state.primaryLayer->sourceImage()->isNull());
+        editor->rendAlbumDoubleClicked(inside(*editor).albumView()->item(0));
+        QVERIFY(!inside(*editor).state().primaryLayer->sourceImage()
+                || inside(*editor).state().primaryLayer->sourceImage()->isNull());
         QCOMPARE(button->text(), before);
-        QVERIFY(!editor->getAlbumImage(0));
+        QVERIFY(!inside(*editor).getAlbumImage(0));
 
         bool asked = false;
         kvApp->getInterface()->setImageDialogHandler([&](bool, QString&, const QString&) {
@@ -398,7 +411,8 @@ private slots:
         });
         MessageSeen seen;
         closeNextMessage(&seen);
-        std::unique_ptr<QMenu> menu(editor->buildAlbumContextMenu(editor->albumView->item(0)));
+        std::unique_ptr<QMenu> menu(
+            inside(*editor).buildAlbumContextMenu(inside(*editor).albumView()->item(0)));
         findMenuAction(menu.get(), QStringLiteral("Save Image As..."))->trigger();
         QCOMPARE(seen.text, QStringLiteral("There is no image to save."));
         QVERIFY(!asked);
@@ -417,10 +431,10 @@ private slots:
         editor->compareMenu0Changed(3);
         delete pane.data();
 
-        editor->albumView->setCurrentRow(0);
-        editor->rendAlbumDoubleClicked(editor->albumView->item(0));
+        inside(*editor).albumView()->setCurrentRow(0);
+        editor->rendAlbumDoubleClicked(inside(*editor).albumView()->item(0));
         editor->rendAlbumSelectedToLayer(1);
-        editor->blend1IconDropped(editor->albumView->viewport());
+        editor->blend1IconDropped(inside(*editor).albumView()->viewport());
         editor->compareMenu1Changed(4);
         editor->rendAlbumRemoveImage();
         editor->rendAlbumEditPrefsIconSize();
@@ -431,16 +445,17 @@ private slots:
         editor->resize(editor->size() + QSize(20, 20));
         QVERIFY(!QApplication::activeModalWidget());
         // The layers keep what they had; the second layer got nothing.
-        QCOMPARE(editor->state.primaryLayer->sourceImage()->size(), QSize(30, 15));
-        QVERIFY(!editor->state.secondaryLayer->sourceImage()
-                || editor->state.secondaryLayer->sourceImage()->isNull());
+        QCOMPARE(inside(*editor).state().primaryLayer->sourceImage()->size(), QSize(30, 15));
+        QVERIFY(!inside(*editor).state().secondaryLayer->sourceImage()
+                || inside(*editor).state().secondaryLayer->sourceImage()->isNull());
 
         // The strip's Save As falls back to the result when the entry is gone.
         const QString target = app->filePath(QStringLiteral("result.png"));
         app->answerImageDialog(target);
         app->answerOverwrite(true);
         {
-            std::unique_ptr<QMenu> menu(editor->buildAlbumContextMenu(editor->albumView->item(1)));
+            std::unique_ptr<QMenu> menu(
+                inside(*editor).buildAlbumContextMenu(inside(*editor).albumView()->item(1)));
             findMenuAction(menu.get(), QStringLiteral("Save Image As..."))->trigger();
         }
         QCOMPARE(QImage(target).size(), QSize(30, 15));
@@ -450,7 +465,7 @@ private slots:
         addPane();
         addEntry(QStringLiteral("c"), 8, 8);
         KvEditTextureDlg* owned = KvEditTextureDlg::openEditor(0);
-        QVERIFY(owned->albumView);
+        QVERIFY(inside(*owned).albumView());
         app.reset();
     }
 
@@ -462,7 +477,7 @@ private slots:
         auto editor = openEditor();
         kvApp->getRenderMgr()->announceRender(writeImage(*app, QStringLiteral("r.png"), 30, 20),
                                               900);
-        const QString tip = editor->albumView->item(0)->toolTip();
+        const QString tip = inside(*editor).albumView()->item(0)->toolTip();
         QCOMPARE(tip, pane->getEntryToolTip(0));
         QVERIFY2(tip.contains(QStringLiteral("30 \u00d7 20 pixels")), qPrintable(tip));
         QVERIFY2(tip.endsWith(QStringLiteral("Rendered in 0.9 s")), qPrintable(tip));
@@ -481,11 +496,11 @@ private slots:
     void withoutAlbumPaneNothingHappens()
     {
         auto editor = openEditor();
-        QVERIFY(!editor->albumStrip);
-        QVERIFY(!editor->albumView);
+        QVERIFY(!inside(*editor).albumStrip());
+        QVERIFY(!inside(*editor).albumView());
         QVERIFY(!editor->findChild<QGroupBox*>(QStringLiteral("KvAlbumWidget")));
-        QVERIFY(!editor->findAlbum());
-        QVERIFY(!editor->getAlbumImage(0));
+        QVERIFY(!inside(*editor).findAlbum());
+        QVERIFY(!inside(*editor).getAlbumImage(0));
         app->answerImageDialog(writeImage(*app, QStringLiteral("photo.png"), 30, 20));
         const QString openFolder = kvApp->getImageMgr()->getImageOpenPath();
         editor->fileOpen();
@@ -500,5 +515,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KvEditTextureDlgTest)
+QTEST_MAIN(AlbumStripTest)
 #include "tst_albumstrip.moc"

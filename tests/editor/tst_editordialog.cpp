@@ -33,9 +33,9 @@
 #include "kvcore/kvappsettings.h"
 #include "kvcore/kvdisplayscale.h"
 #include "kvcore/kvpanemgr.h"
+#include "tests/common/editoraccess.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/kvtestfixture.h"
-#include "tests/editor/editordialogaccess.h"
 #include "tests/editor/messagecatcher.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "tests/common/kvtestfixture.h"
 #include "tests/common/noiseimage.h"
 #include "tests/common/toolrun.h"
-#include "tests/editor/editordialogaccess.h"
+#include "tests/common/editoraccess.h"
 #include "tests/editor/messagecatcher.h"
 
 #include <QClipboard>

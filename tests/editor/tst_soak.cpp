@@ -12,9 +12,9 @@
 #include "kvcore/kvpanemgr.h"
 #include "kvcore/kvrendermgr.h"
 #include "tests/common/claimedsizeimages.h"
+#include "tests/common/editoraccess.h"
 #include "tests/common/kvtestfixture.h"
 #include "tests/common/noiseimage.h"
-#include "tests/editor/editordialogaccess.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -13,6 +13,7 @@
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"
 #include "kvcore/kvimagewgt.h"
+#include "tests/common/editoraccess.h"
 #include "tests/common/kvtestfixture.h"
 #include "tests/editor/panels/panelsuites.h"
 
@@ -96,34 +97,39 @@ private:
 
 } // namespace
 
-class KvEditTextureDlgTest : public QObject
+class EditorPanelsTest : public QObject
 {
     Q_OBJECT
 private:
     std::unique_ptr<KvTestApp> app;
     std::unique_ptr<KvEditTextureDlg> dlg;
 
-    KvEditLayer* primary() const { return dlg->state.primaryLayer.get(); }
-    KvEditLayer* secondary() const { return dlg->state.secondaryLayer.get(); }
-    KvEditLayer* active() const { return dlg->activeEditLayer(); }
+    KvEditTextureDlgTest acc() const { return KvEditTextureDlgTest(*dlg); }
 
-    void makeActive(int layer) { dlg->imageSourceGroup->button(layer)->click(); }
+    KvEditLayer* primary() const { return acc().state().primaryLayer.get(); }
+    KvEditLayer* secondary() const { return acc().state().secondaryLayer.get(); }
+    KvEditLayer* active() const { return acc().activeEditLayer(); }
+
+    void makeActive(int layer) { acc().imageSourceGroup()->button(layer)->click(); }
     void loadBoth()
     {
         const QImage a = fixtureImage();
         const QImage b = fixtureImage(0xFF3060A0);
-        dlg->loadImageIntoLayer(&a, primary());
-        dlg->loadImageIntoLayer(&b, secondary());
+        acc().loadImageIntoLayer(&a, primary());
+        acc().loadImageIntoLayer(&b, secondary());
     }
     static QString buttonText(KvIdMenu* menu)
     {
         return qobject_cast<QPushButton*>(menu->parentWidget())->text();
     }
     static void choose(KvIdMenu* menu, int id) { menu->actionForId(id)->trigger(); }
-    void chooseFilter(int pos) { dlg->filterListView->setSelected(dlg->itemAtPosition(pos), true); }
+    void chooseFilter(int pos)
+    {
+        acc().filterListView()->setSelected(acc().itemAtPosition(pos), true);
+    }
     KvFloatSlider* optionsSlider() const
     {
-        return dlg->optionsWidget ? dlg->optionsWidget->findChild<KvFloatSlider*>() : nullptr;
+        return acc().optionsWidget() ? acc().optionsWidget()->findChild<KvFloatSlider*>() : nullptr;
     }
     // Shows the editor with both images loaded, so that rebuilds can be
     // counted; the square picture never takes the viewport's wide shape.
@@ -134,11 +140,11 @@ private:
         if (!QTest::qWaitForWindowExposed(dlg.get()))
             return nullptr;
         loadBoth();
-        QWidget* viewport = dlg->resultsScrollView->viewport();
+        QWidget* viewport = acc().resultsScrollView()->viewport();
         if (viewport->width() == viewport->height()
-            || dlg->resultsDisplay->size() == viewport->size())
+            || acc().resultsDisplay()->size() == viewport->size())
             return nullptr;
-        return std::make_unique<ResultRebuildCounter>(dlg->resultsDisplay, viewport);
+        return std::make_unique<ResultRebuildCounter>(acc().resultsDisplay(), viewport);
     }
 
 private slots:
@@ -156,39 +162,40 @@ private slots:
 
     void newEditorShowsDefaults()
     {
-        QCOMPARE(dlg->colorTypeGroup->checkedId(), 0);
-        QCOMPARE(dlg->colorLabel1->text(), QStringLiteral("Red"));
-        QCOMPARE(dlg->colorLabel2->text(), QStringLiteral("Green"));
-        QCOMPARE(dlg->colorLabel3->text(), QStringLiteral("Blue"));
-        for (KvFloatSlider* s : {dlg->colorSlider1, dlg->colorSlider2, dlg->colorSlider3,
-                                 dlg->contrastSlider, dlg->brightnessSlider, dlg->gammaSlider})
+        QCOMPARE(acc().colorTypeGroup()->checkedId(), 0);
+        QCOMPARE(acc().colorLabel1()->text(), QStringLiteral("Red"));
+        QCOMPARE(acc().colorLabel2()->text(), QStringLiteral("Green"));
+        QCOMPARE(acc().colorLabel3()->text(), QStringLiteral("Blue"));
+        for (KvFloatSlider* s :
+             {acc().colorSlider1(), acc().colorSlider2(), acc().colorSlider3(),
+              acc().contrastSlider(), acc().brightnessSlider(), acc().gammaSlider()})
             QCOMPARE(s->getText(), QStringLiteral("100%"));
 
-        QCOMPARE(dlg->levelTypeButton->text(), QStringLiteral("Value"));
-        QCOMPARE(dlg->levelMinSlider->getValue(), 0.0f);
-        QCOMPARE(dlg->levelMidSlider->getValue(), 0.5f);
-        QCOMPARE(dlg->levelMaxSlider->getValue(), 1.0f);
-        QCOMPARE(dlg->histogramGraph->getHistogram(), primary()->displayHistogram());
+        QCOMPARE(acc().levelTypeButton()->text(), QStringLiteral("Value"));
+        QCOMPARE(acc().levelMinSlider()->getValue(), 0.0f);
+        QCOMPARE(acc().levelMidSlider()->getValue(), 0.5f);
+        QCOMPARE(acc().levelMaxSlider()->getValue(), 1.0f);
+        QCOMPARE(acc().histogramGraph()->getHistogram(), primary()->displayHistogram());
         QVERIFY(
-            !KvHistogramGraphWgt::isDrawable(dlg->histogramGraph->getHistogram())); // "No Image"
-        QCOMPARE(dlg->levelTypeMenu->ids(), (QList<int>{8, 1, 2, 3, 0, 4, 5, 7}));
+            !KvHistogramGraphWgt::isDrawable(acc().histogramGraph()->getHistogram())); // "No Image"
+        QCOMPARE(acc().levelTypeMenu()->ids(), (QList<int>{8, 1, 2, 3, 0, 4, 5, 7}));
 
-        QCOMPARE(dlg->flipGroup->checkedId(), 0);
-        QCOMPARE(dlg->rotateGroup->checkedId(), 0);
+        QCOMPARE(acc().flipGroup()->checkedId(), 0);
+        QCOMPARE(acc().rotateGroup()->checkedId(), 0);
 
-        QCOMPARE(buttonText(dlg->blendTypeMenu), QStringLiteral("None"));
-        QCOMPARE(buttonText(dlg->blendAlignVMenu), QStringLiteral("Align Top"));
-        QCOMPARE(buttonText(dlg->blendAlignHMenu), QStringLiteral("Align Left"));
-        QCOMPARE(dlg->blendStrengthSlider->getValue(), 1.0f);
-        QCOMPARE(dlg->blendStartSlider->getValue(), 0.25f);
-        QCOMPARE(dlg->blendEndSlider->getValue(), 0.75f);
-        QVERIFY(dlg->startEndWidget->isHidden());
-        QCOMPARE(dlg->state.blend.alignH, 1);
-        QCOMPARE(dlg->state.blend.alignV, 32);
-        QCOMPARE(dlg->state.suppressUpdates, 0);
+        QCOMPARE(buttonText(acc().blendTypeMenu()), QStringLiteral("None"));
+        QCOMPARE(buttonText(acc().blendAlignVMenu()), QStringLiteral("Align Top"));
+        QCOMPARE(buttonText(acc().blendAlignHMenu()), QStringLiteral("Align Left"));
+        QCOMPARE(acc().blendStrengthSlider()->getValue(), 1.0f);
+        QCOMPARE(acc().blendStartSlider()->getValue(), 0.25f);
+        QCOMPARE(acc().blendEndSlider()->getValue(), 0.75f);
+        QVERIFY(acc().startEndWidget()->isHidden());
+        QCOMPARE(acc().state().blend.alignH, 1);
+        QCOMPARE(acc().state().blend.alignV, 32);
+        QCOMPARE(acc().state().suppressUpdates, 0);
 
-        QVERIFY(dlg->filterListView->selectedItems().isEmpty());
-        QVERIFY(!dlg->optionsWidget);
+        QVERIFY(acc().filterListView()->selectedItems().isEmpty());
+        QVERIFY(!acc().optionsWidget());
     }
 
     void pagesCarryTheirObjectNames()
@@ -197,7 +204,7 @@ private slots:
         const char* const pages[] = {"KvColorWidget", "KvBrightnessWidget", "KvEffectsWidget",
                                      "KvLevelsWidget", "KvOrientationWidget"};
         for (int index = 0; index < 5; ++index)
-            QCOMPARE(dlg->adjustTabs->widget(index)->objectName(),
+            QCOMPARE(acc().adjustTabs()->widget(index)->objectName(),
                      QString::fromLatin1(pages[index]));
         QVERIFY(dlg->findChild<QGroupBox*>(QStringLiteral("KvLevelsWidgetGB")));
         auto* blend = dlg->findChild<QWidget*>(QStringLiteral("KvBlendWidget"));
@@ -206,36 +213,36 @@ private slots:
         QVERIFY(blendBox);
         QCOMPARE(blendBox->title(), QStringLiteral("Blend Options"));
         QCOMPARE(blendBox->height(), 180);
-        QCOMPARE(dlg->blendTypeMenu->ids(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-        QCOMPARE(dlg->blendAlignVMenu->ids(), (QList<int>{32, 128, 64, 224}));
-        QCOMPARE(dlg->blendAlignHMenu->ids(), (QList<int>{1, 4, 2, 31}));
-        QCOMPARE(dlg->colorTypeGroup->id(dlg->colorTypeGroup->buttons().at(1)), 1);
-        QCOMPARE(dlg->rotateGroup->buttons().size(), 4);
-        QCOMPARE(dlg->rotateGroup->id(dlg->rotateGroup->buttons().at(3)), 3);
-        QCOMPARE(dlg->rotateGroup->buttons().at(3)->text(), QStringLiteral("270 degrees"));
+        QCOMPARE(acc().blendTypeMenu()->ids(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        QCOMPARE(acc().blendAlignVMenu()->ids(), (QList<int>{32, 128, 64, 224}));
+        QCOMPARE(acc().blendAlignHMenu()->ids(), (QList<int>{1, 4, 2, 31}));
+        QCOMPARE(acc().colorTypeGroup()->id(acc().colorTypeGroup()->buttons().at(1)), 1);
+        QCOMPARE(acc().rotateGroup()->buttons().size(), 4);
+        QCOMPARE(acc().rotateGroup()->id(acc().rotateGroup()->buttons().at(3)), 3);
+        QCOMPARE(acc().rotateGroup()->buttons().at(3)->text(), QStringLiteral("270 degrees"));
     }
 
     void colorTypeChangeResetsFactors()
     {
-        dlg->colorSlider1->setValue(1.5f);
-        dlg->contrastSlider->setValue(2.0f);
+        acc().colorSlider1()->setValue(1.5f);
+        acc().contrastSlider()->setValue(2.0f);
         QCOMPARE(active()->colorValues(), KvVec3(1.5f, 1.0f, 1.0f));
         QCOMPARE(active()->brightValues(), KvVec3(2.0f, 1.0f, 1.0f));
 
-        dlg->colorTypeGroup->button(1)->click();
+        acc().colorTypeGroup()->button(1)->click();
         QCOMPARE(active()->colorType(), 1);
         QCOMPARE(active()->colorValues(), KvVec3(1.0f, 1.0f, 1.0f));
-        QCOMPARE(dlg->colorSlider1->getValue(), 1.0f);
-        QCOMPARE(dlg->colorLabel1->text(), QStringLiteral("Hue"));
-        QCOMPARE(dlg->colorLabel2->text(), QStringLiteral("Saturation"));
-        QCOMPARE(dlg->colorLabel3->text(), QStringLiteral("Value"));
+        QCOMPARE(acc().colorSlider1()->getValue(), 1.0f);
+        QCOMPARE(acc().colorLabel1()->text(), QStringLiteral("Hue"));
+        QCOMPARE(acc().colorLabel2()->text(), QStringLiteral("Saturation"));
+        QCOMPARE(acc().colorLabel3()->text(), QStringLiteral("Value"));
         QCOMPARE(active()->brightValues(), KvVec3(2.0f, 1.0f, 1.0f)); // untouched by colour
 
-        dlg->colorSlider2->setValue(1.2f);
-        dlg->colorTypeGroup->button(1)->click(); // the type already set keeps the factors
+        acc().colorSlider2()->setValue(1.2f);
+        acc().colorTypeGroup()->button(1)->click(); // the type already set keeps the factors
         QCOMPARE(active()->colorValues(), KvVec3(1.0f, 1.2f, 1.0f));
-        QCOMPARE(dlg->colorSlider2->getValue(), 1.2f);
-        QCOMPARE(dlg->state.suppressUpdates, 0);
+        QCOMPARE(acc().colorSlider2()->getValue(), 1.2f);
+        QCOMPARE(acc().state().suppressUpdates, 0);
     }
 
     void typedColorValueIsClamped_data()
@@ -253,7 +260,7 @@ private slots:
         QFETCH(float, stored);
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
-        KvFloatSlider* red = dlg->colorSlider1;
+        KvFloatSlider* red = acc().colorSlider1();
         QTest::mouseClick(red, Qt::LeftButton, Qt::NoModifier,
                           QPoint(red->width() - 8, red->height() / 2));
         auto* editor = red->findChild<QLineEdit*>();
@@ -267,89 +274,89 @@ private slots:
 
     void layersKeepTheirOwnColorType()
     {
-        dlg->colorTypeGroup->button(1)->click();
-        dlg->colorSlider3->setValue(0.5f);
+        acc().colorTypeGroup()->button(1)->click();
+        acc().colorSlider3()->setValue(0.5f);
         makeActive(1);
         QCOMPARE(secondary()->colorType(), 0);
-        QCOMPARE(dlg->colorTypeGroup->checkedId(), 0);
-        QCOMPARE(dlg->colorLabel1->text(), QStringLiteral("Red"));
-        QCOMPARE(dlg->colorSlider3->getValue(), 1.0f);
+        QCOMPARE(acc().colorTypeGroup()->checkedId(), 0);
+        QCOMPARE(acc().colorLabel1()->text(), QStringLiteral("Red"));
+        QCOMPARE(acc().colorSlider3()->getValue(), 1.0f);
         makeActive(0);
-        QCOMPARE(dlg->colorTypeGroup->checkedId(), 1);
-        QCOMPARE(dlg->colorLabel1->text(), QStringLiteral("Hue"));
-        QCOMPARE(dlg->colorSlider3->getValue(), 0.5f);
+        QCOMPARE(acc().colorTypeGroup()->checkedId(), 1);
+        QCOMPARE(acc().colorLabel1()->text(), QStringLiteral("Hue"));
+        QCOMPARE(acc().colorSlider3()->getValue(), 0.5f);
         QCOMPARE(primary()->colorValues(), KvVec3(1.0f, 1.0f, 0.5f));
     }
 
     void levelTypeChoiceResetsAndRecomputes()
     {
         const QImage image = fixtureImage();
-        dlg->loadImageIntoActiveLayer(image);
-        QVERIFY(KvHistogramGraphWgt::isDrawable(dlg->histogramGraph->getHistogram()));
-        dlg->levelMinSlider->setValue(0.2f);
-        dlg->levelMaxSlider->setValue(0.1f); // Min above Max is stored as it is
+        acc().loadImageIntoActiveLayer(image);
+        QVERIFY(KvHistogramGraphWgt::isDrawable(acc().histogramGraph()->getHistogram()));
+        acc().levelMinSlider()->setValue(0.2f);
+        acc().levelMaxSlider()->setValue(0.1f); // Min above Max is stored as it is
         QCOMPARE(active()->levelMin(), 0.2f);
         QCOMPARE(active()->levelMax(), 0.1f);
 
-        choose(dlg->levelTypeMenu, 1);
-        QCOMPARE(dlg->levelTypeButton->text(), QStringLiteral("Red"));
+        choose(acc().levelTypeMenu(), 1);
+        QCOMPARE(acc().levelTypeButton()->text(), QStringLiteral("Red"));
         QCOMPARE(active()->levelType(), 1);
         QCOMPARE(active()->levelMin(), 0.0f);
         QCOMPARE(active()->levelMidpoint(), 0.5f);
         QCOMPARE(active()->levelMax(), 1.0f);
-        QCOMPARE(dlg->levelMinSlider->getValue(), 0.0f);
-        QCOMPARE(dlg->levelMidSlider->getValue(), 0.5f);
-        QCOMPARE(dlg->levelMaxSlider->getValue(), 1.0f);
+        QCOMPARE(acc().levelMinSlider()->getValue(), 0.0f);
+        QCOMPARE(acc().levelMidSlider()->getValue(), 0.5f);
+        QCOMPARE(acc().levelMaxSlider()->getValue(), 1.0f);
         // Red: black, green and the black pixel below in bin 0, red in 255.
-        const KvHistogramData* shown = dlg->histogramGraph->getHistogram();
+        const KvHistogramData* shown = acc().histogramGraph()->getHistogram();
         QCOMPARE(shown, active()->displayHistogram());
         QCOMPARE(shown->bin(0), 3.0f);
         QCOMPARE(shown->bin(128), 1.0f);
         QCOMPARE(shown->bin(255), 12.0f);
 
-        dlg->levelMinSlider->setValue(0.3f);
-        choose(dlg->levelTypeMenu, 1); // the same type keeps the levels
+        acc().levelMinSlider()->setValue(0.3f);
+        choose(acc().levelTypeMenu(), 1); // the same type keeps the levels
         QCOMPARE(active()->levelMin(), 0.3f);
-        QCOMPARE(dlg->state.suppressUpdates, 0);
+        QCOMPARE(acc().state().suppressUpdates, 0);
     }
 
     void levelsFollowActiveLayer()
     {
         loadBoth();
-        dlg->levelMinSlider->setValue(0.2f);
-        dlg->levelMidSlider->setValue(0.6f);
-        dlg->levelMaxSlider->setValue(0.9f);
+        acc().levelMinSlider()->setValue(0.2f);
+        acc().levelMidSlider()->setValue(0.6f);
+        acc().levelMaxSlider()->setValue(0.9f);
         // The sliders written for the other layer write only that layer's own
         // values back into it, never the ones they showed before.
         makeActive(1);
         QCOMPARE(secondary()->levelMin(), 0.0f);
         QCOMPARE(secondary()->levelMidpoint(), 0.5f);
         QCOMPARE(secondary()->levelMax(), 1.0f);
-        QCOMPARE(dlg->levelMinSlider->getValue(), 0.0f);
-        QCOMPARE(dlg->levelMidSlider->getValue(), 0.5f);
-        QCOMPARE(dlg->levelMaxSlider->getValue(), 1.0f);
-        QCOMPARE(dlg->histogramGraph->getHistogram(), secondary()->displayHistogram());
+        QCOMPARE(acc().levelMinSlider()->getValue(), 0.0f);
+        QCOMPARE(acc().levelMidSlider()->getValue(), 0.5f);
+        QCOMPARE(acc().levelMaxSlider()->getValue(), 1.0f);
+        QCOMPARE(acc().histogramGraph()->getHistogram(), secondary()->displayHistogram());
         makeActive(0);
         QCOMPARE(primary()->levelMin(), 0.2f);
         QCOMPARE(primary()->levelMidpoint(), 0.6f);
         QCOMPARE(primary()->levelMax(), 0.9f);
-        QCOMPARE(dlg->levelMaxSlider->getValue(), 0.9f);
-        QCOMPARE(dlg->histogramGraph->getHistogram(), primary()->displayHistogram());
-        QCOMPARE(dlg->state.suppressUpdates, 0);
+        QCOMPARE(acc().levelMaxSlider()->getValue(), 0.9f);
+        QCOMPARE(acc().histogramGraph()->getHistogram(), primary()->displayHistogram());
+        QCOMPARE(acc().state().suppressUpdates, 0);
 
         // A type the menu does not offer (hue) leaves the button without text.
         QVERIFY(QMetaObject::invokeMethod(dlg.get(), "levelTypeChanged", Q_ARG(int, 6)));
         QCOMPARE(primary()->levelType(), 6);
-        QCOMPARE(dlg->levelTypeButton->text(), QString());
+        QCOMPARE(acc().levelTypeButton()->text(), QString());
     }
 
     void graphCentredUnderTypeButton()
     {
-        dlg->adjustTabs->setCurrentIndex(3);
+        acc().adjustTabs()->setCurrentIndex(3);
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
-        const QRect button = dlg->levelTypeButton->geometry();
-        const QRect graph = dlg->histogramGraph->geometry();
+        const QRect button = acc().levelTypeButton()->geometry();
+        const QRect graph = acc().histogramGraph()->geometry();
         QCOMPARE(graph.size(), QSize(258, 80));
         QVERIFY(button.width() > graph.width() + 2);
         QVERIFY(qAbs(graph.center().x() - button.center().x()) <= 1);
@@ -358,47 +365,47 @@ private slots:
     void resetLevelsTabRecomputesValueHistogram()
     {
         const QImage image = fixtureImage();
-        dlg->loadImageIntoActiveLayer(image);
-        dlg->adjustTabs->setCurrentIndex(3);
+        acc().loadImageIntoActiveLayer(image);
+        acc().adjustTabs()->setCurrentIndex(3);
         const float trueBin5 = active()->sourceHistogram()->bin(5);
         active()->sourceHistogram()->setBin(5, 40.0f); // stale contents
-        dlg->levelMidSlider->setValue(0.7f);
+        acc().levelMidSlider()->setValue(0.7f);
         dlg->findChild<QPushButton*>(QStringLiteral("cmdResetCurrent"))->click();
         QCOMPARE(active()->levelType(), 8);
         QCOMPARE(active()->sourceHistogram()->bin(5), trueBin5);
-        QCOMPARE(dlg->levelMidSlider->getValue(), 0.5f);
-        QCOMPARE(dlg->levelTypeButton->text(), QStringLiteral("Value"));
-        QCOMPARE(dlg->histogramGraph->getHistogram(), active()->displayHistogram());
+        QCOMPARE(acc().levelMidSlider()->getValue(), 0.5f);
+        QCOMPARE(acc().levelTypeButton()->text(), QStringLiteral("Value"));
+        QCOMPARE(acc().histogramGraph()->getHistogram(), active()->displayHistogram());
     }
 
     void orientationFollowsActiveLayer()
     {
         const QImage image = fixtureImage();
-        dlg->loadImageIntoActiveLayer(image);
-        dlg->flipGroup->button(1)->click();
-        dlg->rotateGroup->button(1)->click();
+        acc().loadImageIntoActiveLayer(image);
+        acc().flipGroup()->button(1)->click();
+        acc().rotateGroup()->button(1)->click();
         QCOMPARE(primary()->flipDir(), 1);
         QCOMPARE(primary()->rotStep(), 1);
         makeActive(1);
-        QCOMPARE(dlg->flipGroup->checkedId(), 0);
-        QCOMPARE(dlg->rotateGroup->checkedId(), 0);
+        QCOMPARE(acc().flipGroup()->checkedId(), 0);
+        QCOMPARE(acc().rotateGroup()->checkedId(), 0);
         makeActive(0);
-        QCOMPARE(dlg->flipGroup->checkedId(), 1);
-        QCOMPARE(dlg->rotateGroup->checkedId(), 1);
+        QCOMPARE(acc().flipGroup()->checkedId(), 1);
+        QCOMPARE(acc().rotateGroup()->checkedId(), 1);
         // A swap carries each layer's orientation; the groups show the one now active.
         dlg->blendChannelsSwap();
         QCOMPARE(secondary()->flipDir(), 1);
         QCOMPARE(secondary()->rotStep(), 1);
-        QCOMPARE(dlg->flipGroup->checkedId(), 0);
-        QCOMPARE(dlg->rotateGroup->checkedId(), 0);
+        QCOMPARE(acc().flipGroup()->checkedId(), 0);
+        QCOMPARE(acc().rotateGroup()->checkedId(), 0);
         dlg->blendChannelsSwap();
-        QCOMPARE(dlg->flipGroup->checkedId(), 1);
-        QCOMPARE(dlg->rotateGroup->checkedId(), 1);
+        QCOMPARE(acc().flipGroup()->checkedId(), 1);
+        QCOMPARE(acc().rotateGroup()->checkedId(), 1);
 
         // The step is stored, not added: 180 degrees twice turns the image once.
-        dlg->flipGroup->button(0)->click();
-        dlg->rotateGroup->button(2)->click();
-        dlg->rotateGroup->button(2)->click();
+        acc().flipGroup()->button(0)->click();
+        acc().rotateGroup()->button(2)->click();
+        acc().rotateGroup()->button(2)->click();
         QCOMPARE(primary()->adjustedImage()->pixel(3, 3), image.pixel(0, 0));
         QCOMPARE(primary()->adjustedImage()->pixel(2, 3), image.pixel(1, 0));
     }
@@ -427,23 +434,23 @@ private slots:
         QFETCH(bool, startEndShown);
         const auto rebuilds = showAndCountRebuilds();
         QVERIFY(rebuilds);
-        KvIdMenu* chosen = menu == "type" ? dlg->blendTypeMenu
-            : menu == "h"                 ? dlg->blendAlignHMenu
-                                          : dlg->blendAlignVMenu;
+        KvIdMenu* chosen = menu == "type" ? acc().blendTypeMenu()
+            : menu == "h"                 ? acc().blendAlignHMenu()
+                                          : acc().blendAlignVMenu();
         choose(chosen, id);
         QCOMPARE(buttonText(chosen), text);
-        QCOMPARE(menu == "type"    ? dlg->state.blend.type
-                     : menu == "h" ? dlg->state.blend.alignH
-                                   : dlg->state.blend.alignV,
+        QCOMPARE(menu == "type"    ? acc().state().blend.type
+                     : menu == "h" ? acc().state().blend.alignH
+                                   : acc().state().blend.alignV,
                  id);
-        QCOMPARE(!dlg->startEndWidget->isHidden(), startEndShown);
+        QCOMPARE(!acc().startEndWidget()->isHidden(), startEndShown);
         QCOMPARE(rebuilds->count, 1);
-        QCOMPARE(dlg->state.suppressUpdates, 0);
+        QCOMPARE(acc().state().suppressUpdates, 0);
         // The other settings stay.
         if (menu != "v")
-            QCOMPARE(dlg->state.blend.alignV, 32);
+            QCOMPARE(acc().state().blend.alignV, 32);
         if (menu != "type")
-            QCOMPARE(dlg->state.blend.type, 0);
+            QCOMPARE(acc().state().blend.type, 0);
         QCOMPARE(primary()->changeCount(), 0);
         QCOMPARE(secondary()->changeCount(), 0);
     }
@@ -452,13 +459,13 @@ private slots:
     {
         // The type button keeps its fixed width: with a large font the
         // choice is shortened on the button and given whole as its tool tip.
-        QPushButton* type = qobject_cast<QPushButton*>(dlg->blendTypeMenu->parentWidget());
+        QPushButton* type = qobject_cast<QPushButton*>(acc().blendTypeMenu()->parentWidget());
         QFont large = type->font();
         large.setPixelSize(30);
         type->setFont(large);
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
-        choose(dlg->blendTypeMenu, 1);
+        choose(acc().blendTypeMenu(), 1);
         QCOMPARE(type->width(), 90);
         QCOMPARE(type->text(), QStringLiteral("Horizontal"));
         const QPoint inside = type->rect().center();
@@ -488,23 +495,23 @@ private slots:
         QFETCH(float, end);
         const auto rebuilds = showAndCountRebuilds();
         QVERIFY(rebuilds);
-        KvFloatSlider* moved = moveStart ? dlg->blendStartSlider : dlg->blendEndSlider;
-        KvFloatSlider* other = moveStart ? dlg->blendEndSlider : dlg->blendStartSlider;
+        KvFloatSlider* moved = moveStart ? acc().blendStartSlider() : acc().blendEndSlider();
+        KvFloatSlider* other = moveStart ? acc().blendEndSlider() : acc().blendStartSlider();
         const float otherBefore = other->getValue();
         moved->setValue(value);
-        QCOMPARE(dlg->state.blend.start, start);
-        QCOMPARE(dlg->state.blend.end, end);
+        QCOMPARE(acc().state().blend.start, start);
+        QCOMPARE(acc().state().blend.end, end);
         QCOMPARE(moved->getValue(), moveStart ? start : end); // the moved slider is set back
         QCOMPARE(other->getValue(), otherBefore);
         QCOMPARE(rebuilds->count, 1); // the slider set back rebuilds nothing of its own
-        QCOMPARE(dlg->state.suppressUpdates, 0);
+        QCOMPARE(acc().state().suppressUpdates, 0);
     }
 
     void crossingWithoutSenderIsStoredCorrected()
     {
         QVERIFY(QMetaObject::invokeMethod(dlg.get(), "blendMinChanged", Q_ARG(float, 0.9f)));
-        QCOMPARE(dlg->state.blend.start, 0.75f);
-        QCOMPARE(dlg->blendStartSlider->getValue(), 0.25f);
+        QCOMPARE(acc().state().blend.start, 0.75f);
+        QCOMPARE(acc().blendStartSlider()->getValue(), 0.25f);
     }
 
     void senderDrivenBlendSlots()
@@ -515,32 +522,32 @@ private slots:
         connect(&strengthSource, SIGNAL(valueChanged(double)), dlg.get(),
                 SLOT(blendPropStrengthChanged()));
         typeSource.setValue(2);
-        QCOMPARE(dlg->state.blend.type, 2);
-        QVERIFY(!dlg->startEndWidget->isHidden());
-        QCOMPARE(buttonText(dlg->blendTypeMenu), QStringLiteral("None")); // no menu spoke
+        QCOMPARE(acc().state().blend.type, 2);
+        QVERIFY(!acc().startEndWidget()->isHidden());
+        QCOMPARE(buttonText(acc().blendTypeMenu()), QStringLiteral("None")); // no menu spoke
         strengthSource.setValue(0.4);
-        QCOMPARE(dlg->state.blend.strength, 0.4f);
+        QCOMPARE(acc().state().blend.strength, 0.4f);
 
         // Without a sender nothing is read.
         QVERIFY(QMetaObject::invokeMethod(dlg.get(), "blendPropStrengthChanged"));
         QVERIFY(QMetaObject::invokeMethod(dlg.get(), "blendTypeChanged"));
-        QCOMPARE(dlg->state.blend.strength, 0.4f);
-        QCOMPARE(dlg->state.blend.type, 2);
+        QCOMPARE(acc().state().blend.strength, 0.4f);
+        QCOMPARE(acc().state().blend.type, 2);
     }
 
     void filterListShowsSevenRows()
     {
         const QStringList names{"Blur",   "Soften",          "Sharpen",      "Edge Detect",
                                 "Emboss", "Convert To Gray", "Invert Colors"};
-        KvFilterListView* view = dlg->filterListView;
+        KvFilterListView* view = acc().filterListView();
         QCOMPARE(view->topLevelItemCount(), names.size());
         for (int i = 0; i < names.size(); ++i) {
             QCOMPARE(view->topLevelItem(i)->text(0), QStringLiteral("  ") + names[i]);
             QCOMPARE(view->topLevelItem(i)->text(1), QString::number(i));
-            QCOMPARE(dlg->itemAtPosition(i), view->topLevelItem(i));
+            QCOMPARE(acc().itemAtPosition(i), view->topLevelItem(i));
         }
-        QVERIFY(!dlg->itemAtPosition(7));
-        QVERIFY(!dlg->itemAtPosition(-1));
+        QVERIFY(!acc().itemAtPosition(7));
+        QVERIFY(!acc().itemAtPosition(-1));
         QVERIFY(view->isHeaderHidden());
         QVERIFY(!view->isSortingEnabled());
     }
@@ -550,23 +557,24 @@ private slots:
         loadBoth();
         const QImage secondaryBefore = secondary()->adjustedImage()->copy();
         chooseFilter(2);
-        QCOMPARE(primary()->filter(), dlg->filterList0[2].get());
+        QCOMPARE(primary()->filter(), acc().filterList0()[2].get());
         QCOMPARE(primary()->filterPos(), 2);
-        QVERIFY(dlg->optionsWidget);
-        QCOMPARE(dlg->filtersRow->indexOf(dlg->optionsWidget), 1); // right of the list
-        QCOMPARE(dlg->optionsWidget->findChildren<QRadioButton*>().size(), 4);
+        QVERIFY(acc().optionsWidget());
+        QCOMPARE(acc().filtersRow()->indexOf(acc().optionsWidget()), 1); // right of the list
+        QCOMPARE(acc().optionsWidget()->findChildren<QRadioButton*>().size(), 4);
         QVERIFY(optionsSlider());
         QVERIFY(samePixels(*primary()->adjustedImage(),
-                           filtered(dlg->filterList0[2].get(), *primary()->sourceImage())));
+                           filtered(acc().filterList0()[2].get(), *primary()->sourceImage())));
         QVERIFY(!samePixels(*primary()->adjustedImage(), *primary()->sourceImage()));
         QVERIFY(samePixels(*secondary()->adjustedImage(), secondaryBefore));
         QVERIFY(!secondary()->filter());
 
         // Invert Colors puts the "(no options)" panel in its place.
         chooseFilter(6);
-        QCOMPARE(dlg->optionsWidget->objectName(), QStringLiteral("Invert ColorsOptsWgt"));
-        QCOMPARE(dlg->filtersPage->findChildren<QWidget*>(QStringLiteral("SharpenOptsWgt")).size(),
-                 0);
+        QCOMPARE(acc().optionsWidget()->objectName(), QStringLiteral("Invert ColorsOptsWgt"));
+        QCOMPARE(
+            acc().filtersPage()->findChildren<QWidget*>(QStringLiteral("SharpenOptsWgt")).size(),
+            0);
     }
 
     void eachLayerUsesItsOwnFilters()
@@ -574,39 +582,39 @@ private slots:
         loadBoth();
         chooseFilter(2); // Primary: Sharpen
         makeActive(1);
-        QVERIFY(dlg->filterListView->selectedItems().isEmpty());
-        QVERIFY(!dlg->optionsWidget);
+        QVERIFY(acc().filterListView()->selectedItems().isEmpty());
+        QVERIFY(!acc().optionsWidget());
         QVERIFY(!secondary()->filter());
 
         chooseFilter(0); // Secondary: its own Blur at half strength
-        QCOMPARE(secondary()->filter(), dlg->filterList1[0].get());
+        QCOMPARE(secondary()->filter(), acc().filterList1()[0].get());
         optionsSlider()->setValue(0.5f);
-        auto* blur1 = static_cast<KvImageFilterConvolveRanged*>(dlg->filterList1[0].get());
-        auto* blur0 = static_cast<KvImageFilterConvolveRanged*>(dlg->filterList0[0].get());
+        auto* blur1 = static_cast<KvImageFilterConvolveRanged*>(acc().filterList1()[0].get());
+        auto* blur0 = static_cast<KvImageFilterConvolveRanged*>(acc().filterList0()[0].get());
         QCOMPARE(blur1->getStrength(), 0.5f);
         QCOMPARE(blur0->getStrength(), 1.0f);
         QVERIFY(samePixels(*secondary()->adjustedImage(),
                            filtered(blur1, *secondary()->sourceImage())));
 
         makeActive(0);
-        QCOMPARE(dlg->filterListView->selectedItems(),
-                 QList<QTreeWidgetItem*>{dlg->itemAtPosition(2)});
-        QCOMPARE(dlg->optionsWidget->objectName(), QStringLiteral("SharpenOptsWgt"));
-        QCOMPARE(primary()->filter(), dlg->filterList0[2].get());
+        QCOMPARE(acc().filterListView()->selectedItems(),
+                 QList<QTreeWidgetItem*>{acc().itemAtPosition(2)});
+        QCOMPARE(acc().optionsWidget()->objectName(), QStringLiteral("SharpenOptsWgt"));
+        QCOMPARE(primary()->filter(), acc().filterList0()[2].get());
         makeActive(1);
         QCOMPARE(optionsSlider()->getValue(), 0.5f);
-        QCOMPARE(secondary()->filter(), dlg->filterList1[0].get());
+        QCOMPARE(secondary()->filter(), acc().filterList1()[0].get());
 
-        QCOMPARE(dlg->getActiveFilterByPos(0), dlg->filterList1[0].get());
+        QCOMPARE(dlg->getActiveFilterByPos(0), acc().filterList1()[0].get());
         makeActive(0);
-        QCOMPARE(dlg->getActiveFilterByPos(0), dlg->filterList0[0].get());
-        QVERIFY(dlg->getActiveFilterByPos(0) != dlg->filterList1[0].get());
+        QCOMPARE(dlg->getActiveFilterByPos(0), acc().filterList0()[0].get());
+        QVERIFY(dlg->getActiveFilterByPos(0) != acc().filterList1()[0].get());
         QVERIFY(!dlg->getActiveFilterByPos(7));
         QVERIFY(!dlg->getActiveFilterByPos(-1));
         KvImageFilter* viaMeta = nullptr;
         QVERIFY(QMetaObject::invokeMethod(dlg.get(), "getActiveFilterByPos",
                                           Q_RETURN_ARG(KvImageFilter*, viaMeta), Q_ARG(int, 5)));
-        QCOMPARE(viaMeta, dlg->filterList0[5].get());
+        QCOMPARE(viaMeta, acc().filterList0()[5].get());
     }
 
     void samePositionOnBothLayersShowsEachOwnPanel()
@@ -623,12 +631,13 @@ private slots:
         QCOMPARE(optionsSlider()->getValue(), 0.5f);
         optionsSlider()->setValue(0.25f);
         QCOMPARE(
-            static_cast<KvImageFilterConvolveRanged*>(dlg->filterList0[0].get())->getStrength(),
+            static_cast<KvImageFilterConvolveRanged*>(acc().filterList0()[0].get())->getStrength(),
             0.25f);
         QCOMPARE(
-            static_cast<KvImageFilterConvolveRanged*>(dlg->filterList1[0].get())->getStrength(),
+            static_cast<KvImageFilterConvolveRanged*>(acc().filterList1()[0].get())->getStrength(),
             1.0f);
-        QCOMPARE(dlg->filtersPage->findChildren<KvFloatSlider*>().size(), 1); // one panel at a time
+        QCOMPARE(acc().filtersPage()->findChildren<KvFloatSlider*>().size(),
+                 1); // one panel at a time
     }
 
     void swapChoosesFilterFromActiveIndexList()
@@ -636,28 +645,28 @@ private slots:
         loadBoth();
         makeActive(1);
         chooseFilter(6);
-        QCOMPARE(secondary()->filter(), dlg->filterList1[6].get());
+        QCOMPARE(secondary()->filter(), acc().filterList1()[6].get());
         makeActive(0);
         KvEditLayer* moving = secondary();
         dlg->blendChannelsSwap();
         QCOMPARE(primary(), moving);
         QCOMPARE(primary()->filterPos(), 6);
-        QCOMPARE(primary()->filter(), dlg->filterList0[6].get());
-        QCOMPARE(dlg->filterListView->selectedItems(),
-                 QList<QTreeWidgetItem*>{dlg->itemAtPosition(6)});
-        QVERIFY(dlg->optionsWidget);
+        QCOMPARE(primary()->filter(), acc().filterList0()[6].get());
+        QCOMPARE(acc().filterListView()->selectedItems(),
+                 QList<QTreeWidgetItem*>{acc().itemAtPosition(6)});
+        QVERIFY(acc().optionsWidget());
     }
 
     void resetFiltersTabDetaches()
     {
         loadBoth();
         chooseFilter(4);
-        dlg->adjustTabs->setCurrentIndex(2);
+        acc().adjustTabs()->setCurrentIndex(2);
         dlg->findChild<QPushButton*>(QStringLiteral("cmdResetCurrent"))->click();
         QVERIFY(!primary()->filter());
         QCOMPARE(primary()->filterPos(), -1);
-        QVERIFY(dlg->filterListView->selectedItems().isEmpty());
-        QVERIFY(!dlg->optionsWidget);
+        QVERIFY(acc().filterListView()->selectedItems().isEmpty());
+        QVERIFY(!acc().optionsWidget());
         QVERIFY(samePixels(*primary()->adjustedImage(), *primary()->sourceImage()));
     }
 
@@ -666,10 +675,10 @@ private slots:
         const auto rebuilds = showAndCountRebuilds();
         QVERIFY(rebuilds);
         chooseFilter(5);
-        auto* gray = static_cast<KvImageFilterColorGray*>(dlg->filterList0[5].get());
+        auto* gray = static_cast<KvImageFilterColorGray*>(acc().filterList0()[5].get());
         QSignalSpy spy(gray, &KvImageFilter::parmsChanged);
         QAbstractButton* hue = nullptr;
-        for (QRadioButton* button : dlg->optionsWidget->findChildren<QRadioButton*>())
+        for (QRadioButton* button : acc().optionsWidget()->findChildren<QRadioButton*>())
             if (button->text() == QStringLiteral("Hue"))
                 hue = button;
         QVERIFY(hue);
@@ -681,7 +690,7 @@ private slots:
         const QImage expected = filtered(gray, *primary()->sourceImage());
         QVERIFY(samePixels(*primary()->adjustedImage(), expected));
         QCOMPARE(primary()->changeCount(), 0);
-        QVERIFY(samePixels(*dlg->state.resultImage, expected));
+        QVERIFY(samePixels(*acc().state().resultImage, expected));
     }
 
     void filterApplyOnlyInforms()
@@ -704,5 +713,5 @@ private slots:
     }
 };
 
-KV_PANEL_SUITE(KvEditTextureDlgTest)
+KV_PANEL_SUITE(EditorPanelsTest)
 #include "editorpanelstest.moc"

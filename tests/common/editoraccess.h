@@ -1,0 +1,144 @@
+// KvEditTextureDlgTest: the one way tests reach inside a Render Editor: its
+// state, its panels' controls and the routines no widget drives.
+#pragma once
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include "albumlink/albumiconview.h"
+#include "editing/editlayer.h"
+#include "editor/edittexturedlg.h"
+#include "editor/filterlistview.h"
+#include "editor/histogramgraphwgt.h"
+#include "editor/idmenu.h"
+#include "editor/imagelabel.h"
+#include "editor/layerresultview.h"
+#include "kvcore/kvextendedtabwidget.h"
+#include "kvcore/kvfloatslider.h"
+#include "kvcore/kvimagewgt.h"
+
+class KvEditTextureDlgTest
+{
+public:
+    explicit KvEditTextureDlgTest(KvEditTextureDlg& editor) : d(editor) { }
+    explicit KvEditTextureDlgTest(const KvEditTextureDlg& editor)
+        : d(const_cast<KvEditTextureDlg&>(editor))
+    {
+    }
+
+    KvEditorState& state() { return d.state; }
+    KvEditLayer& primary() { return *d.state.primaryLayer; }
+    KvEditLayer& secondary() { return *d.state.secondaryLayer; }
+
+    void loadLayer(int index, const QImage& image)
+    {
+        d.loadImageIntoLayer(
+            &image, index == 1 ? d.state.secondaryLayer.get() : d.state.primaryLayer.get());
+    }
+    void refreshActiveLayer() { d.refreshActiveLayer(); }
+    void displayResult(const QImage& image, float oldZoom) { d.displayResult(image, oldZoom); }
+    void resetAlbumCompareSelectors() { d.resetAlbumCompareSelectors(); }
+    QSize preferredSize(const QSize& area) { return d.preferredSize(area); }
+
+    QLabel* zoomLabel() { return d.zoomLabel; }
+    QLabel* resultSizeLabel() { return d.resultSizeLabel; }
+    KvImageWgt* resultsDisplay() { return d.resultsDisplay; }
+    KvImageWgt* compareDisplay() { return d.compareDisplay; }
+    KvExtendedTabWidget* viewTabs() { return d.viewTabs; }
+    KvExtendedTabWidget* adjustTabs() { return d.adjustTabs; }
+    KvImageLabel* thumbnail(int index) { return index == 1 ? d.thumbnail1 : d.thumbnail0; }
+    KvIdMenu* imageMenu(int index) { return index == 1 ? d.imageMenu1 : d.imageMenu0; }
+    KvIdMenu* compareMenu(int index) { return index == 1 ? d.compareMenu1 : d.compareMenu0; }
+    KvIdMenu* compareTypeMenu() { return d.compareTypeMenu; }
+    KvFloatSlider* compareSlider() { return d.comparePercentSlider; }
+    QPushButton* compareToggleButton() { return d.compareToggleButton; }
+    KvEditLayer* activeEditLayer() { return d.activeEditLayer(); }
+    void loadImageIntoLayer(const QImage* image, KvEditLayer* layer)
+    {
+        d.loadImageIntoLayer(image, layer);
+    }
+    void loadImageIntoActiveLayer(const QImage& image) { d.loadImageIntoActiveLayer(image); }
+    KvImageFilterList& filterList0() { return d.filterList0; }
+    KvImageFilterList& filterList1() { return d.filterList1; }
+    KvLayerResultView* resultsScrollView() { return d.resultsScrollView; }
+
+    // Image sources and album strip.
+    QButtonGroup* imageSourceGroup() { return d.imageSourceGroup; }
+    KvIdMenu* imageMenu0() { return d.imageMenu0; }
+    KvIdMenu* imageMenu1() { return d.imageMenu1; }
+    KvIdMenu* compareMenu0() { return d.compareMenu0; }
+    KvAlbumIconView* albumView() { return d.albumView; }
+    QGroupBox* albumStrip() { return d.albumStrip; }
+    QMenu* buildAlbumContextMenu(QListWidgetItem* item) { return d.buildAlbumContextMenu(item); }
+    QImage* getAlbumImage(int index) { return d.getAlbumImage(index); }
+    KvAlbumSource* findAlbum() { return d.findAlbum(); }
+
+    // Colour and brightness.
+    QGroupBox* colorTypeBox() { return d.colorTypeBox; }
+    QLabel* colorLabel1() { return d.colorLabel1; }
+    QLabel* colorLabel2() { return d.colorLabel2; }
+    QLabel* colorLabel3() { return d.colorLabel3; }
+    KvFloatSlider* colorSlider1() { return d.colorSlider1; }
+    KvFloatSlider* colorSlider2() { return d.colorSlider2; }
+    KvFloatSlider* colorSlider3() { return d.colorSlider3; }
+    KvFloatSlider* contrastSlider() { return d.contrastSlider; }
+    KvFloatSlider* brightnessSlider() { return d.brightnessSlider; }
+    KvFloatSlider* gammaSlider() { return d.gammaSlider; }
+
+    // Levels.
+    QPushButton* levelTypeButton() { return d.levelTypeButton; }
+    KvFloatSlider* levelMinSlider() { return d.levelMinSlider; }
+    KvFloatSlider* levelMidSlider() { return d.levelMidSlider; }
+    KvFloatSlider* levelMaxSlider() { return d.levelMaxSlider; }
+    KvHistogramGraphWgt* histogramGraph() { return d.histogramGraph; }
+
+    // Blend.
+    QWidget* startEndWidget() { return d.startEndWidget; }
+    KvFloatSlider* blendStrengthSlider() { return d.blendStrengthSlider; }
+    KvFloatSlider* blendStartSlider() { return d.blendStartSlider; }
+    KvFloatSlider* blendEndSlider() { return d.blendEndSlider; }
+
+    // Filters.
+    QTreeWidgetItem* itemAtPosition(int pos) { return d.itemAtPosition(pos); }
+    QWidget* filtersPage() { return d.filtersPage; }
+    QHBoxLayout* filtersRow() { return d.filtersRow; }
+    QWidget* optionsWidget() { return d.optionsWidget; }
+
+    QButtonGroup* colorTypeGroup() { return d.colorTypeGroup; }
+    QButtonGroup* flipGroup() { return d.flipGroup; }
+    QButtonGroup* rotateGroup() { return d.rotateGroup; }
+    KvIdMenu* levelTypeMenu() { return d.levelTypeMenu; }
+    KvIdMenu* blendTypeMenu() { return d.blendTypeMenu; }
+    KvIdMenu* blendAlignHMenu() { return d.blendAlignHMenu; }
+    KvIdMenu* blendAlignVMenu() { return d.blendAlignVMenu; }
+    KvFilterListView* filterListView() { return d.filterListView; }
+    QTreeWidgetItem* filterItem(int pos) { return d.itemAtPosition(pos); }
+    QWidget* filterOptions() { return d.optionsWidget; }
+    KvFloatSlider* colorSlider(int i)
+    {
+        return i == 0 ? colorSlider1() : i == 1 ? colorSlider2() : colorSlider3();
+    }
+    KvFloatSlider* brightSlider(int i)
+    {
+        return i == 0 ? contrastSlider() : i == 1 ? brightnessSlider() : gammaSlider();
+    }
+    KvFloatSlider* levelSlider(int i)
+    {
+        return i == 0 ? levelMinSlider() : i == 1 ? levelMidSlider() : levelMaxSlider();
+    }
+    KvFloatSlider* blendSlider(int i)
+    {
+        return i == 0 ? blendStrengthSlider() : i == 1 ? blendStartSlider() : blendEndSlider();
+    }
+    static QPushButton* buttonOf(QMenu* menu)
+    {
+        return qobject_cast<QPushButton*>(menu->parentWidget());
+    }
+
+private:
+    KvEditTextureDlg& d;
+};
