@@ -1,132 +1,36 @@
-// The Color and Brightness pages of the Render Editor: three colour factors
-// read as RGB or HSV, and contrast, brightness and gamma.
+// The Color and Brightness pages' slots: the panels' reports written into
+// the active layer.
 #include "editor/edittexturedlg.h"
 
 #include "editing/editlayer.h"
-#include "editor/radiogroupbox.h"
-#include "kvcore/kvfloatslider.h"
-
-#include <QButtonGroup>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QSpacerItem>
-#include <QVBoxLayout>
-
-namespace {
-
-const char* const adjustmentsWhatsThis = QT_TRANSLATE_NOOP(
-    "KvEditTextureDlg",
-    "<b>Adjustments:</b><br>Drag the sliders to make adjustments to the settings.<br>");
-
-// A page of the adjustment tab widget: a vertical layout with margin 5 and spacing 5.
-QVBoxLayout* makePageLayout(QWidget* page)
-{
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(5, 5, 5, 5);
-    layout->setSpacing(5);
-    return layout;
-}
-
-// One row of an "Adjustments" box: the label right-aligned, then its slider.
-QLabel* addSliderRow(QGridLayout* grid, int row, const QString& text, KvFloatSlider* slider)
-{
-    auto* label = new QLabel(text, grid->parentWidget());
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(slider, row, 1);
-    return label;
-}
-
-void addPageSpacer(QVBoxLayout* layout)
-{
-    layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
-}
-
-} // namespace
+#include "editor/brightnesspanel.h"
+#include "editor/colorpanel.h"
 
 QWidget* KvEditTextureDlg::buildColorTab(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("KvColorWidget"));
-    QVBoxLayout* layout = makePageLayout(page);
-
-    auto* typeBox = new KvRadioGroupBox(QStringLiteral("Color Display Type"), Qt::Horizontal, page);
-    typeBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    typeBox->setWhatsThis(tr("<b>Color space:</b><br>"));
-    const QString typeWhatsThis[] = {
-        tr("<b>RGB:</b><br>Displays the color channels using Red, Green and Blue.<br>"),
-        tr("<b>HSV:</b><br>Displays the color channels using Hue, Saturation and Value.<br>")};
-    for (const KvChoice& choice : KvChoiceTable(kColorTypeChoices))
-        typeBox->addButton(QString::fromLatin1(choice.menuText), choice.id,
-                           typeWhatsThis[choice.id]);
-    typeBox->selectId(KvColorSettings().type);
-    colorTypeBox = typeBox;
-    colorTypeGroup = typeBox->group();
-    connect(colorTypeGroup, &QButtonGroup::idClicked, this,
-            &KvEditTextureDlg::slotColorTypeChanged);
-    layout->addWidget(typeBox);
-
-    auto* box = new QGroupBox(QStringLiteral("Adjustments"), page);
-    box->setWhatsThis(tr(adjustmentsWhatsThis));
-    auto* grid = new QGridLayout(box);
-    colorSlider1 = createPercentSlider(box, KvColorSettings::valueRange);
-    colorSlider1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    colorLabel1 = addSliderRow(grid, 0, QStringLiteral("Hue"), colorSlider1);
-    colorLabel1->setFixedWidth(50);
-    colorSlider2 = createPercentSlider(box, KvColorSettings::valueRange);
-    colorLabel2 = addSliderRow(grid, 1, QStringLiteral("Saturation"), colorSlider2);
-    colorSlider3 = createPercentSlider(box, KvColorSettings::valueRange);
-    colorLabel3 = addSliderRow(grid, 2, QStringLiteral("Value"), colorSlider3);
-    connect(colorSlider1, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::slotColorChange1);
-    connect(colorSlider2, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::slotColorChange2);
-    connect(colorSlider3, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::slotColorChange3);
-    layout->addWidget(box);
-
+    colorPanel = new KvColorPanel(parent);
+    connect(colorPanel, &KvColorPanel::typeChosen, this, &KvEditTextureDlg::slotColorTypeChanged);
+    connect(colorPanel, &KvColorPanel::valueChanged, this,
+            [this](int index, float value) { setColorComponent(index, value); });
     // Labels follow the layer's colour type ("Red", "Green", "Blue" for a new editor).
     slotColorTypeChanged(activeEditLayer()->colorType());
-    addPageSpacer(layout);
-    return page;
+    return colorPanel;
 }
 
 QWidget* KvEditTextureDlg::buildBrightnessTab(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("KvBrightnessWidget"));
-    QVBoxLayout* layout = makePageLayout(page);
-
-    auto* box = new QGroupBox(QStringLiteral("Adjustments"), page);
-    box->setWhatsThis(tr(adjustmentsWhatsThis));
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(20, 20, 20, 20);
-    contrastSlider = createPercentSlider(box, KvBrightSettings::valueRange);
-    contrastSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    addSliderRow(grid, 0, QStringLiteral("Contrast"), contrastSlider);
-    brightnessSlider = createPercentSlider(box, KvBrightSettings::valueRange);
-    addSliderRow(grid, 1, QStringLiteral("Brightness"), brightnessSlider);
-    gammaSlider = createPercentSlider(box, KvBrightSettings::valueRange);
-    addSliderRow(grid, 2, QStringLiteral("Gamma"), gammaSlider);
-    connect(contrastSlider, &KvFloatSlider::valueChanged, this,
-            &KvEditTextureDlg::slotBrightChange1);
-    connect(brightnessSlider, &KvFloatSlider::valueChanged, this,
-            &KvEditTextureDlg::slotBrightChange2);
-    connect(gammaSlider, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::slotBrightChange3);
-    layout->addWidget(box);
-
-    addPageSpacer(layout);
-    return page;
+    brightnessPanel = new KvBrightnessPanel(parent);
+    connect(brightnessPanel, &KvBrightnessPanel::valueChanged, this,
+            [this](int index, float value) { setBrightComponent(index, value); });
+    return brightnessPanel;
 }
 
 void KvEditTextureDlg::slotColorTypeChanged(int type)
 {
     if (type != ColorHsv)
         type = ColorRgb;
-    const bool hsv = type == ColorHsv;
-    if (colorLabel1) {
-        colorLabel1->setText(hsv ? QStringLiteral("Hue") : QStringLiteral("Red"));
-        colorLabel2->setText(hsv ? QStringLiteral("Saturation") : QStringLiteral("Green"));
-        colorLabel3->setText(hsv ? QStringLiteral("Value") : QStringLiteral("Blue"));
-    }
+    if (colorPanel)
+        colorPanel->showTypeLabels(type);
 
     KvEditLayer* layer = activeEditLayer();
     // A new colour space starts neutral; the same one keeps its factors.
@@ -136,11 +40,8 @@ void KvEditTextureDlg::slotColorTypeChanged(int type)
         const KvUpdateSuppressor suppress(state);
         layer->setColorType(type);
         layer->setColorValues(values[0], values[1], values[2]);
-        if (colorSlider1) {
-            colorSlider1->setValue(values[0]);
-            colorSlider2->setValue(values[1]);
-            colorSlider3->setValue(values[2]);
-        }
+        if (colorPanel)
+            colorPanel->showValues(values);
     }
     refreshActiveLayer();
 }

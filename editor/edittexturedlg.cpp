@@ -27,6 +27,8 @@
 
 #include "albumlink/albumiconview.h"
 #include "editing/editlayer.h"
+#include "editor/brightnesspanel.h"
+#include "editor/colorpanel.h"
 #include "editor/filterlistview.h"
 #include "editor/layerresultview.h"
 #include "filters/filterwidgets.h"
@@ -327,16 +329,13 @@ void KvEditTextureDlg::syncAdjustControls(KvEditLayer* layer)
     setSliderValue(levelMaxSlider, layer->levelMax());
     levelTypeChanged(layer->levelType());
 
-    selectButton(colorTypeGroup, layer->colorType());
+    if (colorPanel)
+        selectButton(colorPanel->typeGroup(), layer->colorType());
     slotColorTypeChanged(layer->colorType());
-    const KvVec3 colors = layer->colorValues();
-    setSliderValue(colorSlider1, colors[0]);
-    setSliderValue(colorSlider2, colors[1]);
-    setSliderValue(colorSlider3, colors[2]);
-    const KvVec3 bright = layer->brightValues();
-    setSliderValue(contrastSlider, bright[0]);
-    setSliderValue(brightnessSlider, bright[1]);
-    setSliderValue(gammaSlider, bright[2]);
+    if (colorPanel)
+        colorPanel->showValues(layer->colorValues());
+    if (brightnessPanel)
+        brightnessPanel->showSettings(layer->settings().bright);
 
     selectButton(flipGroup, layer->flipDir());
     selectButton(rotateGroup, layer->rotStep());

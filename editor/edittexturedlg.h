@@ -25,6 +25,8 @@ class QTreeWidgetItem;
 class QWidget;
 
 class KvAlbumIconView;
+class KvBrightnessPanel;
+class KvColorPanel;
 class KvAlbumSource;
 class KvEditLayer;
 class KvExtendedTabWidget;
@@ -265,17 +267,8 @@ private:
     // --- Color and Brightness tabs ---
     QWidget* buildColorTab(QWidget* parent);
     QWidget* buildBrightnessTab(QWidget* parent);
-    QGroupBox* colorTypeBox = nullptr;
-    QButtonGroup* colorTypeGroup = nullptr;
-    QLabel* colorLabel1 = nullptr;
-    QLabel* colorLabel2 = nullptr;
-    QLabel* colorLabel3 = nullptr;
-    KvFloatSlider* colorSlider1 = nullptr;
-    KvFloatSlider* colorSlider2 = nullptr;
-    KvFloatSlider* colorSlider3 = nullptr;
-    KvFloatSlider* contrastSlider = nullptr;
-    KvFloatSlider* brightnessSlider = nullptr;
-    KvFloatSlider* gammaSlider = nullptr;
+    KvColorPanel* colorPanel = nullptr;
+    KvBrightnessPanel* brightnessPanel = nullptr;
     // Component 0, 1 or 2 of the active layer's colour or brightness values.
     void setColorComponent(int index, float value);
     void setBrightComponent(int index, float value);

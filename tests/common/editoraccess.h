@@ -11,12 +11,15 @@
 
 #include "albumlink/albumiconview.h"
 #include "editing/editlayer.h"
+#include "editor/brightnesspanel.h"
+#include "editor/colorpanel.h"
 #include "editor/edittexturedlg.h"
 #include "editor/filterlistview.h"
 #include "editor/histogramgraphwgt.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
 #include "editor/layerresultview.h"
+#include "editor/radiogroupbox.h"
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"
 #include "kvcore/kvimagewgt.h"
@@ -78,16 +81,16 @@ public:
     KvAlbumSource* findAlbum() { return d.findAlbum(); }
 
     // Colour and brightness.
-    QGroupBox* colorTypeBox() { return d.colorTypeBox; }
-    QLabel* colorLabel1() { return d.colorLabel1; }
-    QLabel* colorLabel2() { return d.colorLabel2; }
-    QLabel* colorLabel3() { return d.colorLabel3; }
-    KvFloatSlider* colorSlider1() { return d.colorSlider1; }
-    KvFloatSlider* colorSlider2() { return d.colorSlider2; }
-    KvFloatSlider* colorSlider3() { return d.colorSlider3; }
-    KvFloatSlider* contrastSlider() { return d.contrastSlider; }
-    KvFloatSlider* brightnessSlider() { return d.brightnessSlider; }
-    KvFloatSlider* gammaSlider() { return d.gammaSlider; }
+    QGroupBox* colorTypeBox() { return d.colorPanel->typeBox(); }
+    QLabel* colorLabel1() { return d.colorPanel->label(0); }
+    QLabel* colorLabel2() { return d.colorPanel->label(1); }
+    QLabel* colorLabel3() { return d.colorPanel->label(2); }
+    KvFloatSlider* colorSlider1() { return d.colorPanel->slider(0); }
+    KvFloatSlider* colorSlider2() { return d.colorPanel->slider(1); }
+    KvFloatSlider* colorSlider3() { return d.colorPanel->slider(2); }
+    KvFloatSlider* contrastSlider() { return d.brightnessPanel->slider(0); }
+    KvFloatSlider* brightnessSlider() { return d.brightnessPanel->slider(1); }
+    KvFloatSlider* gammaSlider() { return d.brightnessPanel->slider(2); }
 
     // Levels.
     QPushButton* levelTypeButton() { return d.levelTypeButton; }
@@ -108,7 +111,7 @@ public:
     QHBoxLayout* filtersRow() { return d.filtersRow; }
     QWidget* optionsWidget() { return d.optionsWidget; }
 
-    QButtonGroup* colorTypeGroup() { return d.colorTypeGroup; }
+    QButtonGroup* colorTypeGroup() { return d.colorPanel->typeGroup(); }
     QButtonGroup* flipGroup() { return d.flipGroup; }
     QButtonGroup* rotateGroup() { return d.rotateGroup; }
     KvIdMenu* levelTypeMenu() { return d.levelTypeMenu; }
