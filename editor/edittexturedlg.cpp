@@ -31,6 +31,7 @@
 #include "editor/colorpanel.h"
 #include "editor/filterlistview.h"
 #include "editor/layerresultview.h"
+#include "editor/orientationpanel.h"
 #include "filters/filterwidgets.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvappsettings.h"
@@ -337,8 +338,8 @@ void KvEditTextureDlg::syncAdjustControls(KvEditLayer* layer)
     if (brightnessPanel)
         brightnessPanel->showSettings(layer->settings().bright);
 
-    selectButton(flipGroup, layer->flipDir());
-    selectButton(rotateGroup, layer->rotStep());
+    if (orientationPanel)
+        orientationPanel->showSettings(layer->settings().orientation);
     syncFilterControls(layer);
 }
 

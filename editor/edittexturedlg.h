@@ -40,6 +40,7 @@ class KvImageWgt;
 class KvLayerResultView;
 class KvLookMenu;
 struct KvLook;
+class KvOrientationPanel;
 
 class KvEditTextureDlg : public KvBasicDialog
 {
@@ -289,8 +290,7 @@ private:
 
     // --- Orientation tab ---
     QWidget* buildOrientationTab(QWidget* parent);
-    QButtonGroup* flipGroup = nullptr;
-    QButtonGroup* rotateGroup = nullptr;
+    KvOrientationPanel* orientationPanel = nullptr;
     // --- end Orientation tab ---
 
     // --- Blend panel ---

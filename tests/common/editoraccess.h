@@ -19,6 +19,7 @@
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
 #include "editor/layerresultview.h"
+#include "editor/orientationpanel.h"
 #include "editor/radiogroupbox.h"
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"
@@ -112,8 +113,8 @@ public:
     QWidget* optionsWidget() { return d.optionsWidget; }
 
     QButtonGroup* colorTypeGroup() { return d.colorPanel->typeGroup(); }
-    QButtonGroup* flipGroup() { return d.flipGroup; }
-    QButtonGroup* rotateGroup() { return d.rotateGroup; }
+    QButtonGroup* flipGroup() { return d.orientationPanel->flipGroup(); }
+    QButtonGroup* rotateGroup() { return d.orientationPanel->rotateGroup(); }
     KvIdMenu* levelTypeMenu() { return d.levelTypeMenu; }
     KvIdMenu* blendTypeMenu() { return d.blendTypeMenu; }
     KvIdMenu* blendAlignHMenu() { return d.blendAlignHMenu; }
