@@ -31,6 +31,7 @@
 #include "editor/colorpanel.h"
 #include "editor/filterlistview.h"
 #include "editor/layerresultview.h"
+#include "editor/levelspanel.h"
 #include "editor/orientationpanel.h"
 #include "filters/filterwidgets.h"
 #include "kvcore/kvapp.h"
@@ -54,12 +55,6 @@ void selectButton(QButtonGroup* group, int id)
     if (group)
         if (QAbstractButton* button = group->button(id))
             button->setChecked(true);
-}
-
-void setSliderValue(KvFloatSlider* slider, float value)
-{
-    if (slider)
-        slider->setValue(value);
 }
 
 // Low enough that the editor fits a 1024 x 700 screen; the column scrolls.
@@ -325,9 +320,8 @@ void KvEditTextureDlg::syncAdjustControls(KvEditLayer* layer)
     if (!layer)
         return;
     const KvUpdateSuppressor suppress(state);
-    setSliderValue(levelMinSlider, layer->levelMin());
-    setSliderValue(levelMidSlider, layer->levelMidpoint());
-    setSliderValue(levelMaxSlider, layer->levelMax());
+    if (levelsPanel)
+        levelsPanel->showValues(layer->settings().levels);
     levelTypeChanged(layer->levelType());
 
     if (colorPanel)

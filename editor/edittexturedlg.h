@@ -40,6 +40,7 @@ class KvImageWgt;
 class KvLayerResultView;
 class KvLookMenu;
 struct KvLook;
+class KvLevelsPanel;
 class KvOrientationPanel;
 
 class KvEditTextureDlg : public KvBasicDialog
@@ -278,13 +279,7 @@ private:
     // --- Levels tab ---
     QWidget* buildLevelsTab(QWidget* parent);
     void syncLevelsControls();
-    KvIdMenu* levelTypeMenu = nullptr;
-    KvFloatSlider* levelMinSlider = nullptr;
-    KvFloatSlider* levelMidSlider = nullptr;
-    KvFloatSlider* levelMaxSlider = nullptr;
-    KvHistogramGraphWgt* histogramGraph = nullptr;
-    // The button that owns levelTypeMenu and shows the chosen type.
-    QPushButton* levelTypeButton = nullptr;
+    KvLevelsPanel* levelsPanel = nullptr;
     void showLevelTypeOnButton(int type);
     // --- end Levels tab ---
 

@@ -19,6 +19,7 @@
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
 #include "editor/layerresultview.h"
+#include "editor/levelspanel.h"
 #include "editor/orientationpanel.h"
 #include "editor/radiogroupbox.h"
 #include "kvcore/kvextendedtabwidget.h"
@@ -94,11 +95,11 @@ public:
     KvFloatSlider* gammaSlider() { return d.brightnessPanel->slider(2); }
 
     // Levels.
-    QPushButton* levelTypeButton() { return d.levelTypeButton; }
-    KvFloatSlider* levelMinSlider() { return d.levelMinSlider; }
-    KvFloatSlider* levelMidSlider() { return d.levelMidSlider; }
-    KvFloatSlider* levelMaxSlider() { return d.levelMaxSlider; }
-    KvHistogramGraphWgt* histogramGraph() { return d.histogramGraph; }
+    QPushButton* levelTypeButton() { return d.levelsPanel->typeButton(); }
+    KvFloatSlider* levelMinSlider() { return d.levelsPanel->slider(0); }
+    KvFloatSlider* levelMidSlider() { return d.levelsPanel->slider(1); }
+    KvFloatSlider* levelMaxSlider() { return d.levelsPanel->slider(2); }
+    KvHistogramGraphWgt* histogramGraph() { return d.levelsPanel->graph(); }
 
     // Blend.
     QWidget* startEndWidget() { return d.startEndWidget; }
@@ -115,7 +116,7 @@ public:
     QButtonGroup* colorTypeGroup() { return d.colorPanel->typeGroup(); }
     QButtonGroup* flipGroup() { return d.orientationPanel->flipGroup(); }
     QButtonGroup* rotateGroup() { return d.orientationPanel->rotateGroup(); }
-    KvIdMenu* levelTypeMenu() { return d.levelTypeMenu; }
+    KvIdMenu* levelTypeMenu() { return d.levelsPanel->typeMenu(); }
     KvIdMenu* blendTypeMenu() { return d.blendTypeMenu; }
     KvIdMenu* blendAlignHMenu() { return d.blendAlignHMenu; }
     KvIdMenu* blendAlignVMenu() { return d.blendAlignVMenu; }
