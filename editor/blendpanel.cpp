@@ -1,12 +1,12 @@
-// The blend panel of the image-source panel: how the Primary and Secondary
-// images are combined into the result, and where the Secondary is placed.
-#include "editor/edittexturedlg.h"
+// KvBlendPanel: the Blend panel's controls.
+#include "editor/blendpanel.h"
 
 #include "editor/elidedmenubutton.h"
 #include "editor/idmenu.h"
-#include "imaging/pixel.h"
+#include "editor/settingslider.h"
 #include "kvcore/kvfloatslider.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +16,8 @@
 
 namespace {
 
+// A push button that opens a menu of ids; the menu's parent is the button,
+// so a choice can write its text onto it.
 QPushButton* makeMenuButton(QWidget* parent, const QString& whatsThis, KvChoiceTable choices,
                             KvIdMenu*& menu)
 {
@@ -28,9 +30,16 @@ QPushButton* makeMenuButton(QWidget* parent, const QString& whatsThis, KvChoiceT
     return button;
 }
 
+// The menu's own choice names its button.
+void nameChoice(KvIdMenu* menu, int id)
+{
+    if (QAbstractButton* button = KvIdMenu::ownerButton(menu))
+        button->setText(menu->text(id));
+}
+
 } // namespace
 
-QWidget* KvEditTextureDlg::buildBlendPanel(QWidget* parent)
+KvBlendPanel::KvBlendPanel(QWidget* parent, const KvBlendSettings& settings) : QWidget(parent)
 {
     const QString optionsWhatsThis = tr("<b>Blend Options:</b><br>Select the desired Blend type "
                                         "from the drop menu, and options and sliders "
@@ -51,16 +60,15 @@ QWidget* KvEditTextureDlg::buildBlendPanel(QWidget* parent)
         "adjusting "
         "the values closer togeather will produce shorter, sharper blend areas.");
 
-    auto* container = new QWidget(parent);
-    container->setObjectName(QStringLiteral("KvBlendWidget"));
-    container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    container->setWhatsThis(typeWhatsThis);
-    auto* layout = new QVBoxLayout(container);
+    setObjectName(QStringLiteral("KvBlendWidget"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setWhatsThis(typeWhatsThis);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(3);
     layout->setAlignment(Qt::AlignTop);
 
-    auto* box = new QGroupBox(QStringLiteral("Blend Options"), container);
+    auto* box = new QGroupBox(QStringLiteral("Blend Options"), this);
     box->setObjectName(QStringLiteral("KvBlendWidgetGB"));
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     box->setAlignment(Qt::AlignHCenter);
@@ -75,62 +83,55 @@ QWidget* KvEditTextureDlg::buildBlendPanel(QWidget* parent)
     auto* typeLabel = new QLabel(QStringLiteral("Type:"), box);
     typeLabel->setWhatsThis(typeWhatsThis);
     grid->addWidget(typeLabel, 0, 0);
-    QPushButton* typeButton = makeMenuButton(box, typeWhatsThis, kBlendTypeChoices, blendTypeMenu);
+    QPushButton* typeButton = makeMenuButton(box, typeWhatsThis, kBlendTypeChoices, m_typeMenu);
     typeButton->setFixedWidth(90);
     typeButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(blendTypeMenu, &KvIdMenu::activated, this,
-            qOverload<int>(&KvEditTextureDlg::blendTypeChanged));
+    connect(m_typeMenu, &KvIdMenu::activated, this, [this](int id) {
+        nameChoice(m_typeMenu, id);
+        emit typeChosen(id);
+    });
     grid->addWidget(typeButton, 0, 1);
-    const KvBlendSettings defaults;
-    typeButton->setText(blendTypeMenu->text(defaults.type));
-    blendTypeChanged(defaults.type);
+    typeButton->setText(m_typeMenu->text(settings.type));
 
-    blendStrengthSlider = createPercentSlider(box, KvBlendSettings::strengthRange,
-                                              state.blend.strength);
-    blendStrengthSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    blendStrengthSlider->setSensitivity(0.01f);
-    blendStrengthSlider->setLabel(QStringLiteral("Strength:"));
-    blendStrengthSlider->setShowLabel(true);
-    blendStrengthSlider->setTextEditable(true);
-    connect(blendStrengthSlider, &KvFloatSlider::valueChanged, this,
-            &KvEditTextureDlg::blendStrengthChanged);
-    blendStrengthSlider->setWhatsThis(strengthWhatsThis);
-    grid->addWidget(blendStrengthSlider, 1, 0, 2, 2);
+    m_strengthSlider = createSettingSlider(box, KvBlendSettings::strengthRange, settings.strength);
+    m_strengthSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_strengthSlider->setSensitivity(0.01f);
+    m_strengthSlider->setLabel(QStringLiteral("Strength:"));
+    m_strengthSlider->setShowLabel(true);
+    m_strengthSlider->setTextEditable(true);
+    connect(m_strengthSlider, &KvFloatSlider::valueChanged, this, &KvBlendPanel::strengthChanged);
+    m_strengthSlider->setWhatsThis(strengthWhatsThis);
+    grid->addWidget(m_strengthSlider, 1, 0, 2, 2);
 
-    startEndWidget = new QWidget(box);
-    auto* startEndGrid = new QGridLayout(startEndWidget);
+    m_rampWidget = new QWidget(box);
+    auto* startEndGrid = new QGridLayout(m_rampWidget);
     startEndGrid->setContentsMargins(0, 0, 0, 0);
-    auto* startLabel = new QLabel(QStringLiteral("Start:"), startEndWidget);
-    blendStartSlider = createPercentSlider(startEndWidget, KvBlendSettings::startRange,
-                                           state.blend.start);
-    auto* endLabel = new QLabel(QStringLiteral("End:"), startEndWidget);
-    blendEndSlider = createPercentSlider(startEndWidget, KvBlendSettings::endRange,
-                                         state.blend.end);
-    for (QWidget* w : {static_cast<QWidget*>(startLabel), static_cast<QWidget*>(blendStartSlider),
-                       static_cast<QWidget*>(endLabel), static_cast<QWidget*>(blendEndSlider)})
+    auto* startLabel = new QLabel(QStringLiteral("Start:"), m_rampWidget);
+    m_startSlider = createSettingSlider(m_rampWidget, KvBlendSettings::startRange, settings.start);
+    auto* endLabel = new QLabel(QStringLiteral("End:"), m_rampWidget);
+    m_endSlider = createSettingSlider(m_rampWidget, KvBlendSettings::endRange, settings.end);
+    for (QWidget* w : {static_cast<QWidget*>(startLabel), static_cast<QWidget*>(m_startSlider),
+                       static_cast<QWidget*>(endLabel), static_cast<QWidget*>(m_endSlider)})
         w->setWhatsThis(startEndWhatsThis);
-    blendStartSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    blendEndSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(blendStartSlider, &KvFloatSlider::valueChanged, this,
-            &KvEditTextureDlg::blendMinChanged);
-    connect(blendEndSlider, &KvFloatSlider::valueChanged, this, &KvEditTextureDlg::blendMaxChanged);
+    m_startSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_endSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_startSlider, &KvFloatSlider::valueChanged, this, &KvBlendPanel::startChanged);
+    connect(m_endSlider, &KvFloatSlider::valueChanged, this, &KvBlendPanel::endChanged);
     startEndGrid->addWidget(startLabel, 0, 0);
-    startEndGrid->addWidget(blendStartSlider, 0, 1);
+    startEndGrid->addWidget(m_startSlider, 0, 1);
     startEndGrid->addWidget(endLabel, 1, 0);
-    startEndGrid->addWidget(blendEndSlider, 1, 1);
-    grid->addWidget(startEndWidget, 3, 0, 2, 2);
+    startEndGrid->addWidget(m_endSlider, 1, 1);
+    grid->addWidget(m_rampWidget, 3, 0, 2, 2);
 
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding), 5, 0, 1,
                   2);
-    grid->addWidget(buildAlignmentButtons(box), 6, 0, 2, 2);
+    grid->addWidget(buildAlignmentButtons(box, settings), 6, 0, 2, 2);
 
     layout->addWidget(box);
-    // Now that the Start and End sliders exist, None hides them.
-    blendTypeChanged(defaults.type);
-    return container;
+    showRamp(blendUsesRamp(settings.type));
 }
 
-QWidget* KvEditTextureDlg::buildAlignmentButtons(QWidget* parent)
+QWidget* KvBlendPanel::buildAlignmentButtons(QWidget* parent, const KvBlendSettings& settings)
 {
     const QString whatsThis = tr("<b>Alignment Options:</b><br>This option is only relevant if you "
                                  "are using source images with "
@@ -144,115 +145,42 @@ QWidget* KvEditTextureDlg::buildAlignmentButtons(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
 
-    QPushButton* vertical = makeMenuButton(container, whatsThis, kBlendAlignVChoices,
-                                           blendAlignVMenu);
-    connect(blendAlignVMenu, &KvIdMenu::activated, this, &KvEditTextureDlg::blendAlignChangedV);
-    const KvBlendSettings defaults;
-    state.blend.alignV = defaults.alignV;
-    vertical->setText(blendAlignVMenu->text(defaults.alignV));
+    QPushButton* vertical = makeMenuButton(container, whatsThis, kBlendAlignVChoices, m_alignVMenu);
+    connect(m_alignVMenu, &KvIdMenu::activated, this, [this](int id) {
+        nameChoice(m_alignVMenu, id);
+        emit alignVChosen(id);
+    });
+    vertical->setText(m_alignVMenu->text(settings.alignV));
     layout->addWidget(vertical);
 
     QPushButton* horizontal = makeMenuButton(container, whatsThis, kBlendAlignHChoices,
-                                             blendAlignHMenu);
-    connect(blendAlignHMenu, &KvIdMenu::activated, this, &KvEditTextureDlg::blendAlignChangedH);
-    state.blend.alignH = defaults.alignH;
-    horizontal->setText(blendAlignHMenu->text(defaults.alignH));
+                                             m_alignHMenu);
+    connect(m_alignHMenu, &KvIdMenu::activated, this, [this](int id) {
+        nameChoice(m_alignHMenu, id);
+        emit alignHChosen(id);
+    });
+    horizontal->setText(m_alignHMenu->text(settings.alignH));
     layout->addWidget(horizontal);
     return container;
 }
 
-void KvEditTextureDlg::showChosenItemOnButton(int id)
+void KvBlendPanel::showSettings(const KvBlendSettings& settings)
 {
-    const KvUpdateSuppressor suppress(state);
-    // Only a menu's own choice names its button; a direct call changes no text.
-    if (auto* menu = qobject_cast<KvIdMenu*>(sender())) {
-        if (QAbstractButton* button = KvIdMenu::ownerButton(menu))
-            button->setText(menu->text(id));
-    }
+    nameChoice(m_typeMenu, settings.type);
+    showRamp(blendUsesRamp(settings.type));
+    m_strengthSlider->setValue(settings.strength);
+    m_startSlider->setValue(settings.start);
+    m_endSlider->setValue(settings.end);
+    nameChoice(m_alignHMenu, settings.alignH);
+    nameChoice(m_alignVMenu, settings.alignV);
 }
 
-bool KvEditTextureDlg::readSenderValue(double& value) const
+void KvBlendPanel::showRamp(bool shown)
 {
-    const QObject* source = sender();
-    if (!source)
-        return false;
-    if (const auto* slider = qobject_cast<const KvFloatSlider*>(source)) {
-        value = slider->getValue();
-        return true;
-    }
-    // Any other sender offers its current value as the Qt property "value",
-    // as the toolkit's own sliders and spin boxes do.
-    bool ok = false;
-    value = source->property("value").toDouble(&ok);
-    return ok;
+    m_rampWidget->setVisible(shown);
 }
 
-void KvEditTextureDlg::blendTypeChanged()
+void KvBlendPanel::showEdge(bool start, float value)
 {
-    double value = 0.0;
-    if (readSenderValue(value))
-        blendTypeChanged(truncToInt(value));
-}
-
-void KvEditTextureDlg::blendTypeChanged(int menuId)
-{
-    showChosenItemOnButton(menuId);
-    state.blend.type = menuId;
-    if (startEndWidget)
-        startEndWidget->setVisible(blendUsesRamp(menuId));
-    refreshActiveLayer();
-}
-
-void KvEditTextureDlg::blendStrengthChanged(float blendStrength)
-{
-    state.blend.strength = blendStrength;
-    refreshActiveLayer();
-}
-
-void KvEditTextureDlg::setBackCrossedEdge(float& edge, float other)
-{
-    const KvUpdateSuppressor suppress(state);
-    edge = other;
-    if (auto* slider = qobject_cast<KvFloatSlider*>(sender()))
-        slider->setValue(other);
-}
-
-void KvEditTextureDlg::blendMinChanged(float blendStrength)
-{
-    state.blend.start = blendStrength;
-    // Start never passes End: the slider that moved goes back.
-    if (blendStrength > state.blend.end)
-        setBackCrossedEdge(state.blend.start, state.blend.end);
-    refreshActiveLayer();
-}
-
-void KvEditTextureDlg::blendMaxChanged(float blendStrength)
-{
-    state.blend.end = blendStrength;
-    if (state.blend.start > blendStrength)
-        setBackCrossedEdge(state.blend.end, state.blend.start);
-    refreshActiveLayer();
-}
-
-void KvEditTextureDlg::blendPropStrengthChanged()
-{
-    double value = 0.0;
-    if (!readSenderValue(value))
-        return;
-    state.blend.strength = float(value);
-    refreshActiveLayer();
-}
-
-void KvEditTextureDlg::blendAlignChangedH(int choice)
-{
-    showChosenItemOnButton(choice);
-    state.blend.alignH = choice;
-    refreshActiveLayer();
-}
-
-void KvEditTextureDlg::blendAlignChangedV(int choice)
-{
-    showChosenItemOnButton(choice);
-    state.blend.alignV = choice;
-    refreshActiveLayer();
+    (start ? m_startSlider : m_endSlider)->setValue(value);
 }

@@ -30,6 +30,7 @@
 #include "editor/brightnesspanel.h"
 #include "editor/colorpanel.h"
 #include "editor/filterlistview.h"
+#include "editor/filterspanel.h"
 #include "editor/layerresultview.h"
 #include "editor/levelspanel.h"
 #include "editor/orientationpanel.h"
@@ -265,8 +266,8 @@ void KvEditTextureDlg::refreshEditor()
 
 void KvEditTextureDlg::clearFilterChoice()
 {
-    if (filterListView)
-        filterListView->clearSelection();
+    if (filtersPanel)
+        filtersPanel->listView()->clearSelection();
     selFilterChanged(nullptr);
 }
 

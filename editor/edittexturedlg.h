@@ -28,6 +28,8 @@ class KvAlbumIconView;
 class KvBrightnessPanel;
 class KvColorPanel;
 class KvAlbumSource;
+class KvBlendPanel;
+class KvFiltersPanel;
 class KvEditLayer;
 class KvExtendedTabWidget;
 class KvFilterListView;
@@ -290,15 +292,7 @@ private:
 
     // --- Blend panel ---
     QWidget* buildBlendPanel(QWidget* parent);
-    QWidget* buildAlignmentButtons(QWidget* parent);
-    QWidget* startEndWidget = nullptr;
-    // Each menu's parent is the button that shows its choice.
-    KvIdMenu* blendTypeMenu = nullptr;
-    KvIdMenu* blendAlignVMenu = nullptr;
-    KvIdMenu* blendAlignHMenu = nullptr;
-    KvFloatSlider* blendStrengthSlider = nullptr;
-    KvFloatSlider* blendStartSlider = nullptr;
-    KvFloatSlider* blendEndSlider = nullptr;
+    KvBlendPanel* blendPanel = nullptr;
     // Writes the chosen item's text onto the button of the menu that sent it.
     void showChosenItemOnButton(int id);
     // The current value of the object whose signal runs the slot: a float
@@ -311,13 +305,9 @@ private:
 
     // --- Filters tab ---
     QWidget* buildFiltersTab(QWidget* parent);
-    KvFilterListView* buildFilterListView(QWidget* parent);
     void syncFilterControls(KvEditLayer* layer);
     QTreeWidgetItem* itemAtPosition(int pos);
-    KvFilterListView* filterListView = nullptr;
-    QWidget* filtersPage = nullptr;
-    QHBoxLayout* filtersRow = nullptr;
-    QWidget* optionsWidget = nullptr;
+    KvFiltersPanel* filtersPanel = nullptr;
     int selectedFilterPos = -1;
     // --- end Filters tab ---
 

@@ -11,10 +11,12 @@
 
 #include "albumlink/albumiconview.h"
 #include "editing/editlayer.h"
+#include "editor/blendpanel.h"
 #include "editor/brightnesspanel.h"
 #include "editor/colorpanel.h"
 #include "editor/edittexturedlg.h"
 #include "editor/filterlistview.h"
+#include "editor/filterspanel.h"
 #include "editor/histogramgraphwgt.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
@@ -102,27 +104,27 @@ public:
     KvHistogramGraphWgt* histogramGraph() { return d.levelsPanel->graph(); }
 
     // Blend.
-    QWidget* startEndWidget() { return d.startEndWidget; }
-    KvFloatSlider* blendStrengthSlider() { return d.blendStrengthSlider; }
-    KvFloatSlider* blendStartSlider() { return d.blendStartSlider; }
-    KvFloatSlider* blendEndSlider() { return d.blendEndSlider; }
+    QWidget* startEndWidget() { return d.blendPanel->rampWidget(); }
+    KvFloatSlider* blendStrengthSlider() { return d.blendPanel->strengthSlider(); }
+    KvFloatSlider* blendStartSlider() { return d.blendPanel->startSlider(); }
+    KvFloatSlider* blendEndSlider() { return d.blendPanel->endSlider(); }
 
     // Filters.
     QTreeWidgetItem* itemAtPosition(int pos) { return d.itemAtPosition(pos); }
-    QWidget* filtersPage() { return d.filtersPage; }
-    QHBoxLayout* filtersRow() { return d.filtersRow; }
-    QWidget* optionsWidget() { return d.optionsWidget; }
+    QWidget* filtersPage() { return d.filtersPanel; }
+    QHBoxLayout* filtersRow() { return d.filtersPanel->row(); }
+    QWidget* optionsWidget() { return d.filtersPanel->optionsPanel(); }
 
     QButtonGroup* colorTypeGroup() { return d.colorPanel->typeGroup(); }
     QButtonGroup* flipGroup() { return d.orientationPanel->flipGroup(); }
     QButtonGroup* rotateGroup() { return d.orientationPanel->rotateGroup(); }
     KvIdMenu* levelTypeMenu() { return d.levelsPanel->typeMenu(); }
-    KvIdMenu* blendTypeMenu() { return d.blendTypeMenu; }
-    KvIdMenu* blendAlignHMenu() { return d.blendAlignHMenu; }
-    KvIdMenu* blendAlignVMenu() { return d.blendAlignVMenu; }
-    KvFilterListView* filterListView() { return d.filterListView; }
+    KvIdMenu* blendTypeMenu() { return d.blendPanel->typeMenu(); }
+    KvIdMenu* blendAlignHMenu() { return d.blendPanel->alignHMenu(); }
+    KvIdMenu* blendAlignVMenu() { return d.blendPanel->alignVMenu(); }
+    KvFilterListView* filterListView() { return d.filtersPanel->listView(); }
     QTreeWidgetItem* filterItem(int pos) { return d.itemAtPosition(pos); }
-    QWidget* filterOptions() { return d.optionsWidget; }
+    QWidget* filterOptions() { return d.filtersPanel->optionsPanel(); }
     KvFloatSlider* colorSlider(int i)
     {
         return i == 0 ? colorSlider1() : i == 1 ? colorSlider2() : colorSlider3();
