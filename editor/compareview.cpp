@@ -1,115 +1,51 @@
-// The Compare page: two chosen images on a checkerboard, wiped, toggled or
-// mixed; the selectors hold live images (layers, result) or album copies.
+// The Compare page's slots: two chosen images on a checkerboard, wiped,
+// toggled or mixed; the selectors hold live images (layers, result) or album
+// copies.
 #include "editor/edittexturedlg.h"
 
 #include <QAbstractButton>
-#include <QGridLayout>
-#include <QPushButton>
 
 #include "editing/editlayer.h"
 #include "editor/comparecanvas.h"
+#include "editor/comparepanel.h"
 #include "editor/idmenu.h"
-#include "editor/layerresultview.h"
-#include "kvcore/kvfloatslider.h"
-#include "kvcore/kvimagewgt.h"
 
 namespace {
 
 // Menu id of the first album entry in the two image menus.
 const int kCompareAlbumBase = 3;
 
-const char* const kCompareViewHelp = QT_TRANSLATE_NOOP(
-    "KvEditTextureDlg",
-    "<b>Compare View:</b><br>Allows you to compare two renders using various methods.<br><br>"
-    "<i>Panning:</i> hold down the left mouse button and drag, or use the scroll bars.<br>"
-    "<i>Zooming:</i> Use the Zoom buttons to adjust the viewing scale.<br>");
-const char* const kCompareOptionsHelp = QT_TRANSLATE_NOOP(
-    "KvEditTextureDlg",
-    "<b>Comparison Options:</b><br>Use the drop menus to select the two images to be compared, "
-    "and then select the desired comparison type from the center menu.");
-const char* const kPercentHelp = QT_TRANSLATE_NOOP(
-    "KvEditTextureDlg",
-    "<b>Percent Setting:</b><br>Use the slider to adjust the percent setting. For Horizontal and "
-    "Vertical Wipes, this will set the split position. For Opacity comparisons, this will set "
-    "the opacity percent");
-const char* const kToggleHelp = QT_TRANSLATE_NOOP(
-    "KvEditTextureDlg",
-    "<b>Toggle:</b><br>Click to toggle between viewing the first or second image.");
-
 } // namespace
 
 QWidget* KvEditTextureDlg::buildCompareView(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("KvWgtView"));
-    auto* grid = new QGridLayout(page);
-    grid->setObjectName(QStringLiteral("CompareTabLayout"));
-    grid->setContentsMargins(5, 5, 5, 5);
-    grid->setSpacing(5);
-
-    compareScrollView = new KvLayerResultView(page, QStringLiteral("compareScrollView"));
-    compareScrollView->setWhatsThis(tr(kCompareViewHelp));
-    grid->addWidget(compareScrollView, 0, 0, 1, 3);
-    compareDisplay = compareScrollView->display();
-    compareDisplay->setObjectName(QStringLiteral("compareDisplayWgt"));
-    watchPageZoom(compareScrollView);
-
-    const QString optionsHelp = tr(kCompareOptionsHelp);
-    auto makeMenuButton = [&](const QString& text, int column) {
-        auto* button = new QPushButton(text, page);
-        button->setAutoDefault(false);
-        button->setWhatsThis(optionsHelp);
-        auto* menu = new KvIdMenu(button);
-        button->setMenu(menu);
-        grid->addWidget(button, 1, column);
-        return menu;
-    };
-
-    compareMenu0 = makeMenuButton(tr("Select Image"), 0);
-    connect(compareMenu0, &QMenu::aboutToShow, this, &KvEditTextureDlg::compareMenu0Build);
-    connect(compareMenu0, &KvIdMenu::activated, this, &KvEditTextureDlg::compareMenu0Changed);
-
-    compareTypeMenu = makeMenuButton(tr("CompareType"), 1);
-    compareTypeMenu->insertItem(QStringLiteral("Horizontal Wipe"), KvCompareHorizontalWipe);
-    compareTypeMenu->insertItem(QStringLiteral("Vertical Wipe"), KvCompareVerticalWipe);
-    compareTypeMenu->insertItem(QStringLiteral("Toggle"), KvCompareToggle);
-    compareTypeMenu->insertItem(QStringLiteral("Opacity"), KvCompareOpacity);
-    connect(compareTypeMenu, &KvIdMenu::activated, this, &KvEditTextureDlg::compareTypeChanged);
     state.compareType = KvCompareHorizontalWipe;
-    KvIdMenu::ownerButton(compareTypeMenu)->setText(compareTypeMenu->text(KvCompareHorizontalWipe));
-
-    compareMenu1 = makeMenuButton(tr("Select Image"), 2);
-    connect(compareMenu1, &QMenu::aboutToShow, this, &KvEditTextureDlg::compareMenu1Build);
-    connect(compareMenu1, &KvIdMenu::activated, this, &KvEditTextureDlg::compareMenu1Changed);
-
-    comparePercentSlider = createPercentSlider(page, KvFloatRange{0.0f, 1.0f, 0.5f});
-    comparePercentSlider->setFixedHeight(customMetric(this, 1));
-    comparePercentSlider->setWhatsThis(tr(kPercentHelp));
-    connect(comparePercentSlider, &KvFloatSlider::valueChanged, this,
+    comparePanel = new KvComparePanel(parent, state.compareType, customMetric(this, 1));
+    watchPageZoom(comparePanel->view());
+    connect(comparePanel, &KvComparePanel::menuAboutToShow, this,
+            [this](int side) { side == 0 ? compareMenu0Build() : compareMenu1Build(); });
+    connect(comparePanel, &KvComparePanel::imageChosen, this, [this](int side, int id) {
+        side == 0 ? compareMenu0Changed(id) : compareMenu1Changed(id);
+    });
+    connect(comparePanel, &KvComparePanel::typeChosen, this, &KvEditTextureDlg::compareTypeChanged);
+    connect(comparePanel, &KvComparePanel::splitChanged, this,
             &KvEditTextureDlg::compareSliderChanged);
-    grid->addWidget(comparePercentSlider, 2, 0, 1, 3);
-
-    compareToggleButton = new QPushButton(tr("Viewing Left Image"), page);
-    compareToggleButton->setAutoDefault(false);
-    compareToggleButton->setWhatsThis(tr(kToggleHelp));
-    connect(compareToggleButton, &QPushButton::clicked, this,
+    connect(comparePanel, &KvComparePanel::toggleClicked, this,
             &KvEditTextureDlg::compareToggleClicked);
-    grid->addWidget(compareToggleButton, 3, 0, 1, 3);
-    compareToggleButton->hide();
-    return page;
+    return comparePanel;
 }
 
 void KvEditTextureDlg::refreshCompare(float oldZoom)
 {
-    if (!compareDisplay || !compareScrollView)
+    if (!comparePanel)
         return;
     // With nothing chosen the view keeps its last picture, and its size.
     if (!state.compareImage0 && !state.compareImage1)
         return;
-    const float split = comparePercentSlider ? comparePercentSlider->getValue() : 0.5f;
+    const float split = comparePanel->split();
     const QImage canvas = composeCompareCanvas(state.compareImage0, state.compareImage1,
                                                state.compareType, state.compareToggle, split);
-    showOnPage(compareScrollView, canvas, state.compareZoom, oldZoom);
+    showOnPage(comparePanel->view(), canvas, state.compareZoom, oldZoom);
 }
 
 void KvEditTextureDlg::buildCompareMenu(KvIdMenu* menu)
@@ -127,19 +63,18 @@ void KvEditTextureDlg::buildCompareMenu(KvIdMenu* menu)
 
 void KvEditTextureDlg::compareMenu0Build()
 {
-    buildCompareMenu(compareMenu0);
+    buildCompareMenu(comparePanel ? comparePanel->menu(0) : nullptr);
 }
 
 void KvEditTextureDlg::compareMenu1Build()
 {
-    buildCompareMenu(compareMenu1);
+    buildCompareMenu(comparePanel ? comparePanel->menu(1) : nullptr);
 }
 
 void KvEditTextureDlg::setCompareChoice(int side, int menuId)
 {
-    KvIdMenu* menu = side == 0 ? compareMenu0 : compareMenu1;
-    if (QAbstractButton* button = KvIdMenu::ownerButton(menu))
-        button->setText(menu->text(menuId));
+    if (comparePanel)
+        comparePanel->showChoice(side, menuId);
     // Drop an owned album copy first, so choosing the same entry reads it anew.
     state.setCompareImage(side, nullptr, false);
     QImage* image = nullptr;
@@ -180,11 +115,8 @@ void KvEditTextureDlg::compareTypeChanged(int menuId)
     if (QAbstractButton* button = KvIdMenu::ownerButton(menu))
         button->setText(menu->text(menuId));
     state.compareType = menuId;
-    const bool toggle = menuId == KvCompareToggle;
-    if (comparePercentSlider)
-        comparePercentSlider->setVisible(!toggle);
-    if (compareToggleButton)
-        compareToggleButton->setVisible(toggle);
+    if (comparePanel)
+        comparePanel->showType(menuId);
     refreshCompare(state.compareZoom);
 }
 
@@ -195,8 +127,8 @@ void KvEditTextureDlg::compareSliderChanged(float)
 
 void KvEditTextureDlg::setToggleText(bool right)
 {
-    if (compareToggleButton)
-        compareToggleButton->setText(right ? tr("Viewing Right Image") : tr("Viewing Left Image"));
+    if (comparePanel)
+        comparePanel->showToggleSide(right);
 }
 
 void KvEditTextureDlg::compareToggleChanged(bool isOn)
@@ -232,9 +164,8 @@ void KvEditTextureDlg::resetAlbumCompareSelectors()
             continue;
         choice = -1;
         state.setCompareImage(side, nullptr, false);
-        if (QAbstractButton* button = KvIdMenu::ownerButton(side == 0 ? compareMenu0
-                                                                      : compareMenu1))
-            button->setText(tr("Select Image"));
+        if (comparePanel)
+            comparePanel->showChoice(side, -1);
     }
     refreshCompare(state.compareZoom);
 }

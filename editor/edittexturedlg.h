@@ -27,6 +27,7 @@ class QWidget;
 class KvAlbumIconView;
 class KvBrightnessPanel;
 class KvColorPanel;
+class KvComparePanel;
 class KvAlbumSource;
 class KvBlendPanel;
 class KvFiltersPanel;
@@ -252,13 +253,7 @@ private:
     KvLayerResultView* resultsScrollView = nullptr;
     KvImageWgt* resultsDisplay = nullptr;
     QLabel* resultSizeLabel = nullptr;
-    KvLayerResultView* compareScrollView = nullptr;
-    KvImageWgt* compareDisplay = nullptr;
-    KvIdMenu* compareMenu0 = nullptr;
-    KvIdMenu* compareMenu1 = nullptr;
-    KvIdMenu* compareTypeMenu = nullptr;
-    KvFloatSlider* comparePercentSlider = nullptr;
-    QPushButton* compareToggleButton = nullptr;
+    KvComparePanel* comparePanel = nullptr;
 
     // --- Image-source panel ---
     QGroupBox* imageSourceBox = nullptr;

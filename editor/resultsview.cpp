@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "editor/comparepanel.h"
 #include "editor/layerresultview.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvapp.h"
@@ -149,9 +150,9 @@ bool KvEditTextureDlg::zoomControlsFollow(const KvLayerResultView* view) const
     if (!viewTabs)
         return true;
     const bool compareShowing = isComparePageShowing();
-    if ((view == compareScrollView) == compareShowing)
+    if ((comparePanel && view == comparePanel->view()) == compareShowing)
         return true;
-    const KvImageWgt* showing = compareShowing ? compareDisplay : resultsDisplay;
+    const KvImageWgt* showing = compareShowing ? comparePanel->display() : resultsDisplay;
     return !showing || showing->image().isNull();
 }
 
@@ -165,7 +166,8 @@ void KvEditTextureDlg::showOnPage(KvLayerResultView* view, const QImage& image, 
 
 void KvEditTextureDlg::pageZoomChanged(KvLayerResultView* view)
 {
-    (view == compareScrollView ? state.compareZoom : state.resultsZoom) = view->zoom();
+    (comparePanel && view == comparePanel->view() ? state.compareZoom
+                                                  : state.resultsZoom) = view->zoom();
     if (!zoomControlsFollow(view))
         return;
     setButtonEnabled(zoomInButton, view->canZoomIn());

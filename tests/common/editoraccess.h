@@ -14,6 +14,7 @@
 #include "editor/blendpanel.h"
 #include "editor/brightnesspanel.h"
 #include "editor/colorpanel.h"
+#include "editor/comparepanel.h"
 #include "editor/edittexturedlg.h"
 #include "editor/filterlistview.h"
 #include "editor/filterspanel.h"
@@ -54,15 +55,15 @@ public:
     QLabel* zoomLabel() { return d.zoomLabel; }
     QLabel* resultSizeLabel() { return d.resultSizeLabel; }
     KvImageWgt* resultsDisplay() { return d.resultsDisplay; }
-    KvImageWgt* compareDisplay() { return d.compareDisplay; }
+    KvImageWgt* compareDisplay() { return d.comparePanel->display(); }
     KvExtendedTabWidget* viewTabs() { return d.viewTabs; }
     KvExtendedTabWidget* adjustTabs() { return d.adjustTabs; }
     KvImageLabel* thumbnail(int index) { return index == 1 ? d.thumbnail1 : d.thumbnail0; }
     KvIdMenu* imageMenu(int index) { return index == 1 ? d.imageMenu1 : d.imageMenu0; }
-    KvIdMenu* compareMenu(int index) { return index == 1 ? d.compareMenu1 : d.compareMenu0; }
-    KvIdMenu* compareTypeMenu() { return d.compareTypeMenu; }
-    KvFloatSlider* compareSlider() { return d.comparePercentSlider; }
-    QPushButton* compareToggleButton() { return d.compareToggleButton; }
+    KvIdMenu* compareMenu(int index) { return d.comparePanel->menu(index == 1 ? 1 : 0); }
+    KvIdMenu* compareTypeMenu() { return d.comparePanel->typeMenu(); }
+    KvFloatSlider* compareSlider() { return d.comparePanel->slider(); }
+    QPushButton* compareToggleButton() { return d.comparePanel->toggleButton(); }
     KvEditLayer* activeEditLayer() { return d.activeEditLayer(); }
     void loadImageIntoLayer(const QImage* image, KvEditLayer* layer)
     {
@@ -77,7 +78,7 @@ public:
     QButtonGroup* imageSourceGroup() { return d.imageSourceGroup; }
     KvIdMenu* imageMenu0() { return d.imageMenu0; }
     KvIdMenu* imageMenu1() { return d.imageMenu1; }
-    KvIdMenu* compareMenu0() { return d.compareMenu0; }
+    KvIdMenu* compareMenu0() { return d.comparePanel->menu(0); }
     KvAlbumIconView* albumView() { return d.albumView; }
     QGroupBox* albumStrip() { return d.albumStrip; }
     QMenu* buildAlbumContextMenu(QListWidgetItem* item) { return d.buildAlbumContextMenu(item); }

@@ -1,0 +1,139 @@
+// KvComparePanel: the Compare page's controls.
+#include "editor/comparepanel.h"
+
+#include "editor/comparecanvas.h"
+#include "editor/idmenu.h"
+#include "editor/layerresultview.h"
+#include "editor/settingslider.h"
+#include "kvcore/kvfloatslider.h"
+#include "kvcore/kvimagewgt.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QPushButton>
+
+namespace {
+
+const char* const kCompareViewHelp = QT_TRANSLATE_NOOP(
+    "KvEditTextureDlg",
+    "<b>Compare View:</b><br>Allows you to compare two renders using various methods.<br><br>"
+    "<i>Panning:</i> hold down the left mouse button and drag, or use the scroll bars.<br>"
+    "<i>Zooming:</i> Use the Zoom buttons to adjust the viewing scale.<br>");
+const char* const kCompareOptionsHelp = QT_TRANSLATE_NOOP(
+    "KvEditTextureDlg",
+    "<b>Comparison Options:</b><br>Use the drop menus to select the two images to be compared, "
+    "and then select the desired comparison type from the center menu.");
+const char* const kPercentHelp = QT_TRANSLATE_NOOP(
+    "KvEditTextureDlg",
+    "<b>Percent Setting:</b><br>Use the slider to adjust the percent setting. For Horizontal and "
+    "Vertical Wipes, this will set the split position. For Opacity comparisons, this will set "
+    "the opacity percent");
+const char* const kToggleHelp = QT_TRANSLATE_NOOP(
+    "KvEditTextureDlg",
+    "<b>Toggle:</b><br>Click to toggle between viewing the first or second image.");
+
+// The split slider: from one side to the other, starting half way.
+const KvFloatRange kSplitRange{0.0f, 1.0f, 0.5f};
+
+QString dlgTr(const char* text)
+{
+    return QCoreApplication::translate("KvEditTextureDlg", text);
+}
+
+void nameChoice(KvIdMenu* menu, int id)
+{
+    if (QAbstractButton* button = KvIdMenu::ownerButton(menu))
+        button->setText(menu->text(id));
+}
+
+} // namespace
+
+KvComparePanel::KvComparePanel(QWidget* parent, int compareType, int sliderHeight) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("KvWgtView"));
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("CompareTabLayout"));
+    grid->setContentsMargins(5, 5, 5, 5);
+    grid->setSpacing(5);
+
+    m_view = new KvLayerResultView(this, QStringLiteral("compareScrollView"));
+    m_view->setWhatsThis(dlgTr(kCompareViewHelp));
+    grid->addWidget(m_view, 0, 0, 1, 3);
+    m_view->display()->setObjectName(QStringLiteral("compareDisplayWgt"));
+
+    const QString optionsHelp = dlgTr(kCompareOptionsHelp);
+    auto makeMenuButton = [&](const QString& text, int column) {
+        auto* button = new QPushButton(text, this);
+        button->setAutoDefault(false);
+        button->setWhatsThis(optionsHelp);
+        auto* menu = new KvIdMenu(button);
+        button->setMenu(menu);
+        grid->addWidget(button, 1, column);
+        return menu;
+    };
+    const auto watchImageMenu = [this](KvIdMenu* menu, int side) {
+        connect(menu, &QMenu::aboutToShow, this, [this, side] { emit menuAboutToShow(side); });
+        connect(menu, &KvIdMenu::activated, this,
+                [this, side](int id) { emit imageChosen(side, id); });
+    };
+
+    m_menu0 = makeMenuButton(dlgTr("Select Image"), 0);
+    watchImageMenu(m_menu0, 0);
+
+    m_typeMenu = makeMenuButton(dlgTr("CompareType"), 1);
+    m_typeMenu->insertItem(QStringLiteral("Horizontal Wipe"), KvCompareHorizontalWipe);
+    m_typeMenu->insertItem(QStringLiteral("Vertical Wipe"), KvCompareVerticalWipe);
+    m_typeMenu->insertItem(QStringLiteral("Toggle"), KvCompareToggle);
+    m_typeMenu->insertItem(QStringLiteral("Opacity"), KvCompareOpacity);
+    connect(m_typeMenu, &KvIdMenu::activated, this, [this](int id) {
+        nameChoice(m_typeMenu, id);
+        emit typeChosen(id);
+    });
+    nameChoice(m_typeMenu, compareType);
+
+    m_menu1 = makeMenuButton(dlgTr("Select Image"), 2);
+    watchImageMenu(m_menu1, 1);
+
+    m_slider = createSettingSlider(this, kSplitRange);
+    m_slider->setFixedHeight(sliderHeight);
+    m_slider->setWhatsThis(dlgTr(kPercentHelp));
+    connect(m_slider, &KvFloatSlider::valueChanged, this, &KvComparePanel::splitChanged);
+    grid->addWidget(m_slider, 2, 0, 1, 3);
+
+    m_toggle = new QPushButton(dlgTr("Viewing Left Image"), this);
+    m_toggle->setAutoDefault(false);
+    m_toggle->setWhatsThis(dlgTr(kToggleHelp));
+    connect(m_toggle, &QPushButton::clicked, this, &KvComparePanel::toggleClicked);
+    grid->addWidget(m_toggle, 3, 0, 1, 3);
+    m_toggle->hide();
+}
+
+KvImageWgt* KvComparePanel::display() const
+{
+    return m_view->display();
+}
+
+void KvComparePanel::showType(int type)
+{
+    const bool toggle = type == KvCompareToggle;
+    m_slider->setVisible(!toggle);
+    m_toggle->setVisible(toggle);
+}
+
+void KvComparePanel::showChoice(int side, int id)
+{
+    KvIdMenu* m = menu(side);
+    if (QAbstractButton* button = KvIdMenu::ownerButton(m))
+        button->setText(id < 0 ? dlgTr("Select Image") : m->text(id));
+}
+
+void KvComparePanel::showToggleSide(bool right)
+{
+    m_toggle->setText(right ? dlgTr("Viewing Right Image") : dlgTr("Viewing Left Image"));
+}
+
+float KvComparePanel::split() const
+{
+    return m_slider->getValue();
+}

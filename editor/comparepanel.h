@@ -1,0 +1,50 @@
+// KvComparePanel: the Compare page: the view of two chosen images, the two
+// image menus, the compare type menu, the split slider and the toggle.
+#pragma once
+
+#include <QWidget>
+
+class KvFloatSlider;
+class KvIdMenu;
+class KvImageWgt;
+class KvLayerResultView;
+class QPushButton;
+
+class KvComparePanel : public QWidget
+{
+    Q_OBJECT
+public:
+    // sliderHeight: the host style's height for the split slider.
+    KvComparePanel(QWidget* parent, int compareType, int sliderHeight);
+
+    // The type on its button; the toggle replaces the slider for Toggle.
+    void showType(int type);
+    // The image menu's button shows the text of id, or "Select Image" for -1.
+    void showChoice(int side, int id);
+    void showToggleSide(bool right);
+    float split() const;
+
+    KvLayerResultView* view() const { return m_view; }
+    KvImageWgt* display() const;
+    KvIdMenu* menu(int side) const { return side == 0 ? m_menu0 : m_menu1; }
+    KvIdMenu* typeMenu() const { return m_typeMenu; }
+    KvFloatSlider* slider() const { return m_slider; }
+    QPushButton* toggleButton() const { return m_toggle; }
+
+signals:
+    // An image menu is about to open: its items are the editor's to fill.
+    void menuAboutToShow(int side);
+    void imageChosen(int side, int id);
+    // The type menu's choice has already named its button.
+    void typeChosen(int type);
+    void splitChanged(float split);
+    void toggleClicked();
+
+private:
+    KvLayerResultView* m_view = nullptr;
+    KvIdMenu* m_menu0 = nullptr;
+    KvIdMenu* m_menu1 = nullptr;
+    KvIdMenu* m_typeMenu = nullptr;
+    KvFloatSlider* m_slider = nullptr;
+    QPushButton* m_toggle = nullptr;
+};
