@@ -6,14 +6,15 @@
 #include "editing/editlayer.h"
 #include "editing/lookpreset.h"
 #include "editing/lookstate.h"
+#include "editor/layerresultview.h"
 #include "filters/imagefiltercolorgray.h"
 #include "filters/imagefilterconvolvebase.h"
 #include "kvcore/kvpanemgr.h"
+#include "tests/common/editoraccess.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/kvtestfixture.h"
 #include "tests/common/noiseimage.h"
 #include "tests/common/toolrun.h"
-#include "tests/common/editoraccess.h"
 #include "tests/editor/messagecatcher.h"
 
 #include <QClipboard>
@@ -190,7 +191,11 @@ void TestEditorLook::loadLookReachesEveryControl()
     QVERIFY(writeLookFile(file, look, error));
 
     rig.host.answerImageDialog(file);
+    // One refresh for the whole look, not one per control.
+    auto* results = rig.editor->findChild<KvLayerResultView*>(QStringLiteral("resultsScrollView"));
+    QSignalSpy displays(results, &KvImageView::zoomChanged);
     rig.lookCommand(1);
+    QCOMPARE(displays.count(), 1);
     QVERIFY(rig.look() == look);
 
     // The controls show the active Secondary and the blend.
