@@ -28,8 +28,12 @@ void applyLookLayer(const std::optional<KvLookLayer>& look, KvEditLayer& layer,
                     const KvImageFilterList& filters)
 {
     if (!look) {
-        if (!layer.isShownAsLoaded())
+        if (!layer.isShownAsLoaded() || layer.changeCount() > 0) {
+            // The same image from the same file, as it was loaded.
+            const QString file = layer.sourceFile();
             layer.setImage(QImage(*layer.sourceImage()));
+            layer.setSourceFile(file);
+        }
         return;
     }
     layer.setSettings(look->settings);

@@ -17,7 +17,7 @@ KvLook lookOfState(const KvEditorState& state);
 // Writes the look layer into the layer, the chosen filter of `filters` set
 // up with the look's options, the source histogram recomputed for the
 // levels type, and recomputes the layer. No look layer: the layer goes
-// back to its image as loaded, with default settings.
+// back to its image as loaded, with default settings and no change pending.
 void applyLookLayer(const std::optional<KvLookLayer>& look, KvEditLayer& layer,
                     const KvImageFilterList& filters);
 // Both layers, each with the filter list of its layer index, the blend and

@@ -31,6 +31,12 @@ void KvEditTextureDlg::applyLook(const KvLook& look)
         syncAdjustControls(activeEditLayer());
         syncLevelsControls();
         syncBlendControls();
+        // The controls' own slots mark the active layer changed; a layer the
+        // look leaves out is still to be shown as loaded.
+        if (!look.primary)
+            applyLookLayer(std::nullopt, *state.primaryLayer, filterList0);
+        if (!look.secondary)
+            applyLookLayer(std::nullopt, *state.secondaryLayer, filterList1);
     }
     refreshEditor();
 }

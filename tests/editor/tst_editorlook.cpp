@@ -4,6 +4,7 @@
 // cannot be used is shown and changes nothing.
 #include "album/rendalbumpane.h"
 #include "editing/editlayer.h"
+#include "editing/lookcommand.h"
 #include "editing/lookpreset.h"
 #include "editing/lookstate.h"
 #include "editor/layerresultview.h"
@@ -123,6 +124,7 @@ private slots:
     void refusedLookChangesNothing();
     void commandNeedsTheImagesFiles();
     void loadLookWithoutImages();
+    void layerLeftOutGoesBackToAsLoaded();
 };
 
 void TestEditorLook::lookAndCommandGiveTheEditorsResult()
@@ -309,6 +311,33 @@ void TestEditorLook::loadLookWithoutImages()
     QCOMPARE(a.secondary().levelType(), int(LevelBlue));
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.blendTypeMenu())->text(), QString("Add"));
     QVERIFY(a.state().resultImage->isNull());
+}
+
+void TestEditorLook::layerLeftOutGoesBackToAsLoaded()
+{
+    // Touched since it came in, the Primary is shown through its chain; a
+    // look without it shows it as loaded again, still named by its file.
+    LookRig rig;
+    rig.editor->slotBrightChange1(1.5f);
+    KvLook look;
+    look.blend.type = BlendNone;
+    const QString file = rig.host.filePath("plain.json");
+    QString error;
+    QVERIFY(writeLookFile(file, look, error));
+    rig.host.answerImageDialog(file);
+    rig.lookCommand(1);
+    QVERIFY(rig.access().primary().isShownAsLoaded());
+    COMPARE_WORDS(rig.result(), pixelWords(QImage(rig.entryFile(0))));
+
+    rig.lookCommand(2);
+    const QString command = QGuiApplication::clipboard()->text();
+    QVERIFY2(command.contains(shellQuoted(rig.entryFile(0))), qPrintable(command));
+    QProcess shell;
+    shell.setWorkingDirectory(rig.host.path());
+    shell.start("/bin/sh", {"-c", command});
+    QVERIFY(shell.waitForFinished(60000));
+    QCOMPARE(shell.exitCode(), 0);
+    COMPARE_WORDS(pixelWords(QImage(rig.host.filePath("result.png"))), rig.result());
 }
 
 QTEST_MAIN(TestEditorLook)
