@@ -1,5 +1,4 @@
-// The Render Editor dialog shell: construction, layout, tabs, command bar,
-// resets and the routine that writes every adjustment control from a layer.
+// The Render Editor dialog shell: construction, layout, tabs and command bar.
 #include "editor/edittexturedlg.h"
 
 #include "editing/lookstate.h"
@@ -51,24 +50,8 @@ const char* const kZoomHelp = QT_TRANSLATE_NOOP(
     "greater detail.<br><i>Zoom To Fit:</i> Forces the entire image to fit within the viewing "
     "area.");
 
-void selectButton(QButtonGroup* group, int id)
-{
-    if (group)
-        if (QAbstractButton* button = group->button(id))
-            button->setChecked(true);
-}
-
 // Low enough that the editor fits a 1024 x 700 screen; the column scrolls.
 const int kLeftColumnMinHeight = 240;
-// The render the editor opens large enough to show at 100 %.
-const QSize kShownRender(640, 480);
-// The album strip's share of the screen's height.
-const int kStripScreenShare = 5;
-const int kStripSmallestCap = 91 + 37;
-const char* const kSettingsGroup = "KvRenderEditor";
-const char* const kGeometryKey = "Geometry";
-// Room kept for a window frame the editor does not have before it is shown.
-const int kFrameAllowance = 40;
 
 } // namespace
 
@@ -264,92 +247,6 @@ void KvEditTextureDlg::refreshEditor()
     refreshCompare(state.compareZoom);
 }
 
-void KvEditTextureDlg::clearFilterChoice()
-{
-    if (filtersPanel)
-        filtersPanel->listView()->clearSelection();
-    selFilterChanged(nullptr);
-}
-
-void KvEditTextureDlg::resetTabValues()
-{
-    KvEditLayer* layer = activeEditLayer();
-    switch (adjustTabs ? adjustTabs->currentIndex() : -1) {
-    case 0:
-        layer->resetColor();
-        break;
-    case 1:
-        layer->resetBrightness();
-        break;
-    case 2:
-        layer->resetFilter();
-        clearFilterChoice();
-        break;
-    case 3:
-        // A stored type that differs makes levelTypeChanged recompute the
-        // histogram even when the type already was Value.
-        layer->resetLevels();
-        layer->setLevelType(-layer->levelType());
-        levelTypeChanged(KvLevelSettings().type);
-        break;
-    case 4:
-        layer->resetOrientation();
-        break;
-    default:
-        break;
-    }
-    syncAdjustControls(activeEditLayer());
-    refreshActiveLayer();
-}
-
-void KvEditTextureDlg::resetAll()
-{
-    KvEditLayer* layer = activeEditLayer();
-    const bool typeChanged = layer->levelType() != KvLevelSettings().type;
-    layer->resetSettings();
-    // The sync below finds Value already stored and so would leave the
-    // histograms of the old type in place under the Value label.
-    if (typeChanged)
-        layer->computeHistograms();
-    clearFilterChoice();
-    syncAdjustControls(activeEditLayer());
-    refreshActiveLayer();
-}
-
-void KvEditTextureDlg::syncAdjustControls(KvEditLayer* layer)
-{
-    if (!layer)
-        return;
-    const KvUpdateSuppressor suppress(state);
-    if (levelsPanel)
-        levelsPanel->showValues(layer->settings().levels);
-    levelTypeChanged(layer->levelType());
-
-    if (colorPanel)
-        selectButton(colorPanel->typeGroup(), layer->colorType());
-    slotColorTypeChanged(layer->colorType());
-    if (colorPanel)
-        colorPanel->showValues(layer->colorValues());
-    if (brightnessPanel)
-        brightnessPanel->showSettings(layer->settings().bright);
-
-    if (orientationPanel)
-        orientationPanel->showSettings(layer->settings().orientation);
-    syncFilterControls(layer);
-}
-
-KvFloatSlider* KvEditTextureDlg::createPercentSlider(QWidget* parent, const KvFloatRange& range,
-                                                     float value)
-{
-    auto* slider = new KvFloatSlider(parent, QString());
-    slider->setTextEditable(true);
-    slider->setMinMax(range.min, range.max);
-    slider->setValue(value);
-    slider->setClamped(true);
-    slider->setDisplayAsPercent(true);
-    return slider;
-}
-
 void KvEditTextureDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
@@ -362,62 +259,6 @@ void KvEditTextureDlg::keyPressEvent(QKeyEvent* event)
     if (button && button->isEnabled() && button->isVisible())
         button->click();
     event->accept();
-}
-
-QRect KvEditTextureDlg::availableArea() const
-{
-    const QWidget* anchor = parentWidget() ? parentWidget() : this;
-    QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 700);
-}
-
-int KvEditTextureDlg::stripHeightCap() const
-{
-    return std::max(kStripSmallestCap, availableArea().height() / kStripScreenShare);
-}
-
-QSize KvEditTextureDlg::preferredSize(const QSize& area)
-{
-    // Grow from the minimum by what the Results view still lacks; the views
-    // share the growth with other panes, so a few rounds settle it.
-    const QSize limit = area.boundedTo(maximumSize()).expandedTo(minimumSizeHint());
-    QSize size = minimumSizeHint();
-    for (int round = 0; round < 4 && resultsScrollView && layout(); ++round) {
-        resize(size);
-        layout()->activate();
-        const QSize viewport = resultsScrollView->viewport()->size();
-        const QSize lacking(std::max(0, kShownRender.width() - viewport.width()),
-                            std::max(0, kShownRender.height() - viewport.height()));
-        const QSize next = (size + lacking).boundedTo(limit);
-        if (next == size)
-            break;
-        size = next;
-    }
-    return size;
-}
-
-void KvEditTextureDlg::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous() && !placed) {
-        placed = true;
-        const QByteArray geometry = KvAppSettings(QLatin1String(kSettingsGroup))
-                                        .getValue(QLatin1String(kGeometryKey))
-                                        .toByteArray();
-        if (geometry.isEmpty() || !restoreGeometry(geometry)) {
-            // Without a frame yet, leave it room for its title bar.
-            const QRect area = availableArea();
-            resize(preferredSize(area.size() - QSize(0, kFrameAllowance)));
-        }
-    }
-    KvBasicDialog::showEvent(event);
-}
-
-void KvEditTextureDlg::hideEvent(QHideEvent* event)
-{
-    if (!event->spontaneous())
-        KvAppSettings(QLatin1String(kSettingsGroup))
-            .setValue(QLatin1String(kGeometryKey), saveGeometry());
-    KvBasicDialog::hideEvent(event);
 }
 
 void KvEditTextureDlg::resizeEvent(QResizeEvent* event)

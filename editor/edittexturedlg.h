@@ -45,6 +45,7 @@ class KvLookMenu;
 struct KvLook;
 class KvLevelsPanel;
 class KvOrientationPanel;
+class KvResultsPanel;
 
 class KvEditTextureDlg : public KvBasicDialog
 {
@@ -149,12 +150,6 @@ private:
     void createFilters();
     void syncAdjustControls(KvEditLayer* layer);
     void refreshEditor();
-    // A slider over range, starting at value (the range's default when left out).
-    KvFloatSlider* createPercentSlider(QWidget* parent, const KvFloatRange& range, float value);
-    KvFloatSlider* createPercentSlider(QWidget* parent, const KvFloatRange& range)
-    {
-        return createPercentSlider(parent, range, range.def);
-    }
     // Clears the filter list's selection and the active layer's filter.
     void clearFilterChoice();
     // The host style's custom pixel metric PM_CustomBase + offset.
@@ -250,9 +245,7 @@ private:
 
     // --- Results and Compare views ---
     KvExtendedTabWidget* viewTabs = nullptr;
-    KvLayerResultView* resultsScrollView = nullptr;
-    KvImageWgt* resultsDisplay = nullptr;
-    QLabel* resultSizeLabel = nullptr;
+    KvResultsPanel* resultsPanel = nullptr;
     KvComparePanel* comparePanel = nullptr;
 
     // --- Image-source panel ---

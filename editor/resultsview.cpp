@@ -17,6 +17,7 @@
 
 #include "editor/comparepanel.h"
 #include "editor/layerresultview.h"
+#include "editor/resultspanel.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvdisplayscale.h"
@@ -25,33 +26,6 @@
 #include "kvcore/kvstyle.h"
 
 namespace {
-
-const char* const kResultsViewHelp = QT_TRANSLATE_NOOP(
-    "KvEditTextureDlg",
-    "<b>Results View:</b><br>Displays the resulting image from all adjustment and blending "
-    "operations.<br><br><i>Panning:</i> hold down the left mouse button and drag, or use the "
-    "scroll bars.<br><i>Zooming:</i> Use the Zoom buttons to adjust the viewing scale.<br>");
-
-const char* const kResultsCommandsHelp = QT_TRANSLATE_NOOP(
-    "KvEditTextureDlg",
-    "<b>Results View Commands:</b><br><br><i>Image Size:</i> Displays the final pixel size for "
-    "the image.<br><i>Save As...:</i> Saves the image using the standard File dialog.<br><i>Copy "
-    "to Album:</i> Copies the image into the album, where it can then be used as one of the "
-    "image sources for further adjustments or blending.<br><i>Copy to Clipboard:</i> Copies the "
-    "image to the clipboard so it can be pasted into a different application.<br><i>Paste from "
-    "Clipboard:</i> Allows you to paste an image into the Editor from another application. "
-    "Generally, you would then use the Copy to Album action to allow using the image for "
-    "additional blending operations.<br>");
-
-struct ResultsTool
-{
-    const char* name;
-    const char* text;
-    const char* shortcut;
-    int icon;
-    void (KvEditTextureDlg::*slot)();
-    bool spacerAfter;
-};
 
 void setButtonEnabled(QPushButton* button, bool enabled)
 {
@@ -84,56 +58,16 @@ QWidget* KvEditTextureDlg::buildViewTabs()
 
 QWidget* KvEditTextureDlg::buildResultsView(QWidget* parent)
 {
-    const int spacing = customMetric(this, 0);
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("KvWgtView"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(spacing, spacing, spacing, spacing);
-    column->setSpacing(spacing);
-
-    resultsScrollView = new KvLayerResultView(page, QStringLiteral("resultsScrollView"));
-    resultsScrollView->setWhatsThis(tr(kResultsViewHelp));
-    column->addWidget(resultsScrollView);
-    resultsDisplay = resultsScrollView->display();
-    resultsDisplay->setObjectName(QStringLiteral("resultsDisplayWgt"));
-    watchPageZoom(resultsScrollView);
-
-    auto* row = new QHBoxLayout();
-    row->setSpacing(spacing);
-    column->addLayout(row);
-    const QString commandsHelp = tr(kResultsCommandsHelp);
-    resultSizeLabel = new QLabel(QStringLiteral("(image size)"), page);
-    resultSizeLabel->setWhatsThis(commandsHelp);
-    row->addWidget(resultSizeLabel);
-    row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-
-    static const ResultsTool tools[] = {
-        {"tbSaveAs", "Save the current image to disk (Ctrl+S)", "Ctrl+S", 160,
-         &KvEditTextureDlg::fileSaveAs, true},
-        {"tbOpen", "Open an image", nullptr, 159, &KvEditTextureDlg::fileOpen, true},
-        {"tbRenderToAlbum", "Copy the current image into the Album", nullptr, 158,
-         &KvEditTextureDlg::saveToAlbum, true},
-        {"tbCopy", "Copy the image to the clipboard (Ctrl+C)", "Ctrl+C", 162,
-         &KvEditTextureDlg::editCopyToClipboard, false},
-        {"tbPaste", "Paste the clipboard image (Ctrl+V)", "Ctrl+V", 163,
-         &KvEditTextureDlg::editPasteFromClipboard, false},
-    };
-    for (const ResultsTool& tool : tools) {
-        auto* button = new QToolButton(page);
-        button->setObjectName(QString::fromLatin1(tool.name));
-        button->setText(QString::fromLatin1(tool.text));
-        button->setToolTip(QString::fromLatin1(tool.text));
-        button->setWhatsThis(commandsHelp);
-        button->setIcon(style()->standardIcon(
-            QStyle::StandardPixmap(QStyle::SP_CustomBase + tool.icon), nullptr, this));
-        if (tool.shortcut)
-            button->setShortcut(QKeySequence(QString::fromLatin1(tool.shortcut)));
-        connect(button, &QToolButton::clicked, this, tool.slot);
-        row->addWidget(button);
-        if (tool.spacerAfter)
-            row->addItem(new QSpacerItem(10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    }
-    return page;
+    resultsPanel = new KvResultsPanel(parent, customMetric(this, 0));
+    watchPageZoom(resultsPanel->view());
+    connect(resultsPanel, &KvResultsPanel::saveAsClicked, this, &KvEditTextureDlg::fileSaveAs);
+    connect(resultsPanel, &KvResultsPanel::openClicked, this, &KvEditTextureDlg::fileOpen);
+    connect(resultsPanel, &KvResultsPanel::toAlbumClicked, this, &KvEditTextureDlg::saveToAlbum);
+    connect(resultsPanel, &KvResultsPanel::copyClicked, this,
+            &KvEditTextureDlg::editCopyToClipboard);
+    connect(resultsPanel, &KvResultsPanel::pasteClicked, this,
+            &KvEditTextureDlg::editPasteFromClipboard);
+    return resultsPanel;
 }
 
 void KvEditTextureDlg::setZoomButtons(float zoom)
@@ -152,7 +86,7 @@ bool KvEditTextureDlg::zoomControlsFollow(const KvLayerResultView* view) const
     const bool compareShowing = isComparePageShowing();
     if ((comparePanel && view == comparePanel->view()) == compareShowing)
         return true;
-    const KvImageWgt* showing = compareShowing ? comparePanel->display() : resultsDisplay;
+    const KvImageWgt* showing = compareShowing ? comparePanel->display() : resultsPanel->display();
     return !showing || showing->image().isNull();
 }
 
@@ -178,7 +112,7 @@ void KvEditTextureDlg::pageZoomChanged(KvLayerResultView* view)
 
 void KvEditTextureDlg::displayResult(const QImage& image, float oldZoom)
 {
-    if (!resultsScrollView || !resultsDisplay)
+    if (!resultsPanel)
         return;
     if (image.isNull())
         return;
@@ -188,7 +122,7 @@ void KvEditTextureDlg::displayResult(const QImage& image, float oldZoom)
     if (source.hasAlphaChannel())
         source.reinterpretAsFormat(QImage::Format_RGB32);
     *state.resultImage = source;
-    showOnPage(resultsScrollView, source, state.resultsZoom, oldZoom);
+    showOnPage(resultsPanel->view(), source, state.resultsZoom, oldZoom);
 }
 
 void KvEditTextureDlg::setZoomLabel(float zoom, int width, int height)

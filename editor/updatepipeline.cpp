@@ -11,6 +11,7 @@
 #include "editing/composition.h"
 #include "editing/editlayer.h"
 #include "editor/imagelabel.h"
+#include "editor/resultspanel.h"
 #include "kvcore/kvapp.h"
 
 KvEditLayer* KvEditTextureDlg::activeEditLayer() const
@@ -41,9 +42,8 @@ void KvEditTextureDlg::composeResult()
 
 void KvEditTextureDlg::setResultSizeLabel(const QSize& size)
 {
-    if (resultSizeLabel)
-        resultSizeLabel->setText(
-            QStringLiteral("Result Image Size : %1 X %2").arg(size.width()).arg(size.height()));
+    if (resultsPanel)
+        resultsPanel->showSize(size);
 }
 
 void KvEditTextureDlg::refreshActiveLayer()

@@ -25,6 +25,7 @@
 #include "editor/levelspanel.h"
 #include "editor/orientationpanel.h"
 #include "editor/radiogroupbox.h"
+#include "editor/resultspanel.h"
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"
 #include "kvcore/kvimagewgt.h"
@@ -53,8 +54,8 @@ public:
     QSize preferredSize(const QSize& area) { return d.preferredSize(area); }
 
     QLabel* zoomLabel() { return d.zoomLabel; }
-    QLabel* resultSizeLabel() { return d.resultSizeLabel; }
-    KvImageWgt* resultsDisplay() { return d.resultsDisplay; }
+    QLabel* resultSizeLabel() { return d.resultsPanel->sizeLabel(); }
+    KvImageWgt* resultsDisplay() { return d.resultsPanel->display(); }
     KvImageWgt* compareDisplay() { return d.comparePanel->display(); }
     KvExtendedTabWidget* viewTabs() { return d.viewTabs; }
     KvExtendedTabWidget* adjustTabs() { return d.adjustTabs; }
@@ -72,7 +73,7 @@ public:
     void loadImageIntoActiveLayer(const QImage& image) { d.loadImageIntoActiveLayer(image); }
     KvImageFilterList& filterList0() { return d.filterList0; }
     KvImageFilterList& filterList1() { return d.filterList1; }
-    KvLayerResultView* resultsScrollView() { return d.resultsScrollView; }
+    KvLayerResultView* resultsScrollView() { return d.resultsPanel->view(); }
 
     // Image sources and album strip.
     QButtonGroup* imageSourceGroup() { return d.imageSourceGroup; }
