@@ -15,10 +15,15 @@
 
 namespace {
 
-// The strength names a look adds to the command line's: the filter's own
-// full strength and the custom one, whose value is a key of its own.
-const char* const kFullStrength = "full";
-const char* const kCustomStrength = "custom";
+// A look's strength names: a new filter's full strength, the presets by
+// their command-line names, and custom, whose value is a key of its own.
+const KvChoice kLookStrengthChoices[] = {
+    {-1, "Full", "full"},
+    kStrengthChoices[0],
+    kStrengthChoices[1],
+    kStrengthChoices[2],
+    {KvImageFilterConvolveBase::Custom, "Custom", "custom"},
+};
 const char* const kNoFilter = "none";
 
 bool isConvolution(int pos)
@@ -51,12 +56,7 @@ QJsonObject layerToJson(const KvLookLayer& layer)
     filter[QLatin1String("name")] = chosen ? QLatin1String(chosen->cliName)
                                            : QLatin1String(kNoFilter);
     if (isConvolution(s.filterPos)) {
-        const int preset = layer.filter.strengthPreset;
-        filter[QLatin1String("strength")] = preset == KvImageFilterConvolveBase::Custom
-            ? QLatin1String(kCustomStrength)
-            : KvChoiceTable(kStrengthChoices).byId(preset)
-            ? QLatin1String(KvChoiceTable(kStrengthChoices).byId(preset)->cliName)
-            : QLatin1String(kFullStrength);
+        filter[QLatin1String("strength")] = name(kLookStrengthChoices, layer.filter.strengthPreset);
         filter[QLatin1String("customStrength")] = number(layer.filter.customStrength);
     } else if (s.filterPos == KvFilterConvertToGray) {
         filter[QLatin1String("grayMode")] = name(kGrayModeChoices, layer.filter.grayMode);
@@ -277,25 +277,8 @@ bool Reader::filter(const QJsonObject& object, const QString& at, KvLookLayer& o
             return refuse("strength");
         if (object.contains(QLatin1String("customStrength")))
             return refuse("customStrength");
-    } else if (!strength.isUndefined()) {
-        const QString text = strength.toString();
-        if (text == QLatin1String(kFullStrength)) {
-            f.strengthPreset = -1;
-        } else if (text == QLatin1String(kCustomStrength)) {
-            f.strengthPreset = KvImageFilterConvolveBase::Custom;
-        } else if (const KvChoice* c = KvChoiceTable(kStrengthChoices)
-                                           .byName(text.toUtf8().constData());
-                   c && !text.isEmpty()) {
-            f.strengthPreset = c->id;
-        } else {
-            QStringList names{QLatin1String(kFullStrength)};
-            for (const KvChoice& c : KvChoiceTable(kStrengthChoices))
-                names << QLatin1String(c.cliName);
-            names << QLatin1String(kCustomStrength);
-            return fail(
-                QStringLiteral("'%1' must be one of %2")
-                    .arg(path(at, QStringLiteral("strength")), names.join(QStringLiteral(", "))));
-        }
+    } else if (!choice(object, at, "strength", kLookStrengthChoices, f.strengthPreset)) {
+        return false;
     }
     if (!number(object, at, "customStrength", KvFilterSettings::customStrengthRange,
                 f.customStrength))

@@ -279,6 +279,9 @@ void TestLook::refusals_data()
     QTest::newRow("strength on invert")
         << with(R"("primary": {"filter": {"name": "invert", "strength": "low"}})")
         << "'primary.filter.strength' does not apply to the filter invert";
+    QTest::newRow("unknown strength")
+        << with(R"("primary": {"filter": {"name": "blur", "strength": "max"}})")
+        << "'primary.filter.strength' must be one of full, low, medium, high, custom";
     QTest::newRow("gray mode on blur")
         << with(R"("primary": {"filter": {"name": "blur", "grayMode": "hue"}})")
         << "'primary.filter.grayMode' does not apply to the filter blur";
