@@ -6,6 +6,7 @@
 #include "imaging/coloradjust.h"
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
+#include "imaging/mapwords.h"
 #include "imaging/orientation.h"
 #include "imaging/pixel.h"
 
@@ -18,6 +19,21 @@ const int kBinCount = 256;
 bool isNeutral(const KvVec3& v)
 {
     return v[0] == 1.0f && v[1] == 1.0f && v[2] == 1.0f;
+}
+
+// Makes image an image of source's size, format and metadata, keeping its
+// buffer when it has that size and depth and no one else holds it.
+void reuseBufferFor(QImage& image, const QImage& source)
+{
+    const bool fits = image.size() == source.size() && image.depth() == source.depth()
+        && image.isDetached() && hasPlainWords(image) && hasPlainWords(source)
+        && image.textKeys() == source.textKeys();
+    if (!fits) {
+        image = blankLike(source);
+        return;
+    }
+    image.reinterpretAsFormat(source.format());
+    copyMetadata(source, image);
 }
 
 } // namespace
@@ -168,6 +184,7 @@ void KvEditLayer::computeHistograms()
     // The levels curve reads the source histogram.
     forgetRecipe();
     histogramOf(*m_sourceImage, m_settings.levels.type, *m_sourceHistogram);
+    m_histogramType = m_settings.levels.type;
     *m_displayHistogram = *m_sourceHistogram;
 }
 
@@ -183,25 +200,38 @@ QImage* KvEditLayer::applyAdjustments()
         return m_adjustedImage.get();
     }
 
-    adjusted = m_sourceImage->copy();
+    const QImage& source = *m_sourceImage;
     const KvLayerSettings& st = m_settings;
     const KvVec3& color = st.color.values;
-    if (!isNeutral(color))
-        colorAdjust(adjusted, adjusted, st.color.type, color[0], color[1], color[2]);
     const KvVec3& bright = st.bright.values;
-    if (!isNeutral(bright)) {
-        const float offset = (bright[2] - 1.0f) * 0.5f;
-        brightAdjust(adjusted, adjusted, bright[0], bright[1], offset);
-    }
+    KvColorStages stages;
+    stages.color = !isNeutral(color);
+    stages.colorType = st.color.type;
+    stages.c1 = color[0];
+    stages.c2 = color[1];
+    stages.c3 = color[2];
+    stages.bright = !isNeutral(bright);
+    stages.contrast = bright[0];
+    stages.brightness = bright[1];
+    stages.offset = (bright[2] - 1.0f) * 0.5f;
+    // The colour stages read the source and write every word of the adjusted
+    // image, whose buffer is kept from the last rebuild when no one else
+    // holds it; without them the words are copied in.
+    reuseBufferFor(adjusted, source);
+    const bool colorWrites = stages.color && (stages.colorType == 0 || stages.colorType == 1);
+    if (colorWrites || stages.bright)
+        colorStages(source, adjusted, stages);
+    else
+        copyWords(source, adjusted);
     if (m_filter) {
         // A shared copy: the filter's first write to adjusted detaches it.
         const QImage input = adjusted;
         m_filter->applyFilter(&input, &adjusted, 0);
     }
-    // Always: it also rebuilds the histograms the Levels graph shows.
+    // Always: it also rebuilds the histograms the Levels graph shows. The
+    // source's alpha comes back in the same pass.
     levelsAdjust(adjusted, st.levels.type, st.levels.min, st.levels.mid, st.levels.max,
-                 *m_sourceHistogram, *m_levelsHistogram, *m_displayHistogram);
-    restoreAlpha(*m_sourceImage, adjusted);
+                 *m_sourceHistogram, *m_levelsHistogram, *m_displayHistogram, m_sourceImage.get());
     if (st.orientation.flipDir != FlipNone || st.orientation.rotStep != Rotate0)
         orient(adjusted, adjusted, st.orientation.flipDir, st.orientation.rotStep);
     m_lastRecipe = recipe;

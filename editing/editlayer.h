@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <climits>
 #include <memory>
 
 class QImage;
@@ -54,6 +55,8 @@ public:
 
     // Source histogram for levelType, copied into the display histogram.
     void computeHistograms();
+    // The levels type the source histogram was last computed for.
+    int histogramType() const { return m_histogramType; }
     // Rebuilds the adjusted image when the layer is marked changed.
     QImage* applyAdjustments();
     // Rebuilds it whatever the change count (a filter's own options changed).
@@ -107,6 +110,7 @@ private:
     int m_changeCount = 0;
     KvLayerSettings m_settings;
     std::unique_ptr<KvHistogramData> m_sourceHistogram;
+    int m_histogramType = INT_MIN;
     std::unique_ptr<KvHistogramData> m_levelsHistogram;
     std::unique_ptr<KvHistogramData> m_displayHistogram;
     KvImageFilter* m_filter = nullptr;

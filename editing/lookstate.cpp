@@ -41,8 +41,10 @@ void applyLookLayer(const std::optional<KvLookLayer>& look, KvEditLayer& layer,
     // Its options as its panel would set them, then the layer's choice.
     look->filter.applyTo(filter);
     layer.setFilter(filter, filter ? look->settings.filterPos : -1);
-    // As a choice of type on the Levels tab does.
-    layer.computeHistograms();
+    // As a choice of type on the Levels tab does; a source histogram of that
+    // type is not computed again.
+    if (layer.histogramType() != layer.levelType())
+        layer.computeHistograms();
     layer.applyAdjustments();
 }
 

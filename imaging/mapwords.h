@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 // Runs rowFn(y, in, out, n, mask) on every row y of src and the same row of dst,
 // over the area both cover; mask is what to OR into each word read. dst may
 // be src. rowFn runs on several threads at once, one row per call.
@@ -43,5 +45,14 @@ template <typename Op> void mapWords(const QImage& in, QImage& out, Op op)
     mapRowsInto(src, out, [&op](int, const QRgb* row, QRgb* outRow, int n, QRgb) {
         for (int x = 0; x < n; ++x)
             outRow[x] = op(row[x]);
+    });
+}
+
+// Copies the words of src into dst, an image of the same size, rows split
+// over the worker threads.
+inline void copyWords(const QImage& src, QImage& dst)
+{
+    mapRowsInto(src, dst, [](int, const QRgb* row, QRgb* outRow, int n, QRgb) {
+        std::copy(row, row + n, outRow);
     });
 }

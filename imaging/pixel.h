@@ -131,6 +131,20 @@ inline void makePlainWords(QImage& image)
         image = withPlainWords(image);
 }
 
+// Gives to the metadata that QImage::copy() carries over: resolution,
+// offset, device pixel ratio, colour space and text. The text is added to
+// what to holds (a QImage cannot drop a key).
+inline void copyMetadata(const QImage& from, QImage& to)
+{
+    to.setDotsPerMeterX(from.dotsPerMeterX());
+    to.setDotsPerMeterY(from.dotsPerMeterY());
+    to.setOffset(from.offset());
+    to.setDevicePixelRatio(from.devicePixelRatio());
+    to.setColorSpace(from.colorSpace());
+    for (const QString& key : from.textKeys())
+        to.setText(key, from.text(key));
+}
+
 // An image of the same size, format and metadata as image whose words are
 // not set: for kernels that write every word, where a copy would be wasted.
 inline QImage blankLike(const QImage& image)
@@ -138,15 +152,8 @@ inline QImage blankLike(const QImage& image)
     if (image.isNull())
         return QImage();
     QImage out(image.size(), image.format());
-    if (out.isNull())
-        return out;
-    out.setDotsPerMeterX(image.dotsPerMeterX());
-    out.setDotsPerMeterY(image.dotsPerMeterY());
-    out.setOffset(image.offset());
-    out.setDevicePixelRatio(image.devicePixelRatio());
-    out.setColorSpace(image.colorSpace());
-    for (const QString& key : image.textKeys())
-        out.setText(key, image.text(key));
+    if (!out.isNull())
+        copyMetadata(image, out);
     return out;
 }
 

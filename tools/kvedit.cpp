@@ -2,6 +2,8 @@
 // the editor's layers, applies the settings given on the command line,
 // composes the result with the editor's own code and writes it.
 #include "tools/kveditoptions.h"
+
+#include "imaging/parallelrows.h"
 #include "tools/kveditsequence.h"
 
 #include "editing/composition.h"
@@ -54,12 +56,16 @@ int editImages(const KvEditOptions& options, QString& error)
     // The images as loaded, then the settings as the editor's "Load Look"
     // writes them.
     KvEditorState state;
+    // Each layer holds its own copy: the decoded file image goes as soon as
+    // the layer has it.
     state.primaryLayer->setImage(primaryImage);
+    primaryImage = QImage();
     KvLook look = options.look;
     if (hasSecondary)
         state.secondaryLayer->setImage(secondaryImage);
     else
         look.secondary.reset();
+    secondaryImage = QImage();
     applyLookToState(look, state, filters[0], filters[1]);
 
     KvComposedResult result = composeLayers(state);
@@ -95,6 +101,7 @@ int run(const QStringList& args)
         std::fputs(qPrintable(editUsage()), stdout);
         return ExitOk;
     }
+    setThreadCount(options.threads);
     if (!options.saveLookFile.isEmpty()
         && !writeLookFile(options.saveLookFile, options.look, error))
         return failWith(ExitWriteFailed, error);

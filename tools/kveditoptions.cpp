@@ -105,10 +105,12 @@ const QStringList kLayerOptions = {"--color",  "--contrast", "--brightness", "--
                                    "--filter", "--levels",   "--flip",       "--rotate"};
 const QStringList kGlobalOptions = {
     "--active", "--blend", "--strength",  "--start",      "--end",    "--align-h", "--align-v",
-    "--output", "--look",  "--save-look", "--max-pixels", "--frames", "--jobs"};
+    "--output", "--look",  "--save-look", "--max-pixels", "--frames", "--jobs",    "--threads"};
 const QStringList kFlags = {"--keep-alpha", "--skip-existing"};
 // More frames at once than this would only exhaust memory.
 const int kMaxJobs = 256;
+// Threads for the pixel work of one image.
+const int kMaxThreads = 256;
 
 bool Parser::run(const QStringList& args)
 {
@@ -306,6 +308,12 @@ bool Parser::blendOption(const QString& option, const QString& value)
         if (!ok || m_opt.jobs < 1 || m_opt.jobs > kMaxJobs)
             return badValue(option, value,
                             QStringLiteral("a number of frames from 1 to %1").arg(kMaxJobs));
+    } else if (option == QLatin1String("--threads")) {
+        bool ok = false;
+        m_opt.threads = value.toInt(&ok);
+        if (!ok || m_opt.threads < 1 || m_opt.threads > kMaxThreads)
+            return badValue(option, value,
+                            QStringLiteral("a number of threads from 1 to %1").arg(kMaxThreads));
     } else if (option == QLatin1String("--active")) {
         if (!lookUp(kLayerChoices, value, m_opt.look.activeLayer))
             return badValue(option, value, choices(kLayerChoices));
@@ -408,12 +416,15 @@ QString editUsage()
               .arg(double(blend.strength))
               .arg(double(blend.start))
               .arg(double(blend.end))
-        + QStringLiteral("  --align-h %1 (%2)   --align-v %3 (%4)\n"
-                         "\n"
-                         "  --active %5   the layer shown with blend none (%6)\n"
-                         "  --keep-alpha   write the result before its alpha is switched off\n"
-                         "  --max-pixels N refuse an input wider or higher than N pixels (16384)\n"
-                         "  --help         show this text\n")
+        + QStringLiteral(
+              "  --align-h %1 (%2)   --align-v %3 (%4)\n"
+              "\n"
+              "  --active %5   the layer shown with blend none (%6)\n"
+              "  --keep-alpha   write the result before its alpha is switched off\n"
+              "  --max-pixels N refuse an input wider or higher than N pixels (16384)\n"
+              "  --threads N    threads for the pixel work of each image (default:\n"
+              "                 KV_THREADS, else one per core); the same result for any\n"
+              "  --help         show this text\n")
               .arg(choices(kBlendAlignHChoices), name(kBlendAlignHChoices, blend.alignH),
                    choices(kBlendAlignVChoices), name(kBlendAlignVChoices, blend.alignV),
                    choices(kLayerChoices), name(kLayerChoices, PrimaryLayer))

@@ -31,6 +31,8 @@ struct KvEditOptions
     std::vector<int> frames;
     int jobs = 0;
     bool skipExisting = false;
+    // Threads for the pixel work of one image (0: KV_THREADS, else the cores).
+    int threads = 0;
     bool help = false;
 };
 

@@ -79,6 +79,7 @@ private slots:
     void blendUsesStoredImagesAtPrimarySize();
     void emptyLayersGiveNoResult();
     void writingBackHeldValuesKeepsTheResult();
+    void rebuildReusesItsBufferButNeverAHeldOne();
 
 private:
     KvImageFilterList m_filters;
@@ -590,6 +591,35 @@ void TestPipeline::compareCanvasSameOnAnyThreadCount()
         QVERIFY2(differs.isEmpty(),
                  qPrintable(QStringLiteral("type %1: %2").arg(type).arg(differs)));
     }
+}
+
+// A rebuild writes into the adjusted image's own buffer when no one else
+// holds it; a result someone keeps (the Results view) is never written.
+void TestPipeline::rebuildReusesItsBufferButNeverAHeldOne()
+{
+    QImage source = seededNoise(300, 200, 7, true);
+    source.setText(QStringLiteral("Software"), QStringLiteral("render"));
+    source.setDotsPerMeterX(2835);
+    KvEditLayer layer(&source);
+    layer.setColorType(1);
+    layer.setColorValues(1.2f, 1.0f, 0.9f);
+    layer.applyAdjustments();
+    const uchar* buffer = layer.adjustedImage()->constBits();
+    const QByteArray first = imageBytes(*layer.adjustedImage());
+
+    layer.setColorValues(1.3f, 1.0f, 0.9f);
+    layer.applyAdjustments();
+    QCOMPARE(layer.adjustedImage()->constBits(), buffer);
+    QCOMPARE(layer.adjustedImage()->text(QStringLiteral("Software")), QStringLiteral("render"));
+    QCOMPARE(layer.adjustedImage()->dotsPerMeterX(), 2835);
+
+    const QImage held = *layer.adjustedImage();
+    const QByteArray heldBytes = imageBytes(held);
+    layer.setColorValues(1.2f, 1.0f, 0.9f);
+    layer.applyAdjustments();
+    QCOMPARE(imageBytes(held), heldBytes);
+    QCOMPARE(imageBytes(*layer.adjustedImage()), first);
+    QCOMPARE(imageBytes(*layer.sourceImage()), imageBytes(source));
 }
 
 QTEST_GUILESS_MAIN(TestPipeline)

@@ -158,6 +158,14 @@ void TestKvedit::roundTrips_data()
     QTest::newRow("any option runs levels at defaults")
         << QStringList{"--primary", "PRIMARY", "--flip", "none", "--output", "OUT"}
         << std::vector<QRgb>{0xFF000000, 0xFFA8A8A8};
+    QTest::newRow("pixel work on three threads")
+        << QStringList{"--primary", "PRIMARY", "--flip",   "none",
+                       "--threads", "3",       "--output", "OUT"}
+        << std::vector<QRgb>{0xFF000000, 0xFFA8A8A8};
+    // The Value histogram of the load is the one the levels read.
+    QTest::newRow("levels of the type loaded with")
+        << QStringList{"--primary", "PRIMARY", "--levels", "value:0,0.5,1", "--output", "OUT"}
+        << std::vector<QRgb>{0xFF000000, 0xFFA8A8A8};
     QTest::newRow("flip and rotate")
         << QStringList{"--primary", "PRIMARY", "--flip",   "horizontal",
                        "--rotate",  "180",     "--output", "OUT"}
@@ -377,6 +385,9 @@ void TestKvedit::errors_data()
     QTest::newRow("bad frame list")
         << QStringList{"--primary", "IMAGE", "--frames", "3-1", "--output", "OUT"} << 2
         << "'3-1' ends before it starts";
+    QTest::newRow("no threads") << QStringList{"--primary", "IMAGE",    "--threads",
+                                               "0",         "--output", "OUT"}
+                                << 2 << "bad value '0' for --threads";
     QTest::newRow("no jobs") << QStringList{"--primary", "IMAGE", "--jobs", "0", "--output", "OUT"}
                              << 2 << "bad value '0' for --jobs";
     QTest::newRow("sequence into one file")
