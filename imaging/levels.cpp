@@ -361,9 +361,27 @@ void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram)
                 }
             });
         };
+        const KvLanePath path = lanePath();
         if constexpr (measuresOneByte<type>()) {
             binOfCount = binOfKeyByte<type>();
             countRows([](QRgb p) { return keyByteOf<type>(p); });
+        } else if (type != LevelHue && path != KvLanePath::Scalar) {
+            for (int i = 0; i < 256; ++i)
+                binOfCount[size_t(i)] = i;
+            const bool average = type == LevelRgbAverage;
+            parallelRows(width, height, [&](const KvRowBand& band) {
+                qint64* counts = bandCounts[size_t(band.index)].data();
+                std::fill(counts, counts + 256, 0);
+                for (int y = band.first; y < band.end; ++y) {
+                    const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+                    if (path == KvLanePath::Avx512)
+                        avx512::countRow(row, width, mask, average, counts);
+                    else if (path == KvLanePath::Avx2)
+                        avx2::countRow(row, width, mask, average, counts);
+                    else
+                        sse2::countRow(row, width, mask, average, counts);
+                }
+            });
         } else {
             for (int i = 0; i < 256; ++i)
                 binOfCount[size_t(i)] = i;

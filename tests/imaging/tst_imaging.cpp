@@ -87,6 +87,7 @@ private slots:
     void levelsLanesEqualScalar_data();
     void levelsLanesEqualScalar();
     void blendLanesEqualScalar();
+    void histogramLanesEqualScalar();
     void hsvRowLanesEqualScalar();
 
     // Colour, brightness and alpha stages
@@ -439,6 +440,34 @@ void TestImaging::blendLanesEqualScalar()
                                             .arg(secondary.height())
                                             .arg(alignH)));
                 }
+            }
+        }
+    }
+}
+
+// Every histogram type counts the same bins through each lane path as one
+// pixel at a time, alpha and runs included.
+void TestImaging::histogramLanesEqualScalar()
+{
+    const QImage images[] = {seededNoise(509, 131, 31), seededNoise(67, 3, 32, true),
+                             renderLike(300, 200)};
+    struct Restore
+    {
+        ~Restore() { setLanePath(widestLanePath()); }
+    } restore;
+    for (int type = -1; type <= 9; ++type) {
+        for (const QImage& image : images) {
+            setLanePath(KvLanePath::Scalar);
+            KvHistogramData expected;
+            ::histogramOf(image, type, expected);
+            for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
+                if (!setLanePath(path))
+                    continue;
+                KvHistogramData actual;
+                ::histogramOf(image, type, actual);
+                QVERIFY2(
+                    actual == expected,
+                    qPrintable(QStringLiteral("%1, type %2").arg(lanePathName(path)).arg(type)));
             }
         }
     }
