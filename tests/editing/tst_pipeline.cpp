@@ -80,6 +80,7 @@ private slots:
     void emptyLayersGiveNoResult();
     void writingBackHeldValuesKeepsTheResult();
     void rebuildReusesItsBufferButNeverAHeldOne();
+    void refreshSameOnAnyThreadCount();
 
 private:
     KvImageFilterList m_filters;
@@ -620,6 +621,34 @@ void TestPipeline::rebuildReusesItsBufferButNeverAHeldOne()
     QCOMPARE(imageBytes(held), heldBytes);
     QCOMPARE(imageBytes(*layer.adjustedImage()), first);
     QCOMPARE(imageBytes(*layer.sourceImage()), imageBytes(source));
+}
+
+// A whole refresh (colour with brightness, a filter, levels with the alpha,
+// a turn) and a blend give the same words on any number of threads.
+void TestPipeline::refreshSameOnAnyThreadCount()
+{
+    const QImage images[] = {seededNoise(257, 203, 41, true), renderLike(261, 199)};
+    for (const QImage& image : images) {
+        const QString differs = threadCountThatDiffers([&] {
+            KvEditLayer primary(&image);
+            primary.setColorType(1);
+            primary.setColorValues(1.2f, 0.9f, 1.1f);
+            primary.setBrightValues(1.3f, 1.1f, 1.2f);
+            primary.setFilter(filterAtPosition(m_filters, KvFilterSharpen), KvFilterSharpen);
+            primary.setLevelMin(0.05f);
+            primary.setRotStep(1);
+            primary.applyAdjustments();
+            KvEditLayer secondary(&image);
+            secondary.setFlipDir(1);
+            secondary.applyAdjustments();
+            KvBlendSettings blend;
+            blend.type = BlendOverlay;
+            blend.strength = 0.6f;
+            return imageBytes(*primary.adjustedImage())
+                + imageBytes(composeLayers(primary, secondary, 0, blend, QSize()).image);
+        });
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPipeline)
