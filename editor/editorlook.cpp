@@ -6,6 +6,7 @@
 #include "editing/lookstate.h"
 #include "editor/blendpanel.h"
 #include "editor/busycursor.h"
+#include "editor/imagesourcepanel.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -26,8 +27,8 @@ void KvEditTextureDlg::applyLook(const KvLook& look)
     {
         const KvUpdateSuppressor suppress(state);
         applyLookToState(look, state, filterList0, filterList1);
-        if (imageSourceGroup && imageSourceGroup->button(state.activeLayer))
-            imageSourceGroup->button(state.activeLayer)->setChecked(true);
+        if (sourcePanel)
+            sourcePanel->showActive(state.activeLayer);
         syncAdjustControls(activeEditLayer());
         syncLevelsControls();
         syncBlendControls();

@@ -39,6 +39,7 @@ class KvHistogramGraphWgt;
 class KvIdMenu;
 class KvImageFilter;
 class KvImageLabel;
+class KvImageSourcePanel;
 class KvImageWgt;
 class KvLayerResultView;
 class KvLookMenu;
@@ -215,7 +216,8 @@ private:
 
     // --- Image-source panel (imagesourcepanel.cpp) ---
     QWidget* buildImageSourcePanel(QWidget* parent);
-    void setThumbnail(QLabel* label, const QImage& image);
+    // The thumbnail of source side (0 Primary, 1 Secondary) shows image.
+    void showThumbnail(int side, const QImage& image);
     void fillAlbumMenu(KvIdMenu* menu, int firstId);
     void rebuildImageMenu(KvIdMenu* menu);
     // Reads album entry `id` into the layer; false when it cannot be read.
@@ -249,12 +251,7 @@ private:
     KvComparePanel* comparePanel = nullptr;
 
     // --- Image-source panel ---
-    QGroupBox* imageSourceBox = nullptr;
-    QButtonGroup* imageSourceGroup = nullptr;
-    KvIdMenu* imageMenu0 = nullptr;
-    KvIdMenu* imageMenu1 = nullptr;
-    KvImageLabel* thumbnail0 = nullptr;
-    KvImageLabel* thumbnail1 = nullptr;
+    KvImageSourcePanel* sourcePanel = nullptr;
 
     // --- Color and Brightness tabs ---
     QWidget* buildColorTab(QWidget* parent);

@@ -1,25 +1,22 @@
-// The image-source panel: the Primary and Secondary thumbnails, menus and
-// radio buttons, and every way an album entry becomes a source.
-#include "editor/edittexturedlg.h"
+// KvImageSourcePanel: the Image Source box's controls.
+#include "editor/imagesourcepanel.h"
+
+#include "editing/editorstate.h"
+#include "editor/elidedmenubutton.h"
+#include "editor/idmenu.h"
+#include "editor/imagelabel.h"
+#include "imaging/pixel.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-#include "albumlink/albumiconview.h"
-#include "albumlink/kvalbumsource.h"
-#include "editing/editlayer.h"
-#include "editor/elidedmenubutton.h"
-#include "editor/idmenu.h"
-#include "editor/imagelabel.h"
-#include "imaging/pixel.h"
 
 namespace {
 
@@ -48,86 +45,80 @@ const char* const kSourceMenuHelp = QT_TRANSLATE_NOOP(
 const char* const kSwapHelp = QT_TRANSLATE_NOOP(
     "KvEditTextureDlg", "<b>Swap:</b><br>Swaps the Primary and Secondary image sources.");
 
-// Drag sources are the views themselves or their viewports.
-bool isViewOrViewport(const QListWidget* view, const QWidget* widget)
+QString dlgTr(const char* text)
 {
-    return view && widget && (widget == view || widget == view->viewport());
+    return QCoreApplication::translate("KvEditTextureDlg", text);
 }
 
 } // namespace
 
-QWidget* KvEditTextureDlg::buildImageSourcePanel(QWidget* parent)
+KvImageSourcePanel::KvImageSourcePanel(QWidget* parent,
+                                       const std::function<QWidget*(QWidget*)>& buildBlend)
+    : QWidget(parent)
 {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(QStringLiteral("KvImageSrcWidget"));
-    panel->setFixedWidth(400);
-    auto* column = new QVBoxLayout(panel);
+    setObjectName(QStringLiteral("KvImageSrcWidget"));
+    setFixedWidth(400);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
 
-    imageSourceBox = new QGroupBox(QStringLiteral("Image Source"), panel);
-    imageSourceBox->setWhatsThis(tr(kSourceGroupHelp));
-    column->addWidget(imageSourceBox);
-    imageSourceGroup = new QButtonGroup(imageSourceBox);
-    imageSourceGroup->setExclusive(true);
-    connect(imageSourceGroup, &QButtonGroup::idClicked, this,
-            &KvEditTextureDlg::slotActiveImageChanged);
+    m_box = new QGroupBox(QStringLiteral("Image Source"), this);
+    m_box->setWhatsThis(dlgTr(kSourceGroupHelp));
+    column->addWidget(m_box);
+    m_group = new QButtonGroup(m_box);
+    m_group->setExclusive(true);
+    connect(m_group, &QButtonGroup::idClicked, this, &KvImageSourcePanel::activeClicked);
 
-    auto* grid = new QGridLayout(imageSourceBox);
+    auto* grid = new QGridLayout(m_box);
     grid->setContentsMargins(5, 5, 5, 5);
     grid->setSpacing(5);
 
-    const QString activeHelp = tr(kActiveSourceHelp);
-    auto makeSource = [&](int id, const QString& name, int gridColumn, KvImageLabel*& thumbnail,
-                          KvIdMenu*& menu) {
-        auto* radio = new QRadioButton(name, imageSourceBox);
+    const QString activeHelp = dlgTr(kActiveSourceHelp);
+    auto makeSource = [&](int side, int gridColumn, KvImageLabel*& thumbnail, KvIdMenu*& menu) {
+        const QString name = QString::fromLatin1(KvChoiceTable(kLayerChoices).byId(side)->menuText);
+        auto* radio = new QRadioButton(name, m_box);
         radio->setWhatsThis(activeHelp);
-        imageSourceGroup->addButton(radio, id);
+        m_group->addButton(radio, side);
         grid->addWidget(radio, 0, gridColumn);
 
-        thumbnail = new KvImageLabel(name, imageSourceBox, QString());
+        thumbnail = new KvImageLabel(name, m_box, QString());
         thumbnail->setAcceptDrops(true);
         thumbnail->setFixedSize(kThumbnailBox, kThumbnailBox);
         thumbnail->setFrameStyle(QFrame::Box | QFrame::Plain);
         thumbnail->setAlignment(Qt::AlignCenter);
-        thumbnail->setWhatsThis(tr(kThumbnailHelp));
+        thumbnail->setWhatsThis(dlgTr(kThumbnailHelp));
         grid->addWidget(thumbnail, 1, gridColumn);
 
-        auto* button = new KvElidedMenuButton(tr("(No Image)"), imageSourceBox);
+        auto* button = new KvElidedMenuButton(dlgTr("(No Image)"), m_box);
         button->setAutoDefault(false);
         button->setFixedWidth(kThumbnailBox);
-        button->setWhatsThis(tr(kSourceMenuHelp));
+        button->setWhatsThis(dlgTr(kSourceMenuHelp));
         menu = new KvIdMenu(button);
         button->setMenu(menu);
         grid->addWidget(button, 3, gridColumn);
+
+        connect(thumbnail, &KvImageLabel::iconDropped, this,
+                [this, side](QWidget* source) { emit iconDropped(side, source); });
+        connect(menu, &QMenu::aboutToShow, this, [this, side] { emit menuAboutToShow(side); });
+        connect(menu, &KvIdMenu::activated, this,
+                [this, side](int id) { emit entryChosen(side, id); });
     };
 
-    makeSource(0, QStringLiteral("Primary"), 0, thumbnail0, imageMenu0);
-    connect(thumbnail0, &KvImageLabel::iconDropped, this, &KvEditTextureDlg::blend0IconDropped);
-    connect(imageMenu0, &QMenu::aboutToShow, this, &KvEditTextureDlg::imageMenu0Build);
-    connect(imageMenu0, &KvIdMenu::activated, this, &KvEditTextureDlg::imageMenu0Changed);
-
-    if (QWidget* blend = buildBlendPanel(imageSourceBox))
+    makeSource(PrimaryLayer, 0, m_thumbnail0, m_menu0);
+    if (QWidget* blend = buildBlend(m_box))
         grid->addWidget(blend, 0, 1, 3, 1);
-    auto* swap = new QPushButton(QStringLiteral(" < swap > "), imageSourceBox);
+    auto* swap = new QPushButton(QStringLiteral(" < swap > "), m_box);
     swap->setAutoDefault(false);
-    swap->setWhatsThis(tr(kSwapHelp));
-    connect(swap, &QPushButton::clicked, this, &KvEditTextureDlg::blendChannelsSwap);
+    swap->setWhatsThis(dlgTr(kSwapHelp));
+    connect(swap, &QPushButton::clicked, this, &KvImageSourcePanel::swapClicked);
     grid->addWidget(swap, 3, 1);
+    makeSource(SecondaryLayer, 2, m_thumbnail1, m_menu1);
 
-    makeSource(1, QStringLiteral("Secondary"), 2, thumbnail1, imageMenu1);
-    connect(thumbnail1, &KvImageLabel::iconDropped, this, &KvEditTextureDlg::blend1IconDropped);
-    connect(imageMenu1, &QMenu::aboutToShow, this, &KvEditTextureDlg::imageMenu1Build);
-    connect(imageMenu1, &KvIdMenu::activated, this, &KvEditTextureDlg::imageMenu1Changed);
-
-    imageSourceGroup->button(PrimaryLayer)->setChecked(true);
-    return panel;
+    m_group->button(PrimaryLayer)->setChecked(true);
 }
 
-void KvEditTextureDlg::setThumbnail(QLabel* label, const QImage& image)
+void KvImageSourcePanel::showThumbnail(int side, const QImage& image)
 {
-    if (!label)
-        return;
     QImage thumb;
     if (!image.isNull()) {
         const QSize box(std::min(image.width(), kThumbnailImage),
@@ -136,181 +127,23 @@ void KvEditTextureDlg::setThumbnail(QLabel* label, const QImage& image)
         if (thumb.hasAlphaChannel())
             thumb.reinterpretAsFormat(QImage::Format_RGB32);
     }
-    label->setPixmap(QPixmap::fromImage(thumb));
+    thumbnail(side)->setPixmap(QPixmap::fromImage(thumb));
 }
 
-void KvEditTextureDlg::fillAlbumMenu(KvIdMenu* menu, int firstId)
+void KvImageSourcePanel::showActive(int side)
 {
-    if (!menu || !albumView)
-        return;
-    const QListWidget* view = albumView;
-    for (int row = 0; row < view->count(); ++row)
-        menu->insertItem(view->item(row)->text(), firstId + row);
+    if (QAbstractButton* button = m_group->button(side))
+        button->setChecked(true);
 }
 
-bool KvEditTextureDlg::loadAlbumEntryIntoLayer(int id, int layerIndex)
+QString KvImageSourcePanel::choiceText(int side) const
 {
-    KvAlbumSource* album = findAlbum();
-    QImage image;
-    if (!album || !album->readEntryImage(id, image))
-        return false;
-    KvEditLayer* layer = layerIndex == 1 ? state.secondaryLayer.get() : state.primaryLayer.get();
-    const bool intoActive = (layerIndex == SecondaryLayer) == (state.activeLayer == SecondaryLayer);
-    if (intoActive)
-        loadImageIntoActiveLayer(image);
-    else
-        loadImageIntoLayer(&image, layer);
-    // "Copy as kvedit Command" names the entry by its file.
-    layer->setSourceFile(album->entryFile(id));
-    return true;
+    QAbstractButton* button = KvIdMenu::ownerButton(menu(side));
+    return button ? button->text() : QString();
 }
 
-void KvEditTextureDlg::chooseAlbumEntry(int layerIndex, int id)
+void KvImageSourcePanel::showChoiceText(int side, const QString& text)
 {
-    KvIdMenu* menu = layerIndex == 1 ? imageMenu1 : imageMenu0;
-    QAbstractButton* button = KvIdMenu::ownerButton(menu);
-    const QString previous = button ? button->text() : QString();
-    if (button)
-        button->setText(menu->text(id));
-    // An entry that cannot be read changes nothing, its name on the button included.
-    if (!loadAlbumEntryIntoLayer(id, layerIndex) && button)
-        button->setText(previous);
-}
-
-void KvEditTextureDlg::imageMenu0Changed(int id)
-{
-    chooseAlbumEntry(0, id);
-}
-
-void KvEditTextureDlg::imageMenu1Changed(int id)
-{
-    chooseAlbumEntry(1, id);
-}
-
-void KvEditTextureDlg::rebuildImageMenu(KvIdMenu* menu)
-{
-    if (!menu)
-        return;
-    menu->clear();
-    fillAlbumMenu(menu, 0);
-}
-
-void KvEditTextureDlg::imageMenu0Build()
-{
-    rebuildImageMenu(imageMenu0);
-}
-
-void KvEditTextureDlg::imageMenu1Build()
-{
-    rebuildImageMenu(imageMenu1);
-}
-
-int KvEditTextureDlg::droppedAlbumIndex(QWidget* dropSource)
-{
-    QListWidget* view = nullptr;
-    if (isViewOrViewport(albumView, dropSource)) {
-        view = albumView;
-    } else {
-        KvAlbumSource* album = findAlbum();
-        QListWidget* paneView = album ? album->thumbnailView() : nullptr;
-        if (!isViewOrViewport(paneView, dropSource))
-            return -1;
-        view = paneView;
-    }
-    QListWidgetItem* current = view->currentItem();
-    return current ? view->row(current) : -1;
-}
-
-void KvEditTextureDlg::blend0IconDropped(QWidget* dropSource)
-{
-    const int index = droppedAlbumIndex(dropSource);
-    if (index >= 0)
-        imageMenu0Changed(index);
-}
-
-void KvEditTextureDlg::blend1IconDropped(QWidget* dropSource)
-{
-    const int index = droppedAlbumIndex(dropSource);
-    if (index >= 0)
-        imageMenu1Changed(index);
-}
-
-void KvEditTextureDlg::rendAlbumDoubleClicked(QListWidgetItem* imageItem)
-{
-    if (!imageItem || !imageItem->listWidget())
-        return;
-    const int index = imageItem->listWidget()->row(imageItem);
-    if (state.activeLayer == SecondaryLayer)
-        imageMenu1Changed(index);
-    else
-        imageMenu0Changed(index);
-}
-
-void KvEditTextureDlg::rendAlbumSelectedToLayer(int layerId)
-{
-    QListWidget* view = albumView;
-    QListWidgetItem* current = view ? view->currentItem() : nullptr;
-    if (!current)
-        return;
-    const int index = view->row(current);
-    if (layerId == 1)
-        imageMenu1Changed(index);
-    else
-        imageMenu0Changed(index);
-}
-
-void KvEditTextureDlg::setActiveLayer(int id)
-{
-    {
-        const KvUpdateSuppressor suppress(state);
-        state.activeLayer = id;
-        syncAdjustControls(activeEditLayer());
-    }
-    refreshEditor();
-}
-
-void KvEditTextureDlg::slotActiveImageChanged(int)
-{
-    if (!imageSourceGroup)
-        return;
-    const int id = imageSourceGroup->checkedId();
-    if (id == state.activeLayer)
-        return;
-    setActiveLayer(id);
-}
-
-void KvEditTextureDlg::selectSource(int id)
-{
-    if (imageSourceGroup && imageSourceGroup->button(id))
-        imageSourceGroup->button(id)->setChecked(true);
-    setActiveLayer(id);
-    if (imageSourceBox)
-        imageSourceBox->update();
-}
-
-void KvEditTextureDlg::blend0Changed()
-{
-    selectSource(0);
-}
-
-void KvEditTextureDlg::blend1Changed()
-{
-    selectSource(1);
-}
-
-void KvEditTextureDlg::blendChannelsSwap()
-{
-    state.swapLayers();
-    setThumbnail(thumbnail0, *state.primaryLayer->sourceImage());
-    setThumbnail(thumbnail1, *state.secondaryLayer->sourceImage());
-    QAbstractButton* button0 = KvIdMenu::ownerButton(imageMenu0);
-    QAbstractButton* button1 = KvIdMenu::ownerButton(imageMenu1);
-    if (button0 && button1) {
-        const QString text0 = button0->text();
-        button0->setText(button1->text());
-        button1->setText(text0);
-    }
-    syncAdjustControls(activeEditLayer());
-    refreshActiveLayer();
-    compareSourceSwap();
+    if (QAbstractButton* button = KvIdMenu::ownerButton(menu(side)))
+        button->setText(text);
 }

@@ -63,7 +63,7 @@ void KvEditTextureDlg::loadImageIntoLayer(const QImage* image, KvEditLayer* laye
         const KvUpdateSuppressor suppress(state);
         layer->setImage(*image);
     }
-    setThumbnail(layer == state.primaryLayer.get() ? thumbnail0 : thumbnail1, *image);
+    showThumbnail(layer == state.primaryLayer.get() ? 0 : 1, *image);
     refreshActiveLayer();
 }
 
@@ -76,7 +76,7 @@ void KvEditTextureDlg::loadImageIntoActiveLayer(const QImage& image)
         layer->setImage(image);
         syncAdjustControls(layer);
     }
-    setThumbnail(state.activeLayer == SecondaryLayer ? thumbnail1 : thumbnail0, image);
+    showThumbnail(state.activeLayer == SecondaryLayer ? 1 : 0, image);
     syncLevelsControls();
     refreshActiveLayer();
 }

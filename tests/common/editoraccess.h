@@ -21,6 +21,7 @@
 #include "editor/histogramgraphwgt.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
+#include "editor/imagesourcepanel.h"
 #include "editor/layerresultview.h"
 #include "editor/levelspanel.h"
 #include "editor/orientationpanel.h"
@@ -59,8 +60,8 @@ public:
     KvImageWgt* compareDisplay() { return d.comparePanel->display(); }
     KvExtendedTabWidget* viewTabs() { return d.viewTabs; }
     KvExtendedTabWidget* adjustTabs() { return d.adjustTabs; }
-    KvImageLabel* thumbnail(int index) { return index == 1 ? d.thumbnail1 : d.thumbnail0; }
-    KvIdMenu* imageMenu(int index) { return index == 1 ? d.imageMenu1 : d.imageMenu0; }
+    KvImageLabel* thumbnail(int index) { return d.sourcePanel->thumbnail(index == 1 ? 1 : 0); }
+    KvIdMenu* imageMenu(int index) { return d.sourcePanel->menu(index == 1 ? 1 : 0); }
     KvIdMenu* compareMenu(int index) { return d.comparePanel->menu(index == 1 ? 1 : 0); }
     KvIdMenu* compareTypeMenu() { return d.comparePanel->typeMenu(); }
     KvFloatSlider* compareSlider() { return d.comparePanel->slider(); }
@@ -76,9 +77,9 @@ public:
     KvLayerResultView* resultsScrollView() { return d.resultsPanel->view(); }
 
     // Image sources and album strip.
-    QButtonGroup* imageSourceGroup() { return d.imageSourceGroup; }
-    KvIdMenu* imageMenu0() { return d.imageMenu0; }
-    KvIdMenu* imageMenu1() { return d.imageMenu1; }
+    QButtonGroup* imageSourceGroup() { return d.sourcePanel->group(); }
+    KvIdMenu* imageMenu0() { return d.sourcePanel->menu(0); }
+    KvIdMenu* imageMenu1() { return d.sourcePanel->menu(1); }
     KvIdMenu* compareMenu0() { return d.comparePanel->menu(0); }
     KvAlbumIconView* albumView() { return d.albumView; }
     QGroupBox* albumStrip() { return d.albumStrip; }
