@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "imaging/imagediff.h"
 #include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvfloatcolor.h"
@@ -139,6 +140,15 @@ QImage composeCompareCanvas(const QImage* image0, const QImage* image1, int comp
         drawCentred(canvas, *image0);
         mixOpacity(canvas, centredOnChecker(*image1, width, height), split);
         break;
+    case KvCompareDifference:
+    case KvCompareHighlight: {
+        const QImage picture = compareType == KvCompareDifference
+            ? differenceImage(*image0, *image1, differenceGain(split))
+            : highlightImage(*image0, *image1, highlightThreshold(split));
+        // The overlap of two centred images is itself centred.
+        drawCentred(canvas, picture);
+        break;
+    }
     default:
         canvas = image0->copy();
         break;

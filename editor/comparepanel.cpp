@@ -3,6 +3,7 @@
 
 #include "editor/comparecanvas.h"
 #include "editor/idmenu.h"
+#include "editor/inspectline.h"
 #include "editor/layerresultview.h"
 #include "editor/settingslider.h"
 #include "kvcore/kvfloatslider.h"
@@ -11,6 +12,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -86,6 +88,8 @@ KvComparePanel::KvComparePanel(QWidget* parent, int compareType, int sliderHeigh
     m_typeMenu->insertItem(QStringLiteral("Vertical Wipe"), KvCompareVerticalWipe);
     m_typeMenu->insertItem(QStringLiteral("Toggle"), KvCompareToggle);
     m_typeMenu->insertItem(QStringLiteral("Opacity"), KvCompareOpacity);
+    m_typeMenu->insertItem(QStringLiteral("Difference"), KvCompareDifference);
+    m_typeMenu->insertItem(QStringLiteral("Difference Highlight"), KvCompareHighlight);
     connect(m_typeMenu, &KvIdMenu::activated, this, [this](int id) {
         nameChoice(m_typeMenu, id);
         emit typeChosen(id);
@@ -107,6 +111,12 @@ KvComparePanel::KvComparePanel(QWidget* parent, int compareType, int sliderHeigh
     connect(m_toggle, &QPushButton::clicked, this, &KvComparePanel::toggleClicked);
     grid->addWidget(m_toggle, 3, 0, 1, 3);
     m_toggle->hide();
+
+    m_figures = makeInspectLine(this, QStringLiteral("compareFiguresLine"));
+    grid->addWidget(m_figures, 4, 0, 1, 3);
+    m_figures->hide();
+    m_probe = makeInspectLine(this, QStringLiteral("compareProbeLine"));
+    grid->addWidget(m_probe, 5, 0, 1, 3);
 }
 
 KvImageWgt* KvComparePanel::display() const

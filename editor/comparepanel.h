@@ -8,6 +8,7 @@ class KvFloatSlider;
 class KvIdMenu;
 class KvImageWgt;
 class KvLayerResultView;
+class QLabel;
 class QPushButton;
 
 class KvComparePanel : public QWidget
@@ -30,6 +31,10 @@ public:
     KvIdMenu* typeMenu() const { return m_typeMenu; }
     KvFloatSlider* slider() const { return m_slider; }
     QPushButton* toggleButton() const { return m_toggle; }
+    // The difference figures, shown with the Difference types only.
+    QLabel* figuresLine() const { return m_figures; }
+    // The pixel under the cursor.
+    QLabel* probeLine() const { return m_probe; }
 
 signals:
     // An image menu is about to open: its items are the editor's to fill.
@@ -47,4 +52,6 @@ private:
     KvIdMenu* m_typeMenu = nullptr;
     KvFloatSlider* m_slider = nullptr;
     QPushButton* m_toggle = nullptr;
+    QLabel* m_figures = nullptr;
+    QLabel* m_probe = nullptr;
 };

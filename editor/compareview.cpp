@@ -4,11 +4,14 @@
 #include "editor/edittexturedlg.h"
 
 #include <QAbstractButton>
+#include <QSignalBlocker>
 
 #include "editing/editlayer.h"
 #include "editor/comparecanvas.h"
 #include "editor/comparepanel.h"
 #include "editor/idmenu.h"
+#include "editor/layerresultview.h"
+#include "kvcore/kvfloatslider.h"
 
 namespace {
 
@@ -32,6 +35,9 @@ QWidget* KvEditTextureDlg::buildCompareView(QWidget* parent)
             &KvEditTextureDlg::compareSliderChanged);
     connect(comparePanel, &KvComparePanel::toggleClicked, this,
             &KvEditTextureDlg::compareToggleClicked);
+    watchProbe(comparePanel->view(), comparePanel->probeLine());
+    connect(comparePanel->view(), &KvImageView::splitDragged, this,
+            &KvEditTextureDlg::compareSplitDragged);
     return comparePanel;
 }
 
@@ -46,6 +52,7 @@ void KvEditTextureDlg::refreshCompare(float oldZoom)
     const QImage canvas = composeCompareCanvas(state.compareImage0, state.compareImage1,
                                                state.compareType, state.compareToggle, split);
     showOnPage(comparePanel->view(), canvas, state.compareZoom, oldZoom);
+    refreshCompareInspection(split);
 }
 
 void KvEditTextureDlg::buildCompareMenu(KvIdMenu* menu)
@@ -115,8 +122,14 @@ void KvEditTextureDlg::compareTypeChanged(int menuId)
     if (QAbstractButton* button = KvIdMenu::ownerButton(menu))
         button->setText(menu->text(menuId));
     state.compareType = menuId;
-    if (comparePanel)
+    if (comparePanel) {
         comparePanel->showType(menuId);
+        // The Difference starts at a gain of x1.
+        if (menuId == KvCompareDifference) {
+            const QSignalBlocker quiet(comparePanel->slider());
+            comparePanel->slider()->setValue(0.0f);
+        }
+    }
     refreshCompare(state.compareZoom);
 }
 

@@ -214,6 +214,17 @@ private:
     void resetAlbumCompareSelectors();
     void setToggleText(bool right);
 
+    // --- Probe, difference figures and split marker (inspectlines.cpp) ---
+    // The probe line follows the cursor over the view; Shift+click copies it.
+    void watchProbe(KvLayerResultView* view, QLabel* line);
+    QString resultsProbeAt(const QPoint& pixel) const;
+    QString compareProbeAt(const QPoint& pixel) const;
+    // The chosen image's name on a Compare selector ("Primary", "Render 3").
+    QString compareChoiceName(int side) const;
+    // After each Compare refresh: the wipe's marker and the figures line.
+    void refreshCompareInspection(float split);
+    void compareSplitDragged(float share);
+
     // --- Image-source panel (imagesourcepanel.cpp) ---
     QWidget* buildImageSourcePanel(QWidget* parent);
     // The thumbnail of source side (0 Primary, 1 Secondary) shows image.

@@ -1,6 +1,7 @@
 // KvResultsPanel: the Results page's controls.
 #include "editor/resultspanel.h"
 
+#include "editor/inspectline.h"
 #include "editor/layerresultview.h"
 #include "kvcore/kvimagewgt.h"
 
@@ -58,6 +59,8 @@ KvResultsPanel::KvResultsPanel(QWidget* parent, int spacing) : QWidget(parent)
     m_view->setWhatsThis(dlgTr(kResultsViewHelp));
     column->addWidget(m_view);
     m_view->display()->setObjectName(QStringLiteral("resultsDisplayWgt"));
+    m_probe = makeInspectLine(this, QStringLiteral("resultsProbeLine"));
+    column->addWidget(m_probe);
 
     auto* row = new QHBoxLayout();
     row->setSpacing(spacing);

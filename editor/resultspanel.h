@@ -21,6 +21,8 @@ public:
     KvLayerResultView* view() const { return m_view; }
     KvImageWgt* display() const;
     QLabel* sizeLabel() const { return m_sizeLabel; }
+    // The pixel under the cursor.
+    QLabel* probeLine() const { return m_probe; }
 
 signals:
     void saveAsClicked();
@@ -32,4 +34,5 @@ signals:
 private:
     KvLayerResultView* m_view = nullptr;
     QLabel* m_sizeLabel = nullptr;
+    QLabel* m_probe = nullptr;
 };

@@ -60,6 +60,7 @@ QWidget* KvEditTextureDlg::buildResultsView(QWidget* parent)
 {
     resultsPanel = new KvResultsPanel(parent, customMetric(this, 0));
     watchPageZoom(resultsPanel->view());
+    watchProbe(resultsPanel->view(), resultsPanel->probeLine());
     connect(resultsPanel, &KvResultsPanel::saveAsClicked, this, &KvEditTextureDlg::fileSaveAs);
     connect(resultsPanel, &KvResultsPanel::openClicked, this, &KvEditTextureDlg::fileOpen);
     connect(resultsPanel, &KvResultsPanel::toAlbumClicked, this, &KvEditTextureDlg::saveToAlbum);

@@ -28,6 +28,7 @@
 #include "albumlink/albumdrag.h"
 #include "editor/comparecanvas.h"
 #include "filters/imagefilter.h"
+#include "imaging/imagediff.h"
 #include "imaging/levels.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvappsettings.h"
@@ -157,6 +158,11 @@ private slots:
     void compareOpacity();
     void compareToggle();
     void compareOneSideEmpty();
+    void resultsProbeLine();
+    void compareProbeLine();
+    void compareDifferenceTypes();
+    void compareFiguresLine();
+    void wipeLineDragsTheSplit();
     void compareResultFollowsChanges();
     void compareFollowsTheSwap();
     void albumChangeResetsAlbumSelectors();
@@ -285,7 +291,7 @@ void TestEditorDialog::newEditorStartState()
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(), QStringLiteral("Secondary"));
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(),
              QStringLiteral("Horizontal Wipe"));
-    QCOMPARE(a.compareTypeMenu()->ids(), QList<int>({1, 2, 3, 0}));
+    QCOMPARE(a.compareTypeMenu()->ids(), QList<int>({1, 2, 3, 0, 4, 5}));
     QCOMPARE(a.state().compareType, 1);
     QCOMPARE(a.compareSlider()->getValue(), 0.5f);
     QVERIFY(a.compareToggleButton()->isHidden());
@@ -1041,6 +1047,213 @@ void TestEditorDialog::compareToggle()
     rig.chooseCompareType(1);
     QVERIFY(!a.compareSlider()->isHidden());
     QVERIFY(a.compareToggleButton()->isHidden());
+}
+
+namespace {
+
+// Moves the mouse over an image pixel of a view, or presses there.
+void mouseAt(KvLayerResultView* view, QEvent::Type type, const QPoint& viewportPos,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease
+        ? Qt::NoButton
+        : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, viewportPos, view->viewport()->mapToGlobal(viewportPos),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseMove ? Qt::MouseButtons() : buttons, modifiers);
+    QApplication::sendEvent(view->viewport(), &event);
+}
+
+// 100 x 50 layers on the Compare page; 10 x 10 of the Secondary at (20, 10)
+// is off by (1, 4, 8).
+void loadChangedPair(KvEditTextureDlgTest& a)
+{
+    QImage changed = filled(100, 50, kColourA, QImage::Format_RGB32);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 20; x < 30; ++x)
+            changed.setPixel(x, y, 0xFF214468u);
+    a.loadLayer(0, filled(100, 50, kColourA, QImage::Format_RGB32));
+    a.loadLayer(1, changed);
+    a.viewTabs()->setCurrentIndex(1);
+}
+
+QLabel* inspectLine(const EditorRig& rig, const char* name)
+{
+    return rig.editor->findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+void TestEditorDialog::resultsProbeLine()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    QImage image = filled(320, 240, kColourA, QImage::Format_RGB32);
+    image.setPixel(5, 7, 0xFF336699u);
+    a.loadLayer(0, image);
+    // Turned a quarter, the result's (5, 7) comes from the source's (7, 234),
+    // while the source's own (5, 7) is the odd pixel.
+    a.primary().setRotStep(1);
+    a.refreshActiveLayer();
+    KvLayerResultView* view = rig.view("resultsScrollView");
+    QLabel* line = inspectLine(rig, "resultsProbeLine");
+    const QString atFive = QStringLiteral("5, 7   R 40 G 79 B 119 (0.157 0.310 0.467) H 210 S 169 "
+                                          "V 119   Source: R 51 G 102 B 153");
+    mouseAt(view, QEvent::MouseMove, view->viewportPosOf(QPoint(5, 7)));
+    QCOMPARE(line->text(), atFive);
+    // Beyond the source's 240 rows there is no source pixel.
+    mouseAt(view, QEvent::MouseMove, view->viewportPosOf(QPoint(5, 300)));
+    QVERIFY(line->text().endsWith(QStringLiteral("Source: —")));
+
+    // Shift+click copies the line of the pixel clicked.
+    QGuiApplication::clipboard()->clear();
+    mouseAt(view, QEvent::MouseButtonPress, view->viewportPosOf(QPoint(5, 7)), Qt::ShiftModifier);
+    mouseAt(view, QEvent::MouseButtonRelease, view->viewportPosOf(QPoint(5, 7)));
+    QCOMPARE(QGuiApplication::clipboard()->text(), atFive);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view->viewport(), &leave);
+    QVERIFY(line->text().isEmpty());
+}
+
+void TestEditorDialog::compareProbeLine()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, filled(100, 50, kColourA, QImage::Format_RGB32));
+    a.loadLayer(1, filled(50, 100, 0xFF214468u, QImage::Format_RGB32));
+    a.viewTabs()->setCurrentIndex(1);
+    KvLayerResultView* view = rig.view("compareScrollView");
+    QLabel* line = inspectLine(rig, "compareProbeLine");
+    // On the 100 x 100 canvas the Primary covers rows 25 to 74, the
+    // Secondary columns 25 to 74.
+    mouseAt(view, QEvent::MouseMove, view->viewportPosOf(QPoint(30, 40)));
+    QCOMPARE(line->text(),
+             QStringLiteral("30, 40   Primary: R 32 G 64 B 96   Secondary: R 33 G 68 "
+                            "B 104   Difference: R 1 G 4 B 8"));
+    mouseAt(view, QEvent::MouseMove, view->viewportPosOf(QPoint(10, 40)));
+    QCOMPARE(line->text(), QStringLiteral("10, 40   Primary: R 32 G 64 B 96   Secondary: —"));
+    rig.chooseCompare(1, 2); // Result, the Primary's own picture
+    mouseAt(view, QEvent::MouseMove, view->viewportPosOf(QPoint(10, 10)));
+    QCOMPARE(line->text(),
+             QStringLiteral("10, 10   Primary: R 32 G 64 B 96   Result: R 32 G 64 B "
+                            "96   Difference: R 0 G 0 B 0"));
+}
+
+void TestEditorDialog::compareDifferenceTypes()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    loadChangedPair(a);
+
+    rig.chooseCompareType(KvCompareDifference);
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(),
+             QStringLiteral("Difference"));
+    QCOMPARE(a.compareSlider()->getValue(), 0.0f); // x1
+    QVERIFY(!a.compareSlider()->isHidden());
+    const struct
+    {
+        float slider;
+        QRgb changedWord;
+        QRgb sameWord;
+    } differences[] = {
+        {0.0f, 0xFF010408u, 0xFF000000u},
+        {0.5f, 0xFF082040u, 0xFF000000u}, // x8
+        {1.0f, 0xFF40FFFFu, 0xFF000000u}, // x64, at most 255
+    };
+    for (const auto& step : differences) {
+        a.compareSlider()->setValue(step.slider);
+        QCOMPARE(rig.comparePixel(20, 10), step.changedWord);
+        QCOMPARE(rig.comparePixel(29, 19), step.changedWord);
+        QCOMPARE(rig.comparePixel(30, 10), step.sameWord);
+        QCOMPARE(rig.comparePixel(19, 19), step.sameWord);
+    }
+
+    // Highlight: the Primary's grey at half, the changed block above the
+    // threshold in the strong colour.
+    rig.chooseCompareType(KvCompareHighlight);
+    const QRgb dim = 0xFF1D1D1Du;
+    const struct
+    {
+        float slider;
+        QRgb changedWord;
+    } highlights[] = {
+        {0.1f, kHighlightColour}, // threshold 6, below the difference of 8
+        {0.125f, dim}, // threshold 8: not above it
+    };
+    for (const auto& step : highlights) {
+        a.compareSlider()->setValue(step.slider);
+        QCOMPARE(rig.comparePixel(25, 15), step.changedWord);
+        QCOMPARE(rig.comparePixel(60, 40), dim);
+    }
+
+    // Sizes that differ: the picture covers the overlap, the checkerboard
+    // the rest.
+    a.loadLayer(1, filled(50, 100, 0xFF214468u, QImage::Format_RGB32));
+    rig.chooseCompareType(KvCompareDifference);
+    QCOMPARE(a.compareDisplay()->image().size(), QSize(100, 100));
+    QCOMPARE(rig.comparePixel(30, 30), 0xFF010408u);
+    QCOMPARE(rig.comparePixel(10, 10), kDark);
+    QCOMPARE(rig.comparePixel(30, 10), kLight);
+}
+
+void TestEditorDialog::compareFiguresLine()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    loadChangedPair(a);
+    QLabel* figures = inspectLine(rig, "compareFiguresLine");
+    QVERIFY(figures->isHidden());
+
+    rig.chooseCompareType(KvCompareDifference);
+    QVERIFY(!figures->isHidden());
+    QCOMPARE(figures->text(),
+             QStringLiteral("Gain ×1: largest difference 8 at (20, 10); mean 0.087; RMSE 0.735; "
+                            "PSNR 50.81 dB; 100 of 5000 pixels differ (2.000%); changed region "
+                            "(20, 10) to (29, 19), 10 × 10"));
+    rig.chooseCompareType(KvCompareHighlight);
+    a.compareSlider()->setValue(0.125f);
+    QVERIFY(figures->text().startsWith(
+        QStringLiteral("Threshold 8: largest difference 8 at (20, 10); mean 0.087")));
+    QVERIFY(figures->text().contains(QStringLiteral("; 0 of 5000 pixels differ")));
+
+    rig.chooseCompare(1, 0); // Primary against itself
+    QCOMPARE(figures->text(), QStringLiteral("Identical"));
+    a.loadLayer(1, filled(50, 100, kColourA, QImage::Format_RGB32));
+    rig.chooseCompare(1, 1);
+    QVERIFY(figures->text().contains(
+        QStringLiteral("Sizes differ (100 × 50 and 50 × 100), compared over the 50 × 50 overlap: "
+                       "no pixel differs")));
+
+    rig.chooseCompareType(KvCompareToggle);
+    QVERIFY(figures->isHidden());
+}
+
+void TestEditorDialog::wipeLineDragsTheSplit()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, filled(100, 50, kColourA, QImage::Format_RGB32));
+    a.loadLayer(1, filled(100, 50, kColourB, QImage::Format_RGB32));
+    a.viewTabs()->setCurrentIndex(1);
+    KvLayerResultView* view = rig.view("compareScrollView");
+    QVERIFY(view->hasSplitMarker());
+    // Drawn over the picture at the split column, not into it.
+    QCOMPARE(a.compareDisplay()->grab(QRect(50, 40, 1, 1)).toImage().pixel(0, 0),
+             qRgb(255, 255, 255));
+    QCOMPARE(rig.comparePixel(50, 40), kColourB);
+
+    mouseAt(view, QEvent::MouseButtonPress, view->viewportPosOf(QPoint(50, 40)));
+    mouseAt(view, QEvent::MouseMove, view->viewportPosOf(QPoint(75, 40)));
+    mouseAt(view, QEvent::MouseButtonRelease, view->viewportPosOf(QPoint(75, 40)));
+    QCOMPARE(a.compareSlider()->getValue(), 0.75f);
+    QCOMPARE(rig.comparePixel(70, 40), kColourA);
+    QCOMPARE(rig.comparePixel(75, 40), kColourB);
+
+    rig.chooseCompareType(KvCompareVerticalWipe);
+    QVERIFY(view->hasSplitMarker());
+    rig.chooseCompareType(KvCompareOpacity);
+    QVERIFY(!view->hasSplitMarker());
 }
 
 void TestEditorDialog::compareOneSideEmpty()

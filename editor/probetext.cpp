@@ -1,0 +1,61 @@
+// Probe lines: read one word each, so a mouse move costs next to nothing.
+#include "editor/probetext.h"
+
+#include <cstdlib>
+
+#include "imaging/imagediff.h"
+#include "imaging/pixel.h"
+#include "kvcore/kvpixelprobe.h"
+
+namespace {
+
+const QString kNone = QStringLiteral("—");
+
+// The word at `pixel`, opaque for an image without alpha; false outside.
+bool wordAt(const QImage* image, const QPoint& pixel, QRgb& word)
+{
+    if (!image || image->isNull() || !image->rect().contains(pixel))
+        return false;
+    const QImage words = withPlainWords(*image);
+    word = reinterpret_cast<const QRgb*>(words.constScanLine(pixel.y()))[pixel.x()]
+        | readMask(words);
+    return true;
+}
+
+} // namespace
+
+QString resultsProbeText(const QImage& result, const QImage* source, const QPoint& pixel)
+{
+    QRgb word = 0;
+    if (!wordAt(&result, pixel, word))
+        return QString();
+    QRgb sourceWord = 0;
+    const QString sourceText = wordAt(source, pixel, sourceWord) ? pixelBytesText(sourceWord)
+                                                                 : kNone;
+    return QStringLiteral("%1   %2   Source: %3")
+        .arg(pixelPositionText(pixel), pixelValueText(word), sourceText);
+}
+
+QString compareProbeText(const QImage* image0, const QString& name0, const QImage* image1,
+                         const QString& name1, const QPoint& canvasPixel)
+{
+    const QSize size0 = image0 ? image0->size() : QSize();
+    const QSize size1 = image1 ? image1->size() : QSize();
+    const KvDiffPlacement place = diffPlacement(size0.expandedTo(QSize(0, 0)),
+                                                size1.expandedTo(QSize(0, 0)));
+    QRgb word0 = 0;
+    QRgb word1 = 0;
+    const bool in0 = wordAt(image0, canvasPixel - place.offsetA, word0);
+    const bool in1 = wordAt(image1, canvasPixel - place.offsetB, word1);
+    QString text = QStringLiteral("%1   %2: %3   %4: %5")
+                       .arg(pixelPositionText(canvasPixel), name0,
+                            in0 ? pixelBytesText(word0) : kNone, name1,
+                            in1 ? pixelBytesText(word1) : kNone);
+    if (in0 && in1) {
+        const QRgb difference = qRgb(std::abs(qRed(word0) - qRed(word1)),
+                                     std::abs(qGreen(word0) - qGreen(word1)),
+                                     std::abs(qBlue(word0) - qBlue(word1)));
+        text += QStringLiteral("   Difference: %1").arg(pixelBytesText(difference));
+    }
+    return text;
+}
