@@ -4,40 +4,16 @@
 
 #include "albumlink/albumiconview.h"
 #include "albumlink/kvalbumsource.h"
+#include "editor/albumstrippanel.h"
 
 #include <QCursor>
-#include <QGroupBox>
 #include <QListWidgetItem>
 #include <QMenu>
-#include <QPixmap>
 #include <QPointer>
-#include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
-
-const char* const kAlbumStripHelp = QT_TRANSLATE_NOOP(
-    "KvEditTextureDlg",
-    "<b>Render Album:</b><br>This thumbnail view provides access to the images in the Render "
-    "Album.<br><br><i>Double click</i> a thumbnail to use it as the image for the currently active "
-    "image source.<br><i>Use Drag and Drop</i> to drag a thumbnail, and drop it on the desired "
-    "image source thumbnail.<br>");
-
-// Strip thumbnail: the entry's thumbnail fitted into side by side, opaque.
-QPixmap stripThumbnail(const QPixmap& thumbnail, int side)
-{
-    if (thumbnail.isNull())
-        return QPixmap();
-    QImage image = thumbnail.toImage().scaled(side, side, Qt::KeepAspectRatio,
-                                              Qt::FastTransformation);
-    if (image.hasAlphaChannel()) {
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        image.reinterpretAsFormat(QImage::Format_RGB32);
-    }
-    return QPixmap::fromImage(image);
-}
 
 // Position of `entry` in the album, -1 when it is gone.
 int entryIndex(const KvAlbumSource* album, const QObject* entry)
@@ -69,52 +45,19 @@ QWidget* KvEditTextureDlg::buildAlbumWidget()
     KvAlbumSource* album = findAlbum();
     if (!album)
         return nullptr;
-
-    albumStrip = new QGroupBox(this);
-    albumStrip->setObjectName(QStringLiteral("KvAlbumWidget"));
-    albumStrip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    auto* column = new QVBoxLayout(albumStrip);
-    column->setContentsMargins(5, 5, 5, 5);
-
-    albumView = new KvAlbumIconView(albumStrip);
-    albumView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    column->addWidget(albumView);
-
-    albumStrip->setWhatsThis(tr(kAlbumStripHelp));
-    albumView->setWhatsThis(tr(kAlbumStripHelp));
-
-    fillAlbumView(album, albumView);
-
+    albumStrip = new KvAlbumStripPanel(this);
+    albumStrip->showAlbum(*album, stripHeightCap());
     album->connectEntriesChanged(this, [this] { renderAlbumListChanged(); });
-    connect(albumView, &QListWidget::itemDoubleClicked, this,
+    connect(albumStrip, &KvAlbumStripPanel::entryDoubleClicked, this,
             &KvEditTextureDlg::rendAlbumDoubleClicked);
-    connect(albumView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        rendAlbumContextMenuRequest(albumView->itemAt(pos),
-                                    albumView->viewport()->mapToGlobal(pos));
-    });
+    connect(albumStrip, &KvAlbumStripPanel::contextMenuRequested, this,
+            &KvEditTextureDlg::rendAlbumContextMenuRequest);
     return albumStrip;
 }
 
-void KvEditTextureDlg::fillAlbumView(KvAlbumSource* album, KvAlbumIconView* view)
+KvAlbumIconView* KvEditTextureDlg::stripView() const
 {
-    if (!album || !view)
-        return;
-    view->clear();
-    if (albumStrip)
-        albumStrip->setTitle(album->albumTitle());
-
-    const int side = album->thumbnailHeight();
-    // Large thumbnails would push the editor off a small screen: the strip
-    // keeps to a share of it and scrolls.
-    const int height = std::min(side + 37, stripHeightCap());
-    view->setMinimumHeight(height);
-    view->setMaximumHeight(height);
-    view->setIconSize(QSize(side, side));
-    for (int i = 0; i < album->entryCount(); ++i) {
-        auto* item = new QListWidgetItem(QIcon(stripThumbnail(album->entryThumbnail(i), side)),
-                                         album->entryName(i), view);
-        item->setToolTip(album->entryToolTip(i));
-    }
+    return albumStrip ? albumStrip->view() : nullptr;
 }
 
 void KvEditTextureDlg::renderAlbumListChanged()
@@ -123,7 +66,8 @@ void KvEditTextureDlg::renderAlbumListChanged()
     auto* album = qobject_cast<KvAlbumSource*>(sender());
     if (!album)
         return;
-    fillAlbumView(album, albumView);
+    if (albumStrip)
+        albumStrip->showAlbum(*album, stripHeightCap());
     resetAlbumCompareSelectors();
     // The layers keep the images they hold; only the menus follow the album.
     imageMenu0Build();
@@ -133,9 +77,9 @@ void KvEditTextureDlg::renderAlbumListChanged()
 QMenu* KvEditTextureDlg::buildAlbumContextMenu(QListWidgetItem* item)
 {
     auto* menu = new QMenu(this);
-    if (item && albumView) {
-        albumView->setCurrentItem(item);
-        state.albumContextIndex = albumView->row(item);
+    if (item && stripView()) {
+        stripView()->setCurrentItem(item);
+        state.albumContextIndex = stripView()->row(item);
         followContextEntry(menu);
         menu->addAction(QStringLiteral("Set as Primary Image"), this,
                         [this] { rendAlbumSelectedToLayer(0); });
@@ -170,8 +114,8 @@ void KvEditTextureDlg::followContextEntry(QMenu* menu)
     const QPointer<QObject> entry = album->entryObject(state.albumContextIndex);
     album->connectEntriesChanged(menu, [this, album, entry] {
         state.albumContextIndex = entryIndex(album, entry);
-        if (albumView)
-            albumView->setCurrentRow(state.albumContextIndex);
+        if (stripView())
+            stripView()->setCurrentRow(state.albumContextIndex);
     });
 }
 
@@ -194,8 +138,8 @@ void KvEditTextureDlg::rendAlbumEditPrefsIconSize()
     if (!album)
         return;
     // Let the view shrink; the change signal refills it at the new size.
-    if (albumView)
-        albumView->setMinimumHeight(1);
+    if (stripView())
+        stripView()->setMinimumHeight(1);
     album->editIconSizePreference();
     resize(minimumSize());
 }
@@ -215,7 +159,7 @@ void KvEditTextureDlg::rendAlbumEditPrefsRendSize()
 void KvEditTextureDlg::rendAlbumRemoveImage()
 {
     KvAlbumSource* album = findAlbum();
-    if (!album || !albumView || !albumView->currentItem())
+    if (!album || !stripView() || !stripView()->currentItem())
         return;
-    album->removeEntryImage(albumView->row(albumView->currentItem()));
+    album->removeEntryImage(stripView()->row(stripView()->currentItem()));
 }

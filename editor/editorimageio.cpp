@@ -113,8 +113,8 @@ void KvEditTextureDlg::fileSaveAs()
     std::unique_ptr<QImage> albumImage;
     if (state.albumContextIndex != -1)
         albumImage.reset(getAlbumImage(state.albumContextIndex));
-    if (!albumImage && !hasImage(state.resultImage) && albumView && albumView->currentItem())
-        albumImage.reset(getAlbumImage(albumView->row(albumView->currentItem())));
+    if (!albumImage && !hasImage(state.resultImage) && stripView() && stripView()->currentItem())
+        albumImage.reset(getAlbumImage(stripView()->row(stripView()->currentItem())));
     const QImage* image = albumImage ? albumImage.get() : state.resultImage.get();
     if (!image || image->isNull()) {
         QMessageBox::information(dialogParent(), QStringLiteral("Save Image"),

@@ -264,8 +264,8 @@ void KvEditTextureDlg::keyPressEvent(QKeyEvent* event)
 void KvEditTextureDlg::resizeEvent(QResizeEvent* event)
 {
     KvBasicDialog::resizeEvent(event);
-    if (albumView)
-        albumView->doItemsLayout();
+    if (stripView())
+        stripView()->doItemsLayout();
     displayResult(*state.resultImage, state.resultsZoom);
     refreshCompare(state.compareZoom);
 }

@@ -29,6 +29,7 @@ class KvBrightnessPanel;
 class KvColorPanel;
 class KvComparePanel;
 class KvAlbumSource;
+class KvAlbumStripPanel;
 class KvBlendPanel;
 class KvFiltersPanel;
 class KvEditLayer;
@@ -311,14 +312,14 @@ private:
     KvAlbumSource* findAlbum() const;
     QImage* getAlbumImage(int index) const;
     QWidget* buildAlbumWidget();
-    void fillAlbumView(KvAlbumSource* album, KvAlbumIconView* view);
+    // The strip's thumbnail view; null without an album.
+    KvAlbumIconView* stripView() const;
     // The strip's context menu for `item` (null: empty space); with an item
     // it sets the album context index, which the caller resets after the run.
     class QMenu* buildAlbumContextMenu(QListWidgetItem* item);
     // While `menu` lives, album changes move the context index (and the
     // strip's current item) along with the clicked entry.
     void followContextEntry(class QMenu* menu);
-    QGroupBox* albumStrip = nullptr;
-    KvAlbumIconView* albumView = nullptr;
+    KvAlbumStripPanel* albumStrip = nullptr;
     // --- end Album strip and image input/output ---
 };

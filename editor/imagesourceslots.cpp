@@ -59,9 +59,9 @@ void KvEditTextureDlg::showThumbnail(int side, const QImage& image)
 
 void KvEditTextureDlg::fillAlbumMenu(KvIdMenu* menu, int firstId)
 {
-    if (!menu || !albumView)
+    if (!menu || !stripView())
         return;
-    const QListWidget* view = albumView;
+    const QListWidget* view = stripView();
     for (int row = 0; row < view->count(); ++row)
         menu->insertItem(view->item(row)->text(), firstId + row);
 }
@@ -126,8 +126,8 @@ void KvEditTextureDlg::imageMenu1Build()
 int KvEditTextureDlg::droppedAlbumIndex(QWidget* dropSource)
 {
     QListWidget* view = nullptr;
-    if (isViewOrViewport(albumView, dropSource)) {
-        view = albumView;
+    if (isViewOrViewport(stripView(), dropSource)) {
+        view = stripView();
     } else {
         KvAlbumSource* album = findAlbum();
         QListWidget* paneView = album ? album->thumbnailView() : nullptr;
@@ -166,7 +166,7 @@ void KvEditTextureDlg::rendAlbumDoubleClicked(QListWidgetItem* imageItem)
 
 void KvEditTextureDlg::rendAlbumSelectedToLayer(int layerId)
 {
-    QListWidget* view = albumView;
+    QListWidget* view = stripView();
     QListWidgetItem* current = view ? view->currentItem() : nullptr;
     if (!current)
         return;

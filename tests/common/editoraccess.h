@@ -11,6 +11,7 @@
 
 #include "albumlink/albumiconview.h"
 #include "editing/editlayer.h"
+#include "editor/albumstrippanel.h"
 #include "editor/blendpanel.h"
 #include "editor/brightnesspanel.h"
 #include "editor/colorpanel.h"
@@ -81,7 +82,7 @@ public:
     KvIdMenu* imageMenu0() { return d.sourcePanel->menu(0); }
     KvIdMenu* imageMenu1() { return d.sourcePanel->menu(1); }
     KvIdMenu* compareMenu0() { return d.comparePanel->menu(0); }
-    KvAlbumIconView* albumView() { return d.albumView; }
+    KvAlbumIconView* albumView() { return d.stripView(); }
     QGroupBox* albumStrip() { return d.albumStrip; }
     QMenu* buildAlbumContextMenu(QListWidgetItem* item) { return d.buildAlbumContextMenu(item); }
     QImage* getAlbumImage(int index) { return d.getAlbumImage(index); }
