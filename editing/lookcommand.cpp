@@ -2,7 +2,9 @@
 #include "editing/lookcommand.h"
 
 #include "editing/editorstate.h"
-#include "editing/filterchoices.h"
+#include "filters/imagefiltercolorgray.h"
+#include "filters/imagefilterconvolvebase.h"
+#include "filters/standardfilters.h"
 
 #include <QRegularExpression>
 

@@ -2,8 +2,10 @@
 #include "editing/lookpreset.h"
 
 #include "editing/editorstate.h"
-#include "editing/filterchoices.h"
 #include "fileio/safefilewriter.h"
+#include "filters/imagefiltercolorgray.h"
+#include "filters/imagefilterconvolvebase.h"
+#include "filters/standardfilters.h"
 
 #include <QFile>
 #include <QJsonArray>

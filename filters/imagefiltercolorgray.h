@@ -2,6 +2,7 @@
 #pragma once
 
 #include "filters/imagefiltercolor.h"
+#include "imaging/choice.h"
 
 class KvImageFilterColorGray : public KvImageFilterColor
 {
@@ -39,4 +40,15 @@ public slots:
 
 protected:
     int grayMode = Gamma;
+};
+
+// The modes in panel order.
+inline constexpr KvChoice kGrayModeChoices[] = {
+    {KvImageFilterColorGray::Gamma, "Gamma", "gamma"},
+    {KvImageFilterColorGray::RgbAverage, "RGB Average", "average"},
+    {KvImageFilterColorGray::RgbLow, "RGB Low/Black", "low"},
+    {KvImageFilterColorGray::RgbHigh, "RGB High/White", "high"},
+    {KvImageFilterColorGray::Hue, "Hue", "hue"},
+    {KvImageFilterColorGray::Saturation, "Saturation", "saturation"},
+    {KvImageFilterColorGray::Value, "Value", "value"},
 };

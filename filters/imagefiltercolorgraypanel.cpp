@@ -17,19 +17,8 @@ QWidget* buildGrayModePanel(KvImageFilterColorGray* filter, QWidget* parent)
     QObject::connect(frame.buttons, &QButtonGroup::idClicked, filter,
                      &KvImageFilterColorGray::radioChanged);
 
-    const struct
-    {
-        const char* text;
-        int id;
-    } modes[] = {{"Gamma", KvImageFilterColorGray::Gamma},
-                 {"RGB Average", KvImageFilterColorGray::RgbAverage},
-                 {"RGB Low/Black", KvImageFilterColorGray::RgbLow},
-                 {"RGB High/White", KvImageFilterColorGray::RgbHigh},
-                 {"Hue", KvImageFilterColorGray::Hue},
-                 {"Saturation", KvImageFilterColorGray::Saturation},
-                 {"Value", KvImageFilterColorGray::Value}};
-    for (const auto& mode : modes) {
-        auto* button = new QRadioButton(QString::fromLatin1(mode.text), frame.group);
+    for (const KvChoice& mode : KvChoiceTable(kGrayModeChoices)) {
+        auto* button = new QRadioButton(QString::fromLatin1(mode.menuText), frame.group);
         frame.groupLayout->addWidget(button);
         frame.buttons->addButton(button, mode.id);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "filters/imagefilter.h"
+#include "imaging/choice.h"
 
 #include <memory>
 
@@ -48,4 +49,11 @@ protected:
     int strengthPreset = -1;
     float customStrength = 1.0f;
     std::unique_ptr<KvConvolveMatrix> matrix;
+};
+
+// The named strength presets, in panel order; Custom takes a number instead.
+inline constexpr KvChoice kStrengthChoices[] = {
+    {KvImageFilterConvolveBase::Low, "Low (25%)", "low"},
+    {KvImageFilterConvolveBase::Medium, "Medium (50%)", "medium"},
+    {KvImageFilterConvolveBase::High, "High (75%)", "high"},
 };

@@ -17,13 +17,14 @@ QWidget* buildStrengthPanel(KvImageFilterConvolveRanged* filter, QWidget* parent
                                                                Qt::Alignment());
     QObject::connect(frame.buttons, &QButtonGroup::idClicked, filter, &Filter::radioChanged);
 
-    const QString texts[] = {QStringLiteral("Low (25%)"), QStringLiteral("Medium (50%)"),
-                             QStringLiteral("High (75%)"), QStringLiteral("Custom")};
-    for (int id = 0; id < 4; ++id) {
-        auto* button = new QRadioButton(texts[id], frame.group);
+    const auto addButton = [&](const QString& text, int id) {
+        auto* button = new QRadioButton(text, frame.group);
         frame.groupLayout->addWidget(button);
         frame.buttons->addButton(button, id);
-    }
+    };
+    for (const KvChoice& preset : KvChoiceTable(kStrengthChoices))
+        addButton(QString::fromLatin1(preset.menuText), preset.id);
+    addButton(QStringLiteral("Custom"), KvImageFilterConvolveBase::Custom);
 
     auto* slider = new KvFloatSlider(frame.group, QString());
     slider->setTextEditable(true);

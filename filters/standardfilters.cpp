@@ -13,43 +13,48 @@ using ImageLayout = float[5][5];
 
 struct StandardMatrix
 {
-    const char* name;
+    KvStandardFilterPos pos;
     ImageLayout layout;
     float divisor;
     float bias;
 };
 
 const StandardMatrix standardMatrices[] = {
-    {"Blur",
+    {KvFilterBlur,
      {{1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}},
      25,
      0},
-    {"Soften",
+    {KvFilterSoften,
      {{0, 0, 0, 0, 0}, {0, 11, 11, 11, 0}, {0, 11, 11, 11, 0}, {0, 11, 11, 11, 0}, {0, 0, 0, 0, 0}},
      99,
      0},
-    {"Sharpen",
+    {KvFilterSharpen,
      {{0, 0, 0, 0, 0}, {0, -1, -1, -1, 0}, {0, -1, 9, -1, 0}, {0, -1, -1, -1, 0}, {0, 0, 0, 0, 0}},
      1,
      0},
-    {"Edge Detect",
+    {KvFilterEdgeDetect,
      {{0, 0, 0, 0, 0}, {0, -1, -1, -1, 0}, {0, -1, 8, -1, 0}, {0, -1, -1, -1, 0}, {0, 0, 0, 0, 0}},
      1,
      0},
-    {"Emboss",
+    {KvFilterEmboss,
      {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, -1, 0, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 0}},
      1,
      128},
 };
 
 // The matrix record stores the horizontal offset as the major index.
+QString filterName(int pos)
+{
+    return QString::fromLatin1(KvChoiceTable(kFilterChoices).byId(pos)->menuText);
+}
+
 KvConvolveMatrix* makeMatrix(const StandardMatrix& m)
 {
     float weights[25];
     for (int dx = 0; dx < 5; ++dx)
         for (int dy = 0; dy < 5; ++dy)
             weights[dx * 5 + dy] = m.layout[dy][dx];
-    return new KvConvolveMatrix(QString::fromLatin1(m.name), QString(), weights, m.divisor, m.bias);
+    return new KvConvolveMatrix(filterName(m.pos), QString(), weights, m.divisor, m.bias);
 }
 
 } // namespace
@@ -58,12 +63,12 @@ void createStandardFilters(KvImageFilterList& list, QObject* receiver, const cha
 {
     KvImageFilterList made;
     for (const StandardMatrix& m : standardMatrices) {
-        auto filter = std::make_unique<KvImageFilterConvolveRanged>(QString::fromLatin1(m.name));
+        auto filter = std::make_unique<KvImageFilterConvolveRanged>(filterName(m.pos));
         filter->setMatrix(makeMatrix(m));
         made.push_back(std::move(filter));
     }
-    made.push_back(std::make_unique<KvImageFilterColorGray>(QStringLiteral("Convert To Gray")));
-    made.push_back(std::make_unique<KvImageFilterColorNegate>(QStringLiteral("Invert Colors")));
+    made.push_back(std::make_unique<KvImageFilterColorGray>(filterName(KvFilterConvertToGray)));
+    made.push_back(std::make_unique<KvImageFilterColorNegate>(filterName(KvFilterInvertColors)));
 
     for (std::unique_ptr<KvImageFilter>& filter : made) {
         if (receiver && parmsChangedSlot)

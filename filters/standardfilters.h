@@ -3,6 +3,7 @@
 #pragma once
 
 #include "filters/imagefilter.h"
+#include "imaging/choice.h"
 
 #include <memory>
 #include <vector>
@@ -20,6 +21,18 @@ enum KvStandardFilterPos {
     KvFilterConvertToGray = 5,
     KvFilterInvertColors = 6,
     KvStandardFilterCount = 7
+};
+
+// The standard filters in list order: the name each filter carries, and the
+// name the command line takes.
+inline constexpr KvChoice kFilterChoices[] = {
+    {KvFilterBlur, "Blur", "blur"},
+    {KvFilterSoften, "Soften", "soften"},
+    {KvFilterSharpen, "Sharpen", "sharpen"},
+    {KvFilterEdgeDetect, "Edge Detect", "edge-detect"},
+    {KvFilterEmboss, "Emboss", "emboss"},
+    {KvFilterConvertToGray, "Convert To Gray", "gray"},
+    {KvFilterInvertColors, "Invert Colors", "invert"},
 };
 
 // Makes the seven standard filters in order, each convolution filter with its

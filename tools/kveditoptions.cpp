@@ -5,7 +5,9 @@
 #include "tools/frameselection.h"
 
 #include "editing/editorstate.h"
-#include "editing/filterchoices.h"
+#include "filters/imagefiltercolorgray.h"
+#include "filters/imagefilterconvolvebase.h"
+#include "filters/standardfilters.h"
 
 #include <QSet>
 

@@ -3,7 +3,9 @@
 // and choosing it there gives the same result words as kvedit given the
 // entry's command-line name.
 #include "editing/editorstate.h"
-#include "editing/filterchoices.h"
+#include "filters/imagefiltercolorgray.h"
+#include "filters/imagefilterconvolvebase.h"
+#include "filters/standardfilters.h"
 #include "imaging/blend.h"
 #include "imaging/coloradjust.h"
 #include "imaging/levels.h"
