@@ -22,10 +22,12 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -501,11 +503,18 @@ private slots:
             QVERIFY(QFileInfo::exists(indexPath() + QStringLiteral(".unreadable")));
     }
 
-    // A second host finds the kept album locked: it works on a temporary
-    // album and says so, and leaves the first one's files alone.
+    // A second host finds the kept album locked, however long the first one
+    // has held it: it works on a temporary album and says so, and leaves the
+    // first one's files alone.
     void secondHostUsesTemporaryAlbum()
     {
         pane = makeKeptPane();
+        // The first host has run for an hour: its lock still holds.
+        QFile lock(keptFolder() + QStringLiteral("/album.lock"));
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+        lock.close();
         QPointer<KvRendAlbumPane> second = env->makePane();
         QVERIFY(pane->usesKeptAlbum());
         QVERIFY(!second->usesKeptAlbum());
@@ -517,6 +526,34 @@ private slots:
         delete second.data();
         QCOMPARE(pane->getImageCount(), 1);
         QVERIFY(QFile::exists(pane->getImageItem(0)->getFilePath()));
+    }
+
+    // A host that ended without unlocking (a crash) leaves its lock behind;
+    // the next host takes the kept album over.
+    void lockOfAnEndedHostIsTakenOver()
+    {
+        QVERIFY(QDir().mkpath(keptFolder()));
+        const QString lockPath = keptFolder() + QStringLiteral("/album.lock");
+        QByteArray owner;
+        {
+            QLockFile lock(lockPath);
+            QVERIFY(lock.tryLock(0));
+            QFile file(lockPath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            owner = file.readAll();
+        }
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        QVERIFY(ended.waitForStarted());
+        const QByteArray deadPid = QByteArray::number(ended.processId());
+        QVERIFY(ended.waitForFinished());
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(deadPid + owner.mid(owner.indexOf('\n')));
+        file.close();
+
+        pane = makeKeptPane();
+        QVERIFY(pane->usesKeptAlbum());
     }
 
     // Turning the preference off asks what becomes of the saved album; the
