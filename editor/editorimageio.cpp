@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -99,6 +100,34 @@ void KvEditTextureDlg::fileOpen()
         box->open();
     }
     mgr->setImageOpenPath(KvFileIO::getFilePath(file));
+}
+
+void KvEditTextureDlg::loadDroppedFiles(int layerIndex, const QStringList& paths,
+                                        const QStringList& notLocal)
+{
+    QStringList refusals;
+    for (const QString& link : notLocal)
+        refusals << QStringLiteral("%1 not loaded: it is not a local file").arg(link);
+    KvAlbumSource* album = findAlbum();
+    bool loaded = false;
+    for (const QString& path : paths) {
+        QString reason;
+        const int index = album ? album->addEntryFile(path, &reason) : -1;
+        if (index < 0) {
+            if (reason.isEmpty())
+                reason = album ? QStringLiteral("the album keeps no entries")
+                               : QStringLiteral("there is no Render Album to take it");
+            refusals << QStringLiteral("%1 not loaded: %2").arg(QFileInfo(path).fileName(), reason);
+        } else if (!loaded) {
+            loaded = true;
+            if (layerIndex == 1)
+                imageMenu1Changed(index);
+            else
+                imageMenu0Changed(index);
+        }
+    }
+    if (!refusals.isEmpty() && mainWindow())
+        mainWindow()->statusBar()->showMessage(refusals.join(QStringLiteral("; ")), 15000);
 }
 
 void KvEditTextureDlg::fileSaveAs()

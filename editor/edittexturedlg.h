@@ -239,6 +239,10 @@ private:
     void selectSource(int id);
     // Position of the current item of the album view a drag came from, or -1.
     int droppedAlbumIndex(QWidget* dropSource);
+    // Image files dropped on a layer's thumbnail go into the album, as Open
+    // takes them; the first one the album takes becomes that layer's image.
+    // What is refused is named in the host's status bar.
+    void loadDroppedFiles(int layerIndex, const QStringList& paths, const QStringList& notLocal);
 
     // --- Editing state ---
     // One filter list per layer index; each owns its filters. Declared

@@ -1,9 +1,12 @@
-// Drop target for album thumbnails: accepts only the album's own drag type and
-// reports where the drag came from; the receiver decides which entry it was.
+// Drop target for album thumbnails and for files from outside: an album drag
+// reports where it came from (the receiver decides which entry it was), a
+// file drop the files' paths.
 #include "editor/imagelabel.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 
 #include "albumlink/albumdrag.h"
 
@@ -16,7 +19,8 @@ KvImageLabel::KvImageLabel(const QString& text, QWidget* parent, const QString& 
 
 void KvImageLabel::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (kvIsAlbumDrag(event->mimeData()))
+    const QMimeData* data = event->mimeData();
+    if (kvIsAlbumDrag(data) || (data && data->hasUrls()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -24,6 +28,20 @@ void KvImageLabel::dragEnterEvent(QDragEnterEvent* event)
 
 void KvImageLabel::dropEvent(QDropEvent* event)
 {
-    // The drop itself stays unaccepted: the source keeps its item.
-    emit iconDropped(qobject_cast<QWidget*>(event->source()));
+    if (kvIsAlbumDrag(event->mimeData())) {
+        // The drop itself stays unaccepted: the source keeps its item.
+        emit iconDropped(qobject_cast<QWidget*>(event->source()));
+        return;
+    }
+    QStringList paths;
+    QStringList notLocal;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+        else
+            notLocal << url.toDisplayString();
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit filesDropped(paths, notLocal);
 }

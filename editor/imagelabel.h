@@ -1,4 +1,4 @@
-// A thumbnail label that album thumbnails can be dropped on.
+// A thumbnail label that album thumbnails and image files can be dropped on.
 #pragma once
 
 #include <QLabel>
@@ -16,6 +16,9 @@ public:
 signals:
     // The widget the drag started in; null for a drag from another program.
     void iconDropped(QWidget* dropSource);
+    // Local files dropped from outside (a file manager, the desktop), in
+    // drop order; `notLocal` names the links that are no local files.
+    void filesDropped(const QStringList& paths, const QStringList& notLocal);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

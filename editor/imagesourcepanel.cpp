@@ -99,6 +99,10 @@ KvImageSourcePanel::KvImageSourcePanel(QWidget* parent,
 
         connect(thumbnail, &KvImageLabel::iconDropped, this,
                 [this, side](QWidget* source) { emit iconDropped(side, source); });
+        connect(thumbnail, &KvImageLabel::filesDropped, this,
+                [this, side](const QStringList& paths, const QStringList& notLocal) {
+                    emit filesDropped(side, paths, notLocal);
+                });
         connect(menu, &QMenu::aboutToShow, this, [this, side] { emit menuAboutToShow(side); });
         connect(menu, &KvIdMenu::activated, this,
                 [this, side](int id) { emit entryChosen(side, id); });

@@ -41,6 +41,9 @@ signals:
     void entryChosen(int side, int id);
     // An album thumbnail was dropped on the source's thumbnail.
     void iconDropped(int side, QWidget* dropSource);
+    // Files from outside were dropped on the source's thumbnail: local
+    // files' paths in drop order, and links that name no local file.
+    void filesDropped(int side, const QStringList& paths, const QStringList& notLocal);
     void swapClicked();
 
 private:

@@ -46,6 +46,8 @@ QWidget* KvEditTextureDlg::buildImageSourcePanel(QWidget* parent)
     connect(sourcePanel, &KvImageSourcePanel::iconDropped, this, [this](int side, QWidget* source) {
         side == 1 ? blend1IconDropped(source) : blend0IconDropped(source);
     });
+    connect(sourcePanel, &KvImageSourcePanel::filesDropped, this,
+            &KvEditTextureDlg::loadDroppedFiles);
     connect(sourcePanel, &KvImageSourcePanel::swapClicked, this,
             &KvEditTextureDlg::blendChannelsSwap);
     return sourcePanel;

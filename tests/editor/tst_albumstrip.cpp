@@ -7,6 +7,7 @@
 #include "editing/editlayer.h"
 #include "editor/edittexturedlg.h"
 #include "editor/idmenu.h"
+#include "editor/imagelabel.h"
 #include "kvcore/kvimagemgr.h"
 #include "kvcore/kvintslider.h"
 #include "kvcore/kvpanemgr.h"
@@ -19,6 +20,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,7 +29,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -491,6 +496,36 @@ private slots:
                                 "1400 is over the 2048 limit"));
         box->accept();
         QCOMPARE(pane->getImageCount(), 1);
+    }
+
+    // Image files dropped on a layer's thumbnail go into the album, and the
+    // first one becomes that layer's image; refusals are named in the status bar.
+    void filesDroppedOnALayer()
+    {
+        addPane();
+        auto editor = openEditor();
+        const QString text = app->filePath(QStringLiteral("notes.txt"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("no pixels");
+        file.close();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(text),
+                      QUrl::fromLocalFile(writeImage(*app, QStringLiteral("fill.png"), 24, 12)),
+                      QUrl::fromLocalFile(writeImage(*app, QStringLiteral("rim.png"), 8, 8))});
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(inside(*editor).thumbnail(1), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read")));
+        QApplication::sendEvent(inside(*editor).thumbnail(1), &drop);
+
+        QCOMPARE(stripTexts(*editor), QStringList({"fill", "rim"}));
+        QVERIFY(inside(*editor).secondary().sourceImage());
+        QCOMPARE(inside(*editor).secondary().sourceImage()->size(), QSize(24, 12));
+        QCOMPARE(kvApp->getInterface()->statusBar()->currentMessage(),
+                 QStringLiteral("notes.txt not loaded: notes.txt is not an image the album can "
+                                "read"));
     }
 
     void withoutAlbumPaneNothingHappens()

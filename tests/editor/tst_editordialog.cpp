@@ -168,7 +168,7 @@ private slots:
     void albumChangeResetsAlbumSelectors();
     void albumGoesWhileTheEditorUsesIt();
 
-    void thumbnailAcceptsOnlyAlbumDrags();
+    void thumbnailAcceptsAlbumDragsAndFiles();
     void dropFromAlbumLoadsTheOtherLayer();
     void dropFromElsewhereIsIgnored();
     void unreadableEntryChangesNothing();
@@ -1373,24 +1373,28 @@ void TestEditorDialog::albumGoesWhileTheEditorUsesIt()
     QCoreApplication::processEvents();
 }
 
-void TestEditorDialog::thumbnailAcceptsOnlyAlbumDrags()
+void TestEditorDialog::thumbnailAcceptsAlbumDragsAndFiles()
 {
     EditorRig rig;
     KvImageLabel* target = rig.access().thumbnail(1);
+    // Album thumbnails and files from outside are taken; other data is not.
     const struct
     {
         const char* what;
-        bool album;
-    } cases[] = {{"album thumbnail", true}, {"file", false}};
+        int kind; // 0 album thumbnail, 1 file, 2 text
+        bool accepted;
+    } cases[] = {{"album thumbnail", 0, true}, {"file", 1, true}, {"text", 2, false}};
     for (const auto& c : cases) {
         QMimeData data;
-        if (c.album)
+        if (c.kind == 0)
             data.setData(kvAlbumItemMimeType(), "0");
-        else
+        else if (c.kind == 1)
             data.setUrls({QUrl::fromLocalFile(rig.host.filePath(QStringLiteral("outside.png")))});
+        else
+            data.setText(QStringLiteral("outside.png"));
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
-        QVERIFY2(enter.isAccepted() == c.album, c.what);
+        QVERIFY2(enter.isAccepted() == c.accepted, c.what);
     }
     QSignalSpy dropped(target, &KvImageLabel::iconDropped);
     QMimeData data;
