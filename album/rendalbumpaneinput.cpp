@@ -2,13 +2,13 @@
 // on the thumbnail view from outside.
 #include "album/rendalbumpane.h"
 
+#include "albumlink/albumdrag.h"
 #include "albumlink/albumiconview.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QUrl>
 
 int KvRendAlbumPane::addImageFiles(const QStringList& paths)
 {
@@ -95,15 +95,12 @@ bool KvRendAlbumPane::handleDrop(QEvent* event)
     if (type != QEvent::Drop)
         return true;
     QStringList paths;
-    QStringList refused;
-    for (const QUrl& url : drop->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-        else
-            refused << QStringLiteral("%1 not added: it is not a local file")
-                           .arg(url.toDisplayString());
-    }
+    QStringList notLocal;
+    kvDroppedFiles(drop->mimeData(), paths, notLocal);
     addImageFiles(paths);
+    QStringList refused;
+    for (const QString& link : notLocal)
+        refused << QStringLiteral("%1 not added: it is not a local file").arg(link);
     if (!refused.isEmpty()) {
         if (!lastRefusal.isEmpty())
             refused.prepend(lastRefusal);

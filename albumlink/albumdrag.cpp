@@ -2,6 +2,7 @@
 #include "albumlink/albumdrag.h"
 
 #include <QMimeData>
+#include <QUrl>
 
 QString kvAlbumItemMimeType()
 {
@@ -27,4 +28,16 @@ int kvAlbumDragIndex(const QMimeData* data)
     bool ok = false;
     const int index = data->data(kvAlbumItemMimeType()).toInt(&ok);
     return ok ? index : -1;
+}
+
+void kvDroppedFiles(const QMimeData* data, QStringList& paths, QStringList& notLocal)
+{
+    if (!data)
+        return;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+        else
+            notLocal << url.toDisplayString();
+    }
 }

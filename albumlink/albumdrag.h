@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QMimeData;
 
@@ -17,3 +18,7 @@ bool kvIsAlbumDrag(const QMimeData* data);
 
 // Entry index carried by an album drag, -1 when there is none.
 int kvAlbumDragIndex(const QMimeData* data);
+
+// Files dropped from outside (a file manager, the desktop): the local files'
+// paths in drop order, and the links that name no local file.
+void kvDroppedFiles(const QMimeData* data, QStringList& paths, QStringList& notLocal);

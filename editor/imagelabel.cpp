@@ -6,7 +6,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QUrl>
 
 #include "albumlink/albumdrag.h"
 
@@ -35,12 +34,7 @@ void KvImageLabel::dropEvent(QDropEvent* event)
     }
     QStringList paths;
     QStringList notLocal;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-        else
-            notLocal << url.toDisplayString();
-    }
+    kvDroppedFiles(event->mimeData(), paths, notLocal);
     event->setDropAction(Qt::CopyAction);
     event->accept();
     emit filesDropped(paths, notLocal);
