@@ -3,6 +3,7 @@
 // sources, the Blend panel.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
