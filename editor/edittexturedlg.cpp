@@ -28,6 +28,7 @@
 #include "editing/editlayer.h"
 #include "editor/brightnesspanel.h"
 #include "editor/colorpanel.h"
+#include "editor/commandbar.h"
 #include "editor/filterlistview.h"
 #include "editor/filterspanel.h"
 #include "editor/layerresultview.h"
@@ -41,14 +42,6 @@
 #include "kvcore/kvmainwindow.h"
 
 namespace {
-
-const char* const kZoomHelp = QT_TRANSLATE_NOOP(
-    "KvEditTextureDlg",
-    "<b>Image Zooming:</b><br>Sets the zoom or scaling level for the image display.<br><br><i>Zoom "
-    "Level:</i> Displays the current zoom level.<br><i>Zoom Out:</i> Moves away from the image so "
-    "more of it will be visible.<br><i>Zoom In:</i> Moves towards the image to allow viewing in "
-    "greater detail.<br><i>Zoom To Fit:</i> Forces the entire image to fit within the viewing "
-    "area.");
 
 // Low enough that the editor fits a 1024 x 700 screen; the column scrolls.
 const int kLeftColumnMinHeight = 240;
@@ -179,30 +172,6 @@ QWidget* KvEditTextureDlg::buildAdjustTabs()
 
 QWidget* KvEditTextureDlg::buildCommandButtons()
 {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("KvWgtCommandBtns"));
-    bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
-    row->setAlignment(Qt::AlignTop);
-
-    auto addButton = [&](const char* name, const QString& text, const QString& help,
-                         void (KvEditTextureDlg::*slot)()) {
-        auto* button = new QPushButton(text, bar);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setWhatsThis(help);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, slot);
-        row->addWidget(button);
-        return button;
-    };
-    addButton("cmdResetAll", tr("Reset All Tabs"),
-              tr("<b>Reset All:</b><br>Resets the tab values to their defaults."),
-              &KvEditTextureDlg::resetAll);
-    addButton("cmdResetCurrent", tr("Reset Current Tab"),
-              tr("<b>Reset:</b><br>Resets values for the current tab to their defaults."),
-              &KvEditTextureDlg::resetTabValues);
     KvLookMenu::Hooks hooks;
     hooks.currentLook = [this] { return lookOfState(state); };
     hooks.applyLook = [this](const KvLook& look) { applyLook(look); };
@@ -214,25 +183,17 @@ QWidget* KvEditTextureDlg::buildCommandButtons()
                     ->sourceImage()
                     ->isNull();
     };
-    lookMenu = new KvLookMenu(this, bar, std::move(hooks));
-    row->addWidget(lookMenu->button());
-    row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
-
-    const QString zoomHelp = tr(kZoomHelp);
-    zoomLabel = new QLabel(QStringLiteral("Zoom Level: 100%"), bar);
-    zoomLabel->setWhatsThis(zoomHelp);
-    // Room for the usual texts from the start, so that the label growing
-    // with a zoom does not widen the whole dialog under the view.
-    zoomLabel->setMinimumWidth(zoomLabel->fontMetrics().horizontalAdvance(
-        QStringLiteral("Zoom Level : 100% (9999 X 9999)")));
-    row->addWidget(zoomLabel);
-    zoomOutButton = addButton("cmdZoomOutBtn", tr("Zoom Out"), zoomHelp,
-                              &KvEditTextureDlg::zoomOut);
-    zoomInButton = addButton("cmdZoomInBtn", tr("Zoom In"), zoomHelp, &KvEditTextureDlg::zoomIn);
-    zoomFitButton = addButton("cmdZoomFitBtn", tr("Zoom To Fit"), zoomHelp,
-                              &KvEditTextureDlg::zoomToFit);
+    commandBar = new KvCommandBar(this, [this, &hooks](QWidget* bar) {
+        lookMenu = new KvLookMenu(this, bar, std::move(hooks));
+        return lookMenu->button();
+    });
+    connect(commandBar, &KvCommandBar::resetAllClicked, this, &KvEditTextureDlg::resetAll);
+    connect(commandBar, &KvCommandBar::resetTabClicked, this, &KvEditTextureDlg::resetTabValues);
+    connect(commandBar, &KvCommandBar::zoomOutClicked, this, &KvEditTextureDlg::zoomOut);
+    connect(commandBar, &KvCommandBar::zoomInClicked, this, &KvEditTextureDlg::zoomIn);
+    connect(commandBar, &KvCommandBar::zoomFitClicked, this, &KvEditTextureDlg::zoomToFit);
     installZoomKeys();
-    return bar;
+    return commandBar;
 }
 
 void KvEditTextureDlg::adjustTabChanged(QWidget*)

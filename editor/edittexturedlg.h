@@ -27,6 +27,7 @@ class QWidget;
 class KvAlbumIconView;
 class KvBrightnessPanel;
 class KvColorPanel;
+class KvCommandBar;
 class KvComparePanel;
 class KvAlbumSource;
 class KvAlbumStripPanel;
@@ -256,10 +257,7 @@ private:
 
     // --- Shell widgets ---
     KvExtendedTabWidget* adjustTabs = nullptr;
-    QLabel* zoomLabel = nullptr;
-    QPushButton* zoomOutButton = nullptr;
-    QPushButton* zoomInButton = nullptr;
-    QPushButton* zoomFitButton = nullptr;
+    KvCommandBar* commandBar = nullptr;
 
     // --- Results and Compare views ---
     KvExtendedTabWidget* viewTabs = nullptr;

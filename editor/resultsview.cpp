@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "editor/commandbar.h"
 #include "editor/comparepanel.h"
 #include "editor/layerresultview.h"
 #include "editor/resultspanel.h"
@@ -27,10 +28,10 @@
 
 namespace {
 
-void setButtonEnabled(QPushButton* button, bool enabled)
+void enableZoom(KvCommandBar* bar, QPushButton* (KvCommandBar::*button)() const, bool enabled)
 {
-    if (button)
-        button->setEnabled(enabled);
+    if (bar)
+        (bar->*button)()->setEnabled(enabled);
 }
 
 } // namespace
@@ -73,8 +74,8 @@ QWidget* KvEditTextureDlg::buildResultsView(QWidget* parent)
 
 void KvEditTextureDlg::setZoomButtons(float zoom)
 {
-    setButtonEnabled(zoomInButton, zoom < kMaxZoom);
-    setButtonEnabled(zoomOutButton, zoom > kMinZoom);
+    enableZoom(commandBar, &KvCommandBar::zoomInButton, zoom < kMaxZoom);
+    enableZoom(commandBar, &KvCommandBar::zoomOutButton, zoom > kMinZoom);
 }
 
 bool KvEditTextureDlg::zoomControlsFollow(const KvLayerResultView* view) const
@@ -105,8 +106,8 @@ void KvEditTextureDlg::pageZoomChanged(KvLayerResultView* view)
                                                   : state.resultsZoom) = view->zoom();
     if (!zoomControlsFollow(view))
         return;
-    setButtonEnabled(zoomInButton, view->canZoomIn());
-    setButtonEnabled(zoomOutButton, view->canZoomOut());
+    enableZoom(commandBar, &KvCommandBar::zoomInButton, view->canZoomIn());
+    enableZoom(commandBar, &KvCommandBar::zoomOutButton, view->canZoomOut());
     if (view->lastDisplayShown())
         setZoomLabel(view->zoom(), view->shownSize().width(), view->shownSize().height());
 }
@@ -128,13 +129,13 @@ void KvEditTextureDlg::displayResult(const QImage& image, float oldZoom)
 
 void KvEditTextureDlg::setZoomLabel(float zoom, int width, int height)
 {
-    if (!zoomLabel)
+    if (!commandBar)
         return;
     const float percent = zoom * 100.0f;
-    zoomLabel->setText(QStringLiteral("Zoom Level : %1% (%2 X %3)")
-                           .arg(truncToInt(percent))
-                           .arg(width)
-                           .arg(height));
+    commandBar->zoomLabel()->setText(QStringLiteral("Zoom Level : %1% (%2 X %3)")
+                                         .arg(truncToInt(percent))
+                                         .arg(width)
+                                         .arg(height));
 }
 
 bool KvEditTextureDlg::isComparePageShowing() const
@@ -148,13 +149,13 @@ void KvEditTextureDlg::stepZoom(bool in, Qt::KeyboardModifiers modifiers)
     const float z0 = compare ? state.compareZoom : state.resultsZoom;
     const float z = in ? stepZoomIn(z0, modifiers) : stepZoomOut(z0, modifiers);
     if (in) {
-        setButtonEnabled(zoomOutButton, true);
+        enableZoom(commandBar, &KvCommandBar::zoomOutButton, true);
         if (z >= kMaxZoom)
-            setButtonEnabled(zoomInButton, false);
+            enableZoom(commandBar, &KvCommandBar::zoomInButton, false);
     } else {
-        setButtonEnabled(zoomInButton, true);
+        enableZoom(commandBar, &KvCommandBar::zoomInButton, true);
         if (z <= kMinZoom)
-            setButtonEnabled(zoomOutButton, false);
+            enableZoom(commandBar, &KvCommandBar::zoomOutButton, false);
     }
     applyZoom(z);
 }
@@ -187,6 +188,9 @@ void KvEditTextureDlg::installZoomKeys()
 {
     // Window-wide, for whichever page is showing; a key steps by a plain
     // quarter, as its own Ctrl is no fine step.
+    QPushButton* zoomIn = commandBar ? commandBar->zoomInButton() : nullptr;
+    QPushButton* zoomOut = commandBar ? commandBar->zoomOutButton() : nullptr;
+    QPushButton* zoomFit = commandBar ? commandBar->zoomFitButton() : nullptr;
     struct ZoomKey
     {
         QList<QKeySequence> keys;
@@ -194,11 +198,10 @@ void KvEditTextureDlg::installZoomKeys()
         QPushButton* button;
     };
     const ZoomKey zoomKeys[] = {
-        {QKeySequence::keyBindings(QKeySequence::ZoomIn), [this] { stepZoom(true, {}); },
-         zoomInButton},
+        {QKeySequence::keyBindings(QKeySequence::ZoomIn), [this] { stepZoom(true, {}); }, zoomIn},
         {QKeySequence::keyBindings(QKeySequence::ZoomOut), [this] { stepZoom(false, {}); },
-         zoomOutButton},
-        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { zoomToFit(); }, zoomFitButton},
+         zoomOut},
+        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { zoomToFit(); }, zoomFit},
         {{QKeySequence(Qt::CTRL | Qt::Key_1)}, [this] { applyZoom(1.0f); }, nullptr},
     };
     QStringList actualSize;
@@ -215,9 +218,9 @@ void KvEditTextureDlg::installZoomKeys()
         else
             actualSize = names;
     }
-    if (zoomFitButton)
-        zoomFitButton->setToolTip(
-            zoomFitButton->toolTip()
+    if (zoomFit)
+        zoomFit->setToolTip(
+            zoomFit->toolTip()
             + QStringLiteral("; actual pixels (%1)").arg(actualSize.join(QStringLiteral(", "))));
 }
 

@@ -15,6 +15,7 @@
 #include "editor/blendpanel.h"
 #include "editor/brightnesspanel.h"
 #include "editor/colorpanel.h"
+#include "editor/commandbar.h"
 #include "editor/comparepanel.h"
 #include "editor/edittexturedlg.h"
 #include "editor/filterlistview.h"
@@ -55,7 +56,7 @@ public:
     void resetAlbumCompareSelectors() { d.resetAlbumCompareSelectors(); }
     QSize preferredSize(const QSize& area) { return d.preferredSize(area); }
 
-    QLabel* zoomLabel() { return d.zoomLabel; }
+    QLabel* zoomLabel() { return d.commandBar->zoomLabel(); }
     QLabel* resultSizeLabel() { return d.resultsPanel->sizeLabel(); }
     KvImageWgt* resultsDisplay() { return d.resultsPanel->display(); }
     KvImageWgt* compareDisplay() { return d.comparePanel->display(); }
