@@ -55,16 +55,21 @@ SourceMap sourceMap(int w, int h, bool mirror, bool flip, int rotStep)
 // columns a cache line at a time. The metadata follows what QImage's
 // mirrored() and transformed() keep: a flip or a turn drops the offset, a
 // turn drops the colour space.
-QImage orientedWords(const QImage& src, bool mirror, bool flip, int rotStep)
+// The result goes into out's own buffer when it has the result's size and
+// format and no one else holds it (never src's), else into a new image.
+void orientedWords(const QImage& src, bool mirror, bool flip, int rotStep, QImage& out)
 {
     const int w = src.width();
     const int h = src.height();
     const bool turned = rotStep == 1 || rotStep == 3;
-    QImage out = blankLike(src);
-    if (turned)
-        out = QImage(h, w, src.format());
+    const QSize size = turned ? QSize(h, w) : QSize(w, h);
+    const bool reuse = out.size() == size && out.format() == src.format() && out.isDetached()
+        && out.constBits() != src.constBits() && out.textKeys() == src.textKeys();
+    if (!reuse)
+        out = turned ? QImage(h, w, src.format()) : blankLike(src);
     if (out.isNull())
-        return out;
+        return;
+    out.setDevicePixelRatio(turned ? 1.0 : src.devicePixelRatio());
     out.setDotsPerMeterX(src.dotsPerMeterX());
     out.setDotsPerMeterY(src.dotsPerMeterY());
     for (const QString& key : src.textKeys())
@@ -79,7 +84,9 @@ QImage orientedWords(const QImage& src, bool mirror, bool flip, int rotStep)
     const KvWritableRows outRows(out);
     const uchar* bits = src.constBits();
     const qsizetype stride = src.bytesPerLine();
-    constexpr int kTile = 64;
+    // One output cache line per tile row keeps the source columns it reads
+    // to sixteen streams.
+    constexpr int kTile = 16;
     parallelRows(ow, out.height(), [&](const KvRowBand& band) {
         for (int tx = 0; tx < ow; tx += kTile) {
             const int tx1 = std::min(ow, tx + kTile);
@@ -94,7 +101,6 @@ QImage orientedWords(const QImage& src, bool mirror, bool flip, int rotStep)
             }
         }
     });
-    return out;
 }
 
 } // namespace
@@ -106,7 +112,7 @@ void orient(const QImage& src, QImage& dst, int flipDir, int rotStep)
     // An unknown flip keeps dst, then turns it.
     const QImage input = known || flipDir == 0 ? src : dst;
     if ((known || turn) && hasPlainWords(input)) {
-        dst = orientedWords(input, flipDir == 1, flipDir == 2, turn ? rotStep : 0);
+        orientedWords(input, flipDir == 1, flipDir == 2, turn ? rotStep : 0, dst);
         return;
     }
 

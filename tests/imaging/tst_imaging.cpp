@@ -1154,8 +1154,19 @@ void TestImaging::orientEqualsToolkit()
                     if (rot >= 1 && rot <= 3)
                         matrix.rotate(90.0 * rot);
                     expected = expected.transformed(matrix, Qt::FastTransformation);
+                    // Into nothing, or into an image of the result's size whose
+                    // buffer is reused while a copy of it that someone holds is not.
                     QImage actual = flip == 3 ? src : QImage();
+                    QImage held;
+                    if (flip != 3 && (rot == 1 || rot == 3)) {
+                        actual = QImage(src.height(), src.width(), format);
+                        actual.fill(0x12345678u);
+                        if (size.width() > 100)
+                            held = actual;
+                    }
+                    const QByteArray heldBytes = imageBytes(held);
                     ::orient(src, actual, flip, rot);
+                    QCOMPARE(imageBytes(held), heldBytes);
                     const QString row = QStringLiteral("flip %1 rot %2 %3x%4 format %5")
                                             .arg(flip)
                                             .arg(rot)
