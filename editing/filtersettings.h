@@ -3,13 +3,13 @@
 #pragma once
 
 #include "filters/imagefiltercolorgray.h"
-#include "imaging/choice.h"
+#include "filters/imagefilterconvolvebase.h"
 
 class KvImageFilter;
 
 struct KvFilterSettings
 {
-    static constexpr KvFloatRange customStrengthRange{0.0f, 1.0f, 1.0f};
+    static constexpr KvFloatRange customStrengthRange = kCustomStrengthRange;
 
     // Convolution filters: -1 is a new filter's full strength, else one of
     // the presets, Custom taking customStrength.

@@ -8,6 +8,9 @@
 
 class KvConvolveMatrix;
 
+// The Custom preset's strength: its range and default.
+inline constexpr KvFloatRange kCustomStrengthRange{0.0f, 1.0f, 1.0f};
+
 class KvImageFilterConvolveBase : public KvImageFilter
 {
     Q_OBJECT
@@ -47,7 +50,7 @@ public:
 
 protected:
     int strengthPreset = -1;
-    float customStrength = 1.0f;
+    float customStrength = kCustomStrengthRange.def;
     std::unique_ptr<KvConvolveMatrix> matrix;
 };
 

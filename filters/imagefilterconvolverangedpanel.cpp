@@ -28,8 +28,8 @@ QWidget* buildStrengthPanel(KvImageFilterConvolveRanged* filter, QWidget* parent
 
     auto* slider = new KvFloatSlider(frame.group, QString());
     slider->setTextEditable(true);
-    slider->setMinMax(0.0f, 1.0f);
-    slider->setValue(1.0f);
+    slider->setMinMax(kCustomStrengthRange.min, kCustomStrengthRange.max);
+    slider->setValue(kCustomStrengthRange.def);
     slider->setClamped(true);
     slider->setDisplayAsPercent(true);
     slider->setSensitivity(0.01f);
