@@ -1,6 +1,8 @@
 // KvDemoRun: the headless demo, driven through the plug-in's meta-objects.
 #include "host/demorun.h"
 
+#include "fileio/imagefilewrite.h"
+
 #include "host/rendercommands.h"
 #include "host/rendersizedialog.h"
 #include "kvcore/kvapp.h"
@@ -208,8 +210,10 @@ bool KvDemoRun::showViewPage(QWidget* editor, const QString& title)
 bool KvDemoRun::saveScreenshot(QWidget* widget, const QString& name)
 {
     const QString path = QDir(m_folder).filePath(name);
-    if (!widget->grab().save(path)) {
-        fail(QStringLiteral("cannot write %1").arg(path));
+    // Through the checked writer, so a full disk is an error, not a cut-short picture.
+    QString error;
+    if (!kvWriteImageFile(path, widget->grab().toImage(), "png", -1, &error)) {
+        fail(error.isEmpty() ? QStringLiteral("cannot write %1").arg(path) : error);
         return false;
     }
     m_written << path;
