@@ -129,7 +129,7 @@ QString figuresText(const KvImageDiff& diff, const KvDiffOptions& options, Verdi
     lines << QStringLiteral("RMSE: %1").arg(QString::number(diff.rmse, 'f', 3));
     lines << QStringLiteral("PSNR: %1")
                  .arg(std::isinf(diff.psnr)
-                          ? QStringLiteral("inf")
+                          ? QStringLiteral("\u221E")
                           : QString::number(diff.psnr, 'f', 2) + QStringLiteral(" dB"));
     QString differing = QStringLiteral("Differing pixels: %1 of %2 (%3%)")
                             .arg(diff.differingPixels)

@@ -64,7 +64,7 @@ void TestKvdiff::againstItselfIsIdentical()
     const KvToolRun run = runKvdiff({file("base.png"), file("base.png")});
     QCOMPARE(run.status, 0);
     QVERIFY(run.out.endsWith(QStringLiteral("\nIdentical\n")));
-    QVERIFY(run.out.contains(QStringLiteral("PSNR: inf\n")));
+    QVERIFY(run.out.contains(QString::fromUtf8("PSNR: \u221E\n")));
     // Another format of the same pixels reads the same.
     QCOMPARE(runKvdiff({file("base.bmp"), file("base.png")}).status, 0);
 }
