@@ -50,7 +50,7 @@ namespace sse2 {
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
-#define KV_LANES_GATHER
+#define KV_LANES_MOVEMASK
 namespace avx2 {
 #include "imaging/hsvlanes.inc"
 } // namespace avx2
@@ -61,7 +61,7 @@ namespace avx2 {
 namespace avx512 {
 #include "imaging/hsvlanes.inc"
 } // namespace avx512
-#undef KV_LANES_GATHER
+#undef KV_LANES_MOVEMASK
 #pragma GCC pop_options
 
 } // namespace
