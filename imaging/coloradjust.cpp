@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -92,6 +93,7 @@ public:
         m_map.hue = m_hue;
         m_map.saturation = m_sat;
         m_map.value = m_val;
+        m_map.prepareByteTables();
     }
     HsvScaleRow(const HsvScaleRow&) = delete;
     void operator()(const QRgb* in, QRgb* out, int n, QRgb mask) const
@@ -119,6 +121,7 @@ public:
         m_map.red = m_red;
         m_map.green = m_green;
         m_map.blue = m_blue;
+        m_map.prepareByteTables();
     }
     BrightRow(const BrightRow&) = delete;
     void operator()(const QRgb* in, QRgb* out, int n, QRgb mask) const
@@ -198,11 +201,13 @@ namespace {
 struct AlphaBytes
 {
     uint32_t v[256];
+    bool identity = true; // every byte comes back as it was
     AlphaBytes()
     {
         for (int i = 0; i < 256; ++i) {
             const float scaled = byteToFloat(i) * 255.0f;
             v[i] = uint32_t(truncToInt(scaled)) & 0xFFu;
+            identity = identity && v[i] == uint32_t(i);
         }
     }
 };
@@ -212,6 +217,22 @@ struct AlphaBytes
 void restoreAlphaRow(const QRgb* alphaRow, QRgb alphaMask, QRgb* row, int n)
 {
     static const AlphaBytes bytes;
+    if (bytes.identity) {
+        // The words' own bytes with the other alpha, several words a step.
+        typedef uint32_t Words __attribute__((vector_size(16)));
+        constexpr int kStep = int(sizeof(Words) / sizeof(QRgb));
+        int x = 0;
+        for (; x + kStep <= n; x += kStep) {
+            Words a, p;
+            std::memcpy(&a, alphaRow + x, sizeof a);
+            std::memcpy(&p, row + x, sizeof p);
+            p = ((a | alphaMask) & 0xFF000000u) | (p & 0x00FFFFFFu);
+            std::memcpy(row + x, &p, sizeof p);
+        }
+        for (; x < n; ++x)
+            row[x] = ((alphaRow[x] | alphaMask) & 0xFF000000u) | (row[x] & 0x00FFFFFFu);
+        return;
+    }
     for (int x = 0; x < n; ++x) {
         const QRgb a = alphaRow[x] | alphaMask;
         const QRgb p = row[x];

@@ -44,6 +44,7 @@ void mapRowScalar(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb
         out[x] = cached(in[x] | mask);
 }
 
+#define KV_HSV_LANES 8
 namespace sse2 {
 #include "imaging/hsvlanes.inc"
 } // namespace sse2
@@ -58,13 +59,28 @@ namespace avx2 {
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw")
+#undef KV_HSV_LANES
+#define KV_HSV_LANES 16
 namespace avx512 {
 #include "imaging/hsvlanes.inc"
 } // namespace avx512
 #undef KV_LANES_MOVEMASK
+#undef KV_HSV_LANES
 #pragma GCC pop_options
 
 } // namespace
+
+void KvHsvRowMap::prepareByteTables()
+{
+    const int* const tables[ByteTableCount] = {saturation, value, red, green, blue};
+    for (int t = 0; t < ByteTableCount; ++t) {
+        hasBytes[t] = tables[t] != nullptr;
+        for (int i = 0; i < 256 && hasBytes[t]; ++i) {
+            hasBytes[t] = tables[t][i] >= 0 && tables[t][i] <= 255;
+            bytes[t][i] = uint8_t(tables[t][i]);
+        }
+    }
+}
 
 void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask)
 {

@@ -5,6 +5,8 @@
 
 #include <QRgb>
 
+#include <cstdint>
+
 // What happens between the two conversions. A null table leaves its
 // component or channel as it is.
 struct KvHsvRowMap
@@ -17,6 +19,15 @@ struct KvHsvRowMap
     const int* green = nullptr;
     const int* blue = nullptr;
     bool keepAlpha = false; // otherwise every result is opaque
+
+    // Byte copies of the tables above whose every entry is a byte, which
+    // some lanes look up many at a time: saturation, value, red, green and
+    // blue. Without prepareByteTables() no copy is made.
+    enum ByteTable { SaturationBytes, ValueBytes, RedBytes, GreenBytes, BlueBytes, ByteTableCount };
+    uint8_t bytes[ByteTableCount][256];
+    bool hasBytes[ByteTableCount] = {};
+    // Call once the tables are set, and again if they change.
+    void prepareByteTables();
 };
 
 // out[i] for in[i] | mask, i < n: the word as rgbToHsv, the tables and

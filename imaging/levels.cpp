@@ -233,6 +233,7 @@ void levelsByTable(QImage& image, const KvLevelsCurve& curve, const RowFinish& f
         else
             map.value = table;
         map.keepAlpha = true;
+        map.prepareByteTables();
         mapRowsInto(image, image, [&](int y, const QRgb* in, QRgb* out, int n, QRgb mask) {
             mapHsvRow(in, out, n, map, mask);
             finish(y, out, n);

@@ -89,6 +89,8 @@ private slots:
     void blendLanesEqualScalar();
     void histogramLanesEqualScalar();
     void hsvRowLanesEqualScalar();
+    void hsvToRgbLanesEqualScalar_data();
+    void hsvToRgbLanesEqualScalar();
 
     // Colour, brightness and alpha stages
     void colorAdjust_data();
@@ -328,6 +330,7 @@ void TestImaging::hsvRowLanesEqualScalar()
         rowMap.blue = blue.data();
         rowMap.keepAlpha = false;
     }
+    rowMap.prepareByteTables();
     constexpr int kRow = 4093; // not a multiple of any lane count
     std::vector<QRgb> in(kRow), scalar(kRow), lanes(kRow);
     struct Restore
@@ -351,6 +354,47 @@ void TestImaging::hsvRowLanesEqualScalar()
                                      .arg(in[size_t(i)], 8, 16, QChar('0'))
                                      .arg(scalar[size_t(i)], 8, 16, QChar('0'))
                                      .arg(lanes[size_t(i)], 8, 16, QChar('0'))));
+    }
+}
+
+void TestImaging::hsvToRgbLanesEqualScalar_data()
+{
+    QTest::addColumn<KvLanePath>("path");
+    for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512})
+        if (lanePathSupported(path))
+            QTest::addRow("%s", lanePathName(path)) << path;
+}
+
+// Every hue, saturation and value the conversion back takes in range: grey
+// words give every value, and tables send their hue and saturation to the
+// one under test. The lanes work in integers, which must round as QColor's
+// doubles do, exact halves included.
+void TestImaging::hsvToRgbLanesEqualScalar()
+{
+    QFETCH(KvLanePath, path);
+    struct Restore
+    {
+        ~Restore() { setLanePath(widestLanePath()); }
+    } restore;
+    std::vector<QRgb> greys(256), scalar(256), lanes(256);
+    for (int v = 0; v < 256; ++v)
+        greys[size_t(v)] = qRgb(v, v, v);
+    std::vector<int> hue(361), sat(256);
+    KvHsvRowMap rowMap;
+    rowMap.hue = hue.data();
+    rowMap.saturation = sat.data();
+    for (int h = 0; h < 360; ++h) {
+        std::fill(hue.begin(), hue.end(), h);
+        for (int s = 0; s < 256; ++s) {
+            std::fill(sat.begin(), sat.end(), s);
+            rowMap.prepareByteTables();
+            setLanePath(KvLanePath::Scalar);
+            mapHsvRow(greys.data(), scalar.data(), 256, rowMap, 0u);
+            setLanePath(path);
+            mapHsvRow(greys.data(), lanes.data(), 256, rowMap, 0u);
+            if (scalar != lanes)
+                QFAIL(qPrintable(QString("hue %1, saturation %2").arg(h).arg(s)));
+        }
     }
 }
 
