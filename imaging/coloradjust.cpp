@@ -1,6 +1,7 @@
 // The colour, brightness and alpha stages, on 32-bit scan lines.
 #include "imaging/coloradjust.h"
 
+#include "imaging/channeltables.h"
 #include "imaging/hsvlanes.h"
 #include "imaging/mapwords.h"
 #include "imaging/parallelrows.h"
@@ -61,21 +62,19 @@ public:
     {
         // Each channel depends only on its own byte.
         for (int i = 0; i < 256; ++i) {
-            m_red[i] = scaledChannel(i, c1);
-            m_green[i] = scaledChannel(i, c2);
-            m_blue[i] = scaledChannel(i, c3);
+            m_tables.red[i] = uint8_t(scaledChannel(i, c1));
+            m_tables.green[i] = uint8_t(scaledChannel(i, c2));
+            m_tables.blue[i] = uint8_t(scaledChannel(i, c3));
         }
+        m_tables.opaque = true;
     }
     void operator()(const QRgb* in, QRgb* out, int n, QRgb mask) const
     {
-        for (int x = 0; x < n; ++x) {
-            const QRgb p = in[x] | mask;
-            out[x] = packOpaque(m_red[qRed(p)], m_green[qGreen(p)], m_blue[qBlue(p)]);
-        }
+        mapChannelTables(in, out, n, mask, m_tables);
     }
 
 private:
-    int m_red[256], m_green[256], m_blue[256];
+    KvChannelTables m_tables;
 };
 
 class HsvScaleRow

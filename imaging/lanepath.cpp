@@ -30,6 +30,15 @@ bool lanePathSupported(KvLanePath path)
     return cpuHas(path);
 }
 
+bool hasBytePermutes()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return cpuHas(KvLanePath::Avx512) && __builtin_cpu_supports("avx512vbmi");
+    }();
+    return has;
+}
+
 KvLanePath widestLanePath()
 {
     static const KvLanePath widest = cpuHas(KvLanePath::Avx512) ? KvLanePath::Avx512

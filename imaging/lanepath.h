@@ -13,3 +13,6 @@ bool setLanePath(KvLanePath path);
 KvLanePath widestLanePath();
 bool lanePathSupported(KvLanePath path);
 const char* lanePathName(KvLanePath path);
+// Whether the AVX-512 path may permute bytes (a table of 256 bytes looked
+// up 64 at a time).
+bool hasBytePermutes();

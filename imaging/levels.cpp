@@ -2,6 +2,7 @@
 // levels curve and the levels stage.
 #include "imaging/levels.h"
 
+#include "imaging/channeltables.h"
 #include "imaging/coloradjust.h"
 #include "imaging/hsvlanes.h"
 #include "imaging/lanepath.h"
@@ -240,17 +241,18 @@ void levelsByTable(QImage& image, const KvLevelsCurve& curve, const RowFinish& f
         });
         return;
     }
-    auto levelsOf = [&table](QRgb p) {
-        const int a = qAlpha(p);
-        if constexpr (Type == LevelRed) {
-            return packArgb(a, table[qRed(p)], qGreen(p), qBlue(p));
-        } else if constexpr (Type == LevelGreen) {
-            return packArgb(a, qRed(p), table[qGreen(p)], qBlue(p));
-        } else {
-            return packArgb(a, qRed(p), qGreen(p), table[qBlue(p)]);
-        }
-    };
-    mapInPlace(image, levelsOf, finish);
+    // One channel through its table, the others and alpha as they were.
+    KvChannelTables tables;
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t own = uint8_t(i);
+        tables.red[i] = Type == LevelRed ? uint8_t(table[i]) : own;
+        tables.green[i] = Type == LevelGreen ? uint8_t(table[i]) : own;
+        tables.blue[i] = Type == LevelBlue ? uint8_t(table[i]) : own;
+    }
+    mapRowsInto(image, image, [&](int y, const QRgb* in, QRgb* out, int n, QRgb mask) {
+        mapChannelTables(in, out, n, mask, tables);
+        finish(y, out, n);
+    });
 }
 
 #define KV_LANES_BODY "imaging/levelslanes.inc"

@@ -1,6 +1,7 @@
 // The pixel kernels against their formulas, word for word, on small images
 // built in code.
 #include "imaging/blend.h"
+#include "imaging/channeltables.h"
 #include "imaging/coloradjust.h"
 #include "imaging/histogramdata.h"
 #include "imaging/hsvlanes.h"
@@ -90,6 +91,7 @@ private slots:
     void histogramLanesEqualScalar();
     void hsvRowLanesEqualScalar();
     void hsvToRgbLanesEqualScalar_data();
+    void channelTablesLanesEqualScalar();
     void hsvToRgbLanesEqualScalar();
 
     // Colour, brightness and alpha stages
@@ -394,6 +396,48 @@ void TestImaging::hsvToRgbLanesEqualScalar()
             mapHsvRow(greys.data(), lanes.data(), 256, rowMap, 0u);
             if (scalar != lanes)
                 QFAIL(qPrintable(QString("hue %1, saturation %2").arg(h).arg(s)));
+        }
+    }
+}
+
+// Every RGB word with random alpha through random channel tables, opaque
+// or keeping alpha, read with and without the opaque mask, on each lane
+// path and one word at a time; the row length leaves a tail for the lanes.
+void TestImaging::channelTablesLanesEqualScalar()
+{
+    struct Restore
+    {
+        ~Restore() { setLanePath(widestLanePath()); }
+    } restore;
+    std::mt19937 random(99u);
+    KvChannelTables tables;
+    for (int i = 0; i < 256; ++i) {
+        tables.red[i] = uint8_t(random());
+        tables.green[i] = uint8_t(random());
+        tables.blue[i] = uint8_t(random());
+    }
+    constexpr int kRow = 4093;
+    std::vector<QRgb> in(kRow), scalar(kRow), lanes(kRow);
+    for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
+        if (!lanePathSupported(path))
+            continue;
+        for (int variant = 0; variant < 4; ++variant) {
+            tables.opaque = variant & 1;
+            const QRgb mask = (variant & 2) ? 0xFF000000u : 0u;
+            for (uint32_t first = 0; first < (1u << 24); first += kRow) {
+                const int n = int(qMin<uint32_t>(kRow, (1u << 24) - first));
+                for (int i = 0; i < n; ++i)
+                    in[size_t(i)] = (first + uint32_t(i)) | (random() << 24);
+                setLanePath(KvLanePath::Scalar);
+                mapChannelTables(in.data(), scalar.data(), n, mask, tables);
+                setLanePath(path);
+                mapChannelTables(in.data(), lanes.data(), n, mask, tables);
+                if (!std::equal(scalar.begin(), scalar.begin() + n, lanes.begin()))
+                    QFAIL(qPrintable(QString("%1, variant %2, words from %3")
+                                         .arg(lanePathName(path))
+                                         .arg(variant)
+                                         .arg(first)));
+            }
         }
     }
 }
