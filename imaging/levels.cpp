@@ -255,6 +255,78 @@ void levelsByTable(QImage& image, const KvLevelsCurve& curve, const RowFinish& f
     });
 }
 
+// The types whose measure is a function of one byte of the pixel (a
+// channel, the lowest or highest channel, QColor's value or saturation):
+// their histogram counts that byte and moves each count to its bin after.
+template <int Type> constexpr bool measuresOneByte()
+{
+    return isChannelType(Type) || Type == LevelRgbLow || Type == LevelRgbHigh || Type == LevelValue
+        || Type == LevelSaturation;
+}
+
+template <int Type> int keyByteOf(QRgb p)
+{
+    if constexpr (Type == LevelRed)
+        return qRed(p);
+    else if constexpr (Type == LevelGreen)
+        return qGreen(p);
+    else if constexpr (Type == LevelBlue)
+        return qBlue(p);
+    else if constexpr (Type == LevelRgbLow)
+        return qMin(qMin(qRed(p), qGreen(p)), qBlue(p));
+    else if constexpr (Type == LevelSaturation)
+        return hsvSaturation(p);
+    else
+        return hsvValue(p); // also the highest channel
+}
+
+// Counts of byte keys in four sets, so that neighbours in one bin do not
+// wait on each other's count, added into 64-bit counts before a set could
+// overflow and when done.
+class KvSplitCounts
+{
+public:
+    explicit KvSplitCounts(qint64* total) : m_total(total) { }
+    ~KvSplitCounts() { flush(); }
+    KvSplitCounts(const KvSplitCounts&) = delete;
+
+    // key(x) for x < n.
+    template <typename Key> void add(int n, Key key)
+    {
+        reserve(n);
+        int x = 0;
+        for (; x + 4 <= n; x += 4)
+            for (int k = 0; k < 4; ++k)
+                ++m_part[k][key(x + k)];
+        for (; x < n; ++x)
+            ++m_part[0][key(x)];
+    }
+    void add(const uint8_t* keys, int n)
+    {
+        add(n, [keys](int x) { return keys[x]; });
+    }
+
+private:
+    void reserve(int n)
+    {
+        if (m_pending + uint64_t(n) > 0xFFFFFFFFu)
+            flush();
+        m_pending += uint64_t(n);
+    }
+    void flush()
+    {
+        for (const auto& part : m_part)
+            for (int i = 0; i < 256; ++i)
+                m_total[i] += part[i];
+        std::memset(m_part, 0, sizeof m_part);
+        m_pending = 0;
+    }
+
+    uint32_t m_part[4][256] = {};
+    qint64* m_total;
+    uint64_t m_pending = 0;
+};
+
 #define KV_LANES_BODY "imaging/levelslanes.inc"
 #include "imaging/lanetargets.inc"
 #undef KV_LANES_BODY
@@ -295,31 +367,6 @@ void levelsByPixel(QImage& image, const KvLevelsCurve& curve, const RowFinish& f
     mapInPlace(image, levelsOf, finish);
 }
 
-// The types whose measure is a function of one byte of the pixel (a
-// channel, the lowest or highest channel, QColor's value or saturation):
-// their histogram counts that byte and moves each count to its bin after.
-template <int Type> constexpr bool measuresOneByte()
-{
-    return isChannelType(Type) || Type == LevelRgbLow || Type == LevelRgbHigh || Type == LevelValue
-        || Type == LevelSaturation;
-}
-
-template <int Type> int keyByteOf(QRgb p)
-{
-    if constexpr (Type == LevelRed)
-        return qRed(p);
-    else if constexpr (Type == LevelGreen)
-        return qGreen(p);
-    else if constexpr (Type == LevelBlue)
-        return qBlue(p);
-    else if constexpr (Type == LevelRgbLow)
-        return qMin(qMin(qRed(p), qGreen(p)), qBlue(p));
-    else if constexpr (Type == LevelSaturation)
-        return hsvSaturation(p);
-    else
-        return hsvValue(p); // also the highest channel
-}
-
 // The bin of each key byte, by the per-pixel formula on a pixel whose
 // channels and components all hold that byte.
 template <int Type> std::array<int, 256> binOfKeyByte()
@@ -348,6 +395,7 @@ void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram)
     std::array<int, 256> binOfCount;
     dispatchLevelType(levelType, [&](auto tag) {
         constexpr int type = decltype(tag)::value;
+        const KvLanePath path = lanePath();
         auto countRows = [&](auto keyOf) {
             parallelRows(width, height, [&](const KvRowBand& band) {
                 std::array<qint64, 256>& counts = bandCounts[size_t(band.index)];
@@ -357,14 +405,30 @@ void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram)
                 using Key =
                     std::conditional_t<cheap, decltype(keyOf), KvRepeatCache<decltype(keyOf)>>;
                 Key key(keyOf);
+                KvSplitCounts split(counts.data());
+                // The key bytes of a channel, the lowest or the highest
+                // channel come from the lanes, a row at a time.
+                constexpr bool laneKeys = cheap && type != LevelSaturation;
+                std::vector<uint8_t> keys(laneKeys && path != KvLanePath::Scalar ? size_t(width)
+                                                                                 : 0u);
                 for (int y = band.first; y < band.end; ++y) {
                     const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-                    for (int x = 0; x < width; ++x)
-                        ++counts[size_t(key(row[x] | mask))];
+                    if constexpr (laneKeys) {
+                        if (!keys.empty()) {
+                            if (path == KvLanePath::Avx512)
+                                avx512::keyRow<type>(row, width, mask, keys.data());
+                            else if (path == KvLanePath::Avx2)
+                                avx2::keyRow<type>(row, width, mask, keys.data());
+                            else
+                                sse2::keyRow<type>(row, width, mask, keys.data());
+                            split.add(keys.data(), width);
+                            continue;
+                        }
+                    }
+                    split.add(width, [&](int x) { return key(row[x] | mask); });
                 }
             });
         };
-        const KvLanePath path = lanePath();
         if constexpr (measuresOneByte<type>()) {
             binOfCount = binOfKeyByte<type>();
             countRows([](QRgb p) { return keyByteOf<type>(p); });
@@ -373,16 +437,19 @@ void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram)
                 binOfCount[size_t(i)] = i;
             const bool average = type == LevelRgbAverage;
             parallelRows(width, height, [&](const KvRowBand& band) {
-                qint64* counts = bandCounts[size_t(band.index)].data();
-                std::fill(counts, counts + 256, 0);
+                std::array<qint64, 256>& counts = bandCounts[size_t(band.index)];
+                counts.fill(0);
+                KvSplitCounts split(counts.data());
+                std::vector<uint8_t> bins(static_cast<size_t>(width));
                 for (int y = band.first; y < band.end; ++y) {
                     const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
                     if (path == KvLanePath::Avx512)
-                        avx512::countRow(row, width, mask, average, counts);
+                        avx512::binRow(row, width, mask, average, bins.data());
                     else if (path == KvLanePath::Avx2)
-                        avx2::countRow(row, width, mask, average, counts);
+                        avx2::binRow(row, width, mask, average, bins.data());
                     else
-                        sse2::countRow(row, width, mask, average, counts);
+                        sse2::binRow(row, width, mask, average, bins.data());
+                    split.add(bins.data(), width);
                 }
             });
         } else {
