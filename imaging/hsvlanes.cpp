@@ -44,22 +44,26 @@ void mapRowScalar(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb
         out[x] = cached(in[x] | mask);
 }
 
-#define KV_HSV_LANES 8
+// One register of lanes on each path: GCC splits a wider vector into
+// single lanes, not into registers.
+#define KV_HSV_LANES 4
 namespace sse2 {
 #include "imaging/hsvlanes.inc"
 } // namespace sse2
+#undef KV_HSV_LANES
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
 #define KV_LANES_MOVEMASK
+#define KV_HSV_LANES 8
 namespace avx2 {
 #include "imaging/hsvlanes.inc"
 } // namespace avx2
+#undef KV_HSV_LANES
 #pragma GCC pop_options
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw")
-#undef KV_HSV_LANES
 #define KV_HSV_LANES 16
 namespace avx512 {
 #include "imaging/hsvlanes.inc"
