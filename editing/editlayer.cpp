@@ -57,6 +57,7 @@ void KvEditLayer::setImage(const QImage& image)
     resetSettings();
     // Every kernel relies on plain 32-bit words; the copy is taken once here.
     *m_sourceImage = withPlainWords(image).copy();
+    m_sourceOpaque = isOpaque(*m_sourceImage);
     *m_adjustedImage = m_sourceImage->copy();
     restoreAlpha(*m_sourceImage, *m_adjustedImage);
     computeHistograms();
@@ -231,7 +232,8 @@ QImage* KvEditLayer::applyAdjustments()
     // Always: it also rebuilds the histograms the Levels graph shows. The
     // source's alpha comes back in the same pass.
     levelsAdjust(adjusted, st.levels.type, st.levels.min, st.levels.mid, st.levels.max,
-                 *m_sourceHistogram, *m_levelsHistogram, *m_displayHistogram, m_sourceImage.get());
+                 *m_sourceHistogram, *m_levelsHistogram, *m_displayHistogram, m_sourceImage.get(),
+                 m_sourceOpaque);
     if (st.orientation.flipDir != FlipNone || st.orientation.rotStep != Rotate0)
         orient(adjusted, adjusted, st.orientation.flipDir, st.orientation.rotStep);
     m_lastRecipe = recipe;

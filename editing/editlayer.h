@@ -116,6 +116,7 @@ private:
     KvImageFilter* m_filter = nullptr;
     std::unique_ptr<QImage> m_sourceImage;
     std::unique_ptr<QImage> m_adjustedImage;
+    bool m_sourceOpaque = true; // every alpha byte of the source is 255
 
     // The recipe of the last full recomputation. Writing back a
     // value already held (as the editor's controls do whenever they are

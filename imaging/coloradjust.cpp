@@ -10,9 +10,11 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -238,6 +240,38 @@ void restoreAlphaRow(const QRgb* alphaRow, QRgb alphaMask, QRgb* row, int n)
         row[x] = (bytes.v[qAlpha(a)] << 24) | (bytes.v[qRed(p)] << 16) | (bytes.v[qGreen(p)] << 8)
             | bytes.v[qBlue(p)];
     }
+}
+
+bool isOpaque(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage src = withPlainWords(image);
+    const int width = src.width();
+    std::vector<char> bandOpaque(size_t(rowBandCount(width, src.height())), 1);
+    parallelRows(width, src.height(), [&](const KvRowBand& band) {
+        QRgb all = 0xFF000000u;
+        for (int y = band.first; y < band.end; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            for (int x = 0; x < width; ++x)
+                all &= row[x];
+        }
+        bandOpaque[size_t(band.index)] = (all & 0xFF000000u) == 0xFF000000u;
+    });
+    return std::all_of(bandOpaque.begin(), bandOpaque.end(), [](char b) { return b != 0; });
+}
+
+void restoreOpaqueAlphaRow(QRgb* row, int n)
+{
+    static const AlphaBytes bytes;
+    if (bytes.identity) {
+        for (int x = 0; x < n; ++x)
+            row[x] |= 0xFF000000u;
+        return;
+    }
+    const QRgb opaque = 0xFF000000u;
+    for (int x = 0; x < n; ++x)
+        restoreAlphaRow(&opaque, 0u, row + x, 1);
 }
 
 void restoreAlpha(const QImage& source, QImage& adjusted)

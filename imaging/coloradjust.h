@@ -45,3 +45,9 @@ void restoreAlpha(const QImage& source, QImage& adjusted);
 // The same on one row of n pixels: alphaRow's words (ORed with alphaMask)
 // give the alpha of row's.
 void restoreAlphaRow(const QRgb* alphaRow, QRgb alphaMask, QRgb* row, int n);
+// Whether every alpha byte of image is 255 (true too without an alpha
+// channel).
+bool isOpaque(const QImage& image);
+// restoreAlphaRow for an alpha row that is opaque throughout, without
+// reading one.
+void restoreOpaqueAlphaRow(QRgb* row, int n);

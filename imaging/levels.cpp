@@ -154,23 +154,32 @@ void remapHistogram(const KvLevelsCurve& curve, const KvHistogramData& source,
 class RowFinish
 {
 public:
-    explicit RowFinish(const QImage* alphaSource)
+    RowFinish(const QImage* alphaSource, bool opaque)
     {
         if (alphaSource) {
             m_alpha = withPlainWords(*alphaSource);
             m_mask = readMask(m_alpha);
+            // An opaque source need not be read: a separate pass over a
+            // large image from memory.
+            m_opaque = opaque || m_mask == 0xFF000000u;
         }
     }
     void operator()(int y, QRgb* row, int n) const
     {
-        if (y < m_alpha.height())
+        if (y >= m_alpha.height())
+            return;
+        const int width = qMin(n, m_alpha.width());
+        if (m_opaque)
+            restoreOpaqueAlphaRow(row, width);
+        else
             restoreAlphaRow(reinterpret_cast<const QRgb*>(m_alpha.constScanLine(y)), m_mask, row,
-                            qMin(n, m_alpha.width()));
+                            width);
     }
 
 private:
     QImage m_alpha;
     QRgb m_mask = 0;
+    bool m_opaque = false;
 };
 
 template <typename Op> void mapInPlace(QImage& image, Op op, const RowFinish& finish)
@@ -484,9 +493,9 @@ float KvLevelsCurve::map(float x) const
 
 void levelsAdjust(QImage& image, int levelType, float min, float mid, float max,
                   const KvHistogramData& source, KvHistogramData& levels, KvHistogramData& display,
-                  const QImage* alphaSource)
+                  const QImage* alphaSource, bool alphaSourceOpaque)
 {
-    const RowFinish finish(alphaSource);
+    const RowFinish finish(alphaSource, alphaSourceOpaque);
     const KvLevelsCurve curve(min, mid, max, source);
     remapHistogram(curve, source, levels);
 

@@ -69,7 +69,9 @@ private:
 // Remaps source into levels and display (both updated in place, never
 // replaced) and every pixel of image by the curve; keeps alpha. Given an
 // alphaSource, each row then gets restoreAlpha from it in the same pass (the
-// words of restoreAlpha(*alphaSource, image) afterwards).
+// words of restoreAlpha(*alphaSource, image) afterwards). alphaSourceOpaque
+// says that every alpha byte of alphaSource is 255 (or that it has no alpha
+// channel): its rows are then not read.
 void levelsAdjust(QImage& image, int levelType, float min, float mid, float max,
                   const KvHistogramData& source, KvHistogramData& levels, KvHistogramData& display,
-                  const QImage* alphaSource = nullptr);
+                  const QImage* alphaSource = nullptr, bool alphaSourceOpaque = false);
