@@ -3,6 +3,7 @@
 #include "filters/imagefiltercolorgray.h"
 
 #include "filters/filterpanelbuilder.h"
+#include "imaging/hsvlanes.h"
 #include "imaging/lanepath.h"
 #include "imaging/mapwords.h"
 #include "imaging/pixel.h"
@@ -93,8 +94,22 @@ void grayRows(const QImage& in, QImage& out, int mode)
     const bool oneByte = mode == KvImageFilterColorGray::RgbHigh
         || mode == KvImageFilterColorGray::RgbLow || mode == KvImageFilterColorGray::Value
         || mode == KvImageFilterColorGray::Saturation;
-    if (path == KvLanePath::Scalar || mode == KvImageFilterColorGray::Hue) {
+    if (path == KvLanePath::Scalar) {
         mapWords(in, out, [mode](QRgb word) { return grayWord(word, mode); });
+    } else if (mode == KvImageFilterColorGray::Hue) {
+        // The grey word of each hue (-1 to 359), by the per-pixel formula.
+        std::array<QRgb, 361> words;
+        for (int h = -1; h < 360; ++h) {
+            const int v = grayByte(float(h) / 359.0f);
+            words[size_t(h + 1)] = packOpaque(v, v, v);
+        }
+        const QImage src = in;
+        out = blankLike(src);
+        mapRowsInto(src, out, [&words](int, const QRgb* row, QRgb* outRow, int n, QRgb mask) {
+            hueRow(row, reinterpret_cast<int*>(outRow), n, mask);
+            for (int x = 0; x < n; ++x)
+                outRow[x] = words[size_t(int(outRow[x]) + 1)];
+        });
     } else if (oneByte) {
         const std::array<QRgb, 256> words = grayOfKeyByte(mode);
         mapWords(in, out, [mode, &words](QRgb w) {

@@ -104,3 +104,24 @@ void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb ma
         break;
     }
 }
+
+void hueRow(const QRgb* in, int* hue, int n, QRgb mask)
+{
+    switch (lanePath()) {
+    case KvLanePath::Scalar:
+        for (int x = 0; x < n; ++x) {
+            int s, v;
+            rgbToHsv(in[x] | mask, hue[x], s, v);
+        }
+        break;
+    case KvLanePath::Sse2:
+        sse2::hueRow(in, hue, n, mask);
+        break;
+    case KvLanePath::Avx2:
+        avx2::hueRow(in, hue, n, mask);
+        break;
+    case KvLanePath::Avx512:
+        avx512::hueRow(in, hue, n, mask);
+        break;
+    }
+}

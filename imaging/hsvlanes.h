@@ -34,3 +34,6 @@ struct KvHsvRowMap
 // hsvToRgb give it one pixel at a time (black for a component out of range).
 // A run of one word is computed once. in and out may be the same row.
 void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask);
+
+// hue[i] = QColor's hue of in[i] | mask (-1 for a grey), i < n.
+void hueRow(const QRgb* in, int* hue, int n, QRgb mask);

@@ -461,6 +461,25 @@ void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram)
                     split.add(bins.data(), width);
                 }
             });
+        } else if (type == LevelHue && path != KvLanePath::Scalar) {
+            for (int i = 0; i < 256; ++i)
+                binOfCount[size_t(i)] = i;
+            // The bin of each hue (-1 to 359), by the per-pixel formula.
+            std::array<uint8_t, 361> binOfHue;
+            for (int h = -1; h < 360; ++h)
+                binOfHue[size_t(h + 1)] = uint8_t(
+                    binOf(measureOf<LevelHue>(KvFloatColor(), h, 0, 0)));
+            parallelRows(width, height, [&](const KvRowBand& band) {
+                std::array<qint64, 256>& counts = bandCounts[size_t(band.index)];
+                counts.fill(0);
+                KvSplitCounts split(counts.data());
+                std::vector<int> hues(static_cast<size_t>(width));
+                for (int y = band.first; y < band.end; ++y) {
+                    hueRow(reinterpret_cast<const QRgb*>(src.constScanLine(y)), hues.data(), width,
+                           mask);
+                    split.add(width, [&](int x) { return binOfHue[size_t(hues[size_t(x)] + 1)]; });
+                }
+            });
         } else {
             for (int i = 0; i < 256; ++i)
                 binOfCount[size_t(i)] = i;
