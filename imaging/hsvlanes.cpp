@@ -68,6 +68,16 @@ namespace avx2 {
 namespace avx512 {
 #include "imaging/hsvlanes.inc"
 } // namespace avx512
+#pragma GCC pop_options
+
+// The same with byte permutes, for the processors that have them.
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw,avx512vbmi")
+#define KV_HSV_BYTE_PERMUTES
+namespace avx512vbmi {
+#include "imaging/hsvlanes.inc"
+} // namespace avx512vbmi
+#undef KV_HSV_BYTE_PERMUTES
 #undef KV_LANES_MOVEMASK
 #undef KV_HSV_LANES
 #pragma GCC pop_options
@@ -100,7 +110,10 @@ void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb ma
         avx2::mapRow(in, out, n, map, mask, tables);
         break;
     case KvLanePath::Avx512:
-        avx512::mapRow(in, out, n, map, mask, tables);
+        if (hasBytePermutes())
+            avx512vbmi::mapRow(in, out, n, map, mask, tables);
+        else
+            avx512::mapRow(in, out, n, map, mask, tables);
         break;
     }
 }
@@ -121,7 +134,10 @@ void hueRow(const QRgb* in, int* hue, int n, QRgb mask)
         avx2::hueRow(in, hue, n, mask);
         break;
     case KvLanePath::Avx512:
-        avx512::hueRow(in, hue, n, mask);
+        if (hasBytePermutes())
+            avx512vbmi::hueRow(in, hue, n, mask);
+        else
+            avx512::hueRow(in, hue, n, mask);
         break;
     }
 }

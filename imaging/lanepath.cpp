@@ -30,13 +30,20 @@ bool lanePathSupported(KvLanePath path)
     return cpuHas(path);
 }
 
+std::atomic<bool> g_bytePermutesOff{false};
+
 bool hasBytePermutes()
 {
     static const bool has = [] {
         __builtin_cpu_init();
         return cpuHas(KvLanePath::Avx512) && __builtin_cpu_supports("avx512vbmi");
     }();
-    return has;
+    return has && !g_bytePermutesOff.load(std::memory_order_relaxed);
+}
+
+void setBytePermutesOff(bool off)
+{
+    g_bytePermutesOff.store(off, std::memory_order_relaxed);
 }
 
 KvLanePath widestLanePath()

@@ -16,3 +16,5 @@ const char* lanePathName(KvLanePath path);
 // Whether the AVX-512 path may permute bytes (a table of 256 bytes looked
 // up 64 at a time).
 bool hasBytePermutes();
+// Keeps the AVX-512 path from permuting bytes (tests, benchmarks).
+void setBytePermutesOff(bool off);

@@ -289,12 +289,17 @@ Q_DECLARE_METATYPE(KvLanePath)
 void TestImaging::hsvRowLanesEqualScalar_data()
 {
     QTest::addColumn<KvLanePath>("path");
+    QTest::addColumn<bool>("permutesOff");
     QTest::addColumn<int>("map");
     for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
         if (!lanePathSupported(path))
             continue;
-        for (int map = 0; map < 3; ++map)
-            QTest::addRow("%s, map %d", lanePathName(path), map) << path << map;
+        for (int map = 0; map < 4; ++map) {
+            QTest::addRow("%s, map %d", lanePathName(path), map) << path << false << map;
+            if (path == KvLanePath::Avx512 && hasBytePermutes())
+                QTest::addRow("%s without byte permutes, map %d", lanePathName(path), map)
+                    << path << true << map;
+        }
     }
 }
 
@@ -304,6 +309,7 @@ void TestImaging::hsvRowLanesEqualScalar_data()
 void TestImaging::hsvRowLanesEqualScalar()
 {
     QFETCH(KvLanePath, path);
+    QFETCH(bool, permutesOff);
     QFETCH(int, map);
     std::mt19937 random(1234u + uint32_t(map));
     std::vector<int> hue(361), sat(256), val(256), red(256), green(256), blue(256);
@@ -332,13 +338,32 @@ void TestImaging::hsvRowLanesEqualScalar()
         rowMap.blue = blue.data();
         rowMap.keepAlpha = false;
     }
+    if (map == 3) {
+        // Every table bytes and no hue table: looked up in registers where
+        // the path permutes bytes.
+        for (auto* table : {&sat, &val, &red, &green, &blue})
+            for (int& entry : *table)
+                entry = int(random() % 256);
+        rowMap = KvHsvRowMap();
+        rowMap.saturation = sat.data();
+        rowMap.value = val.data();
+        rowMap.red = red.data();
+        rowMap.green = green.data();
+        rowMap.blue = blue.data();
+        rowMap.keepAlpha = true;
+    }
     rowMap.prepareByteTables();
     constexpr int kRow = 4093; // not a multiple of any lane count
     std::vector<QRgb> in(kRow), scalar(kRow), lanes(kRow);
     struct Restore
     {
-        ~Restore() { setLanePath(widestLanePath()); }
+        ~Restore()
+        {
+            setLanePath(widestLanePath());
+            setBytePermutesOff(false);
+        }
     } restore;
+    setBytePermutesOff(permutesOff);
     for (uint32_t first = 0; first < (1u << 24); first += kRow) {
         const int n = int(qMin<uint32_t>(kRow, (1u << 24) - first));
         for (int i = 0; i < n; ++i)
@@ -362,9 +387,14 @@ void TestImaging::hsvRowLanesEqualScalar()
 void TestImaging::hsvToRgbLanesEqualScalar_data()
 {
     QTest::addColumn<KvLanePath>("path");
-    for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512})
-        if (lanePathSupported(path))
-            QTest::addRow("%s", lanePathName(path)) << path;
+    QTest::addColumn<bool>("permutesOff");
+    for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
+        if (!lanePathSupported(path))
+            continue;
+        QTest::addRow("%s", lanePathName(path)) << path << false;
+        if (path == KvLanePath::Avx512 && hasBytePermutes())
+            QTest::addRow("%s without byte permutes", lanePathName(path)) << path << true;
+    }
 }
 
 // Every hue, saturation and value the conversion back takes in range: grey
@@ -374,10 +404,16 @@ void TestImaging::hsvToRgbLanesEqualScalar_data()
 void TestImaging::hsvToRgbLanesEqualScalar()
 {
     QFETCH(KvLanePath, path);
+    QFETCH(bool, permutesOff);
     struct Restore
     {
-        ~Restore() { setLanePath(widestLanePath()); }
+        ~Restore()
+        {
+            setLanePath(widestLanePath());
+            setBytePermutesOff(false);
+        }
     } restore;
+    setBytePermutesOff(permutesOff);
     std::vector<QRgb> greys(256), scalar(256), lanes(256);
     for (int v = 0; v < 256; ++v)
         greys[size_t(v)] = qRgb(v, v, v);
