@@ -2,6 +2,7 @@
 #include "kvcore/kvdisplayscale.h"
 
 #include "imaging/pixel.h"
+#include "imaging/zoom.h"
 
 namespace {
 
@@ -48,8 +49,12 @@ KvScaledImage fitScale(const QImage& image, int boxW, int boxH)
         return result;
     const int w = image.width();
     const int h = image.height();
-    result.image = image.scaled(qMin(boxW, w), qMin(boxH, h), Qt::KeepAspectRatio,
-                                Qt::FastTransformation);
+    // The size QImage::scaled gives when keeping the aspect ratio.
+    const QSize box(qMin(boxW, w), qMin(boxH, h));
+    const QSize size = box.isEmpty()
+        ? QSize()
+        : image.size().scaled(box, Qt::KeepAspectRatio).expandedTo({1, 1});
+    result.image = zoomScaled(image, size.width(), size.height());
     result.zoom = float(result.image.width()) / float(w);
     return result;
 }
@@ -69,7 +74,7 @@ QImage zoomScale(const QImage& image, float zoom)
         return QImage();
     if (g_zoomPixelLimit > 0 && qint64(w) * qint64(h) > g_zoomPixelLimit)
         return QImage();
-    return image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return zoomScaled(image, w, h);
 }
 
 bool zoomAllocationRefused(const QImage& image, float zoom, const QImage& result)
