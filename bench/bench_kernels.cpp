@@ -6,6 +6,8 @@
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
 #include "imaging/orientation.h"
+#include "imaging/parallelrows.h"
+#include "imaging/zoom.h"
 
 #include <benchmark/benchmark.h>
 
@@ -120,6 +122,39 @@ void fitPreparation(benchmark::State& state)
     }
 }
 
+// Zoom scaling: arguments the zoom in percent, 1 for an image with alpha
+// (ARGB32, else RGB32) and, for ours, the threads (0: all).
+QImage zoomSource(bool alpha)
+{
+    static const QImage argb = benchNoiseImage(0, false);
+    static const QImage rgb = benchNoiseImage(0).convertToFormat(QImage::Format_RGB32);
+    return alpha ? argb : rgb;
+}
+
+void zoom(benchmark::State& state)
+{
+    const QImage image = zoomSource(state.range(1) == 1);
+    const int w = int(image.width() * state.range(0) / 100);
+    const int h = int(image.height() * state.range(0) / 100);
+    setThreadCount(int(state.range(2)));
+    for (auto _ : state) {
+        const QImage out = zoomScaled(image, w, h);
+        benchmark::DoNotOptimize(out.constBits());
+    }
+    setThreadCount(0);
+}
+
+void zoomQt(benchmark::State& state)
+{
+    const QImage image = zoomSource(state.range(1) == 1);
+    const int w = int(image.width() * state.range(0) / 100);
+    const int h = int(image.height() * state.range(0) / 100);
+    for (auto _ : state) {
+        const QImage out = image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
 } // namespace
 
 BENCHMARK(colorRgb)->Unit(benchmark::kMillisecond);
@@ -139,5 +174,10 @@ BENCHMARK(blend)
                    {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(fitPreparation)->Unit(benchmark::kMillisecond);
+BENCHMARK(zoom)
+    ->ArgsProduct({{150, 50}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(zoomQt)->ArgsProduct({{150, 50}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
