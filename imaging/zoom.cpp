@@ -229,6 +229,10 @@ bool zoomScaledHere(const QImage& image, int width, int height)
     }
     const int w = image.width();
     const int h = image.height();
+    // With a device pixel ratio, QImage::transformed() reads the rows at
+    // their packed stride, whatever the image's own.
+    if (image.devicePixelRatio() != 1.0 && image.bytesPerLine() != qsizetype(w) * 4)
+        return false;
     return width > 0 && height > 0 && !(w == 1 && h == 1) && w <= kRasterLimit && h <= kRasterLimit
         && width <= kRasterLimit && height <= kRasterLimit;
 }

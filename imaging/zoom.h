@@ -12,6 +12,8 @@ QImage zoomScaled(const QImage& image, int width, int height);
 
 // True when zoomScaled computes the pixels itself; otherwise it hands the
 // image to QImage::scaled: formats other than RGB32, ARGB32 and premultiplied
-// ARGB32, a single pixel (the toolkit fills its colour by another rule) and
-// sizes beyond the raster engine's 32767 (where it leaves pixels blank).
+// ARGB32, a single pixel (the toolkit fills its colour by another rule),
+// sizes beyond the raster engine's 32767 (where it leaves pixels blank) and
+// rows wider than the image together with a device pixel ratio (the toolkit
+// then reads them at the packed stride).
 bool zoomScaledHere(const QImage& image, int width, int height);

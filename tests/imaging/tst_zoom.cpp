@@ -38,6 +38,18 @@ QImage noiseImage(QSize size, QImage::Format format)
     return image;
 }
 
+// ARGB32 noise whose rows are three words wider than the image, as in a
+// view into a larger buffer.
+QImage stridedNoise(QSize size, qreal devicePixelRatio)
+{
+    auto* buffer = new QImage(noiseImage(size + QSize(3, 0), QImage::Format_ARGB32));
+    QImage view(
+        buffer->bits(), size.width(), size.height(), buffer->bytesPerLine(), QImage::Format_ARGB32,
+        [](void* b) { delete static_cast<QImage*>(b); }, buffer);
+    view.setDevicePixelRatio(devicePixelRatio);
+    return view;
+}
+
 QString metadataOf(const QImage& image)
 {
     QStringList parts{QString::number(image.format()),
@@ -129,6 +141,9 @@ void TestZoom::sameWordsAsQt_data()
         << noiseImage({1, 3}, QImage::Format_ARGB32_Premultiplied) << QSize(600, 1800) << true;
     QTest::newRow("rgb32 to 32767 wide")
         << noiseImage({4097, 3}, QImage::Format_RGB32) << QSize(32767, 2) << true;
+    QTest::newRow("argb32 wider rows") << stridedNoise({333, 217}, 1.0) << QSize(500, 300) << true;
+    QTest::newRow("argb32 wider rows at pixel ratio 2")
+        << stridedNoise({333, 217}, 2.0) << QSize(500, 300) << false;
     QTest::newRow("rgb16 left to Qt")
         << noiseImage({333, 217}, QImage::Format_RGB16) << QSize(500, 300) << false;
 }
