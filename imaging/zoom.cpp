@@ -196,6 +196,12 @@ void writeRows(const QImage& image, const AxisSamples& columns, const AxisSample
     parallelRows(width, out.height(), [&](const KvRowBand& band) {
         for (int y = band.first; y < band.end; ++y) {
             QRgb* line = outRows[y];
+            // A row enlarged onto several takes its words from the band's
+            // row before.
+            if (y > band.first && y < rows.covered && rows.index[y] == rows.index[y - 1]) {
+                std::copy(outRows[y - 1], outRows[y - 1] + width, line);
+                continue;
+            }
             int x = 0;
             if (y < rows.covered) {
                 const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(rows.index[y]));
