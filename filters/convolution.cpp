@@ -129,7 +129,7 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
     // Hold the input by value first, so src and dst may be the same image.
     const QImage in = withPlainWords(src);
     // Every output word is written below, so nothing is copied into it.
-    dst = blankLike(in);
+    reuseBlankLike(in, dst);
     const int w = in.width();
     const int h = in.height();
     if (w < 1 || h < 1)

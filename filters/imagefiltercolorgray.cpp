@@ -104,7 +104,7 @@ void grayRows(const QImage& in, QImage& out, int mode)
             words[size_t(h + 1)] = packOpaque(v, v, v);
         }
         const QImage src = in;
-        out = blankLike(src);
+        reuseBlankLike(src, out);
         mapRowsInto(src, out, [&words](int, const QRgb* row, QRgb* outRow, int n, QRgb mask) {
             hueRow(row, reinterpret_cast<int*>(outRow), n, mask);
             for (int x = 0; x < n; ++x)
@@ -122,7 +122,7 @@ void grayRows(const QImage& in, QImage& out, int mode)
     } else {
         const bool average = mode == KvImageFilterColorGray::RgbAverage;
         const QImage src = in;
-        out = blankLike(src);
+        reuseBlankLike(src, out);
         mapRowsInto(src, out, [&](int, const QRgb* row, QRgb* outRow, int n, QRgb) {
             if (path == KvLanePath::Avx512)
                 avx512::grayRow(row, outRow, n, average);

@@ -41,7 +41,7 @@ template <typename Op> void mapWords(const QImage& in, QImage& out, Op op)
 {
     // A shared copy first, in case out is in itself.
     const QImage src = in;
-    out = blankLike(src);
+    reuseBlankLike(src, out);
     mapRowsInto(src, out, [&op](int, const QRgb* row, QRgb* outRow, int n, QRgb) {
         for (int x = 0; x < n; ++x)
             outRow[x] = op(row[x]);

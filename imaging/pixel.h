@@ -157,6 +157,21 @@ inline QImage blankLike(const QImage& image)
     return out;
 }
 
+// out becomes blankLike(image), keeping out's own buffer when it already has
+// one of that size and format that no other image shares (and the same text
+// keys): a fresh buffer for a large image costs a page fault per 4 KiB on
+// its first write.
+inline void reuseBlankLike(const QImage& image, QImage& out)
+{
+    if (!image.isNull() && !out.isNull() && out.isDetached() && out.size() == image.size()
+        && out.format() == image.format() && out.constBits() != image.constBits()
+        && out.textKeys() == image.textKeys()) {
+        copyMetadata(image, out);
+        return;
+    }
+    out = blankLike(image);
+}
+
 // The rows of an image that several bands write at once. scanLine()
 // detaches on every call, which is not safe from several threads: this
 // detaches once, up front, on the calling thread.

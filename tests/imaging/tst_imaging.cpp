@@ -98,6 +98,7 @@ private slots:
     void colorAdjust_data();
     void colorAdjust();
     void colorAdjustOtherTypeLeavesImage();
+    void reuseBlankLikeKeepsOnlyAnUnsharedBuffer();
     void brightAdjust_data();
     void brightAdjust();
     void alphaSurvivesStages();
@@ -285,6 +286,39 @@ void TestImaging::rgbToHsvEqualsQColor()
 }
 
 Q_DECLARE_METATYPE(KvLanePath)
+
+// An output of the right size and format that no one else holds keeps its
+// buffer and takes the input's metadata; a shared one, or one of another
+// size or format, gets a fresh buffer, and the holder keeps its words.
+void TestImaging::reuseBlankLikeKeepsOnlyAnUnsharedBuffer()
+{
+    QImage in(40, 30, QImage::Format_ARGB32);
+    in.fill(0xFF336699u);
+    in.setDotsPerMeterX(1234);
+    QImage out(40, 30, QImage::Format_ARGB32);
+    out.fill(0u);
+    const uchar* buffer = out.constBits();
+    reuseBlankLike(in, out);
+    QCOMPARE(out.constBits(), buffer);
+    QCOMPARE(out.dotsPerMeterX(), 1234);
+
+    const QImage holder = out;
+    reuseBlankLike(in, out);
+    QVERIFY(out.constBits() != holder.constBits());
+    QCOMPARE(holder.pixel(0, 0), 0u);
+
+    QImage other(40, 30, QImage::Format_RGB32);
+    const uchar* otherBuffer = other.constBits();
+    reuseBlankLike(in, other);
+    QVERIFY(other.constBits() != otherBuffer);
+    QCOMPARE(other.format(), QImage::Format_ARGB32);
+
+    // In place: the input is its own output.
+    QImage self = in.copy();
+    const QImage before = self;
+    reuseBlankLike(self, self);
+    QVERIFY(before.constBits() != self.constBits());
+}
 
 void TestImaging::hsvRowLanesEqualScalar_data()
 {
