@@ -94,6 +94,9 @@ void KvHsvRowMap::prepareByteTables()
             bytes[t][i] = uint8_t(tables[t][i]);
         }
     }
+    inRange = (!saturation || hasBytes[SaturationBytes]) && (!value || hasBytes[ValueBytes]);
+    for (int i = 0; i < 361 && hue && inRange; ++i)
+        inRange = hue[i] >= -1 && hue[i] <= 359;
 }
 
 void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask)

@@ -26,6 +26,9 @@ struct KvHsvRowMap
     enum ByteTable { SaturationBytes, ValueBytes, RedBytes, GreenBytes, BlueBytes, ByteTableCount };
     uint8_t bytes[ByteTableCount][256];
     bool hasBytes[ByteTableCount] = {};
+    // Every hue the hue table gives is -1 to 359, and every saturation and
+    // value a byte (set by prepareByteTables()).
+    bool inRange = false;
     // Call once the tables are set, and again if they change.
     void prepareByteTables();
 };
