@@ -287,6 +287,16 @@ void TestImaging::rgbToHsvEqualsQColor()
 
 Q_DECLARE_METATYPE(KvLanePath)
 
+// Puts the widest lane path, with byte permutes, back when a test ends.
+struct LanePathRestore
+{
+    ~LanePathRestore()
+    {
+        setLanePath(widestLanePath());
+        setBytePermutesOff(false);
+    }
+};
+
 // An output of the right size and format that no one else holds keeps its
 // buffer and takes the input's metadata; a shared one, or one of another
 // size or format, gets a fresh buffer, and the holder keeps its words.
@@ -389,14 +399,7 @@ void TestImaging::hsvRowLanesEqualScalar()
     rowMap.prepareByteTables();
     constexpr int kRow = 4093; // not a multiple of any lane count
     std::vector<QRgb> in(kRow), scalar(kRow), lanes(kRow);
-    struct Restore
-    {
-        ~Restore()
-        {
-            setLanePath(widestLanePath());
-            setBytePermutesOff(false);
-        }
-    } restore;
+    const LanePathRestore restore;
     setBytePermutesOff(permutesOff);
     for (uint32_t first = 0; first < (1u << 24); first += kRow) {
         const int n = int(qMin<uint32_t>(kRow, (1u << 24) - first));
@@ -439,14 +442,7 @@ void TestImaging::hsvToRgbLanesEqualScalar()
 {
     QFETCH(KvLanePath, path);
     QFETCH(bool, permutesOff);
-    struct Restore
-    {
-        ~Restore()
-        {
-            setLanePath(widestLanePath());
-            setBytePermutesOff(false);
-        }
-    } restore;
+    const LanePathRestore restore;
     setBytePermutesOff(permutesOff);
     std::vector<QRgb> greys(256), scalar(256), lanes(256);
     for (int v = 0; v < 256; ++v)
@@ -475,10 +471,7 @@ void TestImaging::hsvToRgbLanesEqualScalar()
 // path and one word at a time; the row length leaves a tail for the lanes.
 void TestImaging::channelTablesLanesEqualScalar()
 {
-    struct Restore
-    {
-        ~Restore() { setLanePath(widestLanePath()); }
-    } restore;
+    const LanePathRestore restore;
     std::mt19937 random(99u);
     KvChannelTables tables;
     for (int i = 0; i < 256; ++i) {
@@ -542,10 +535,7 @@ void TestImaging::levelsLanesEqualScalar()
     const float curves[][3] = {{0.1f, 0.4f, 0.9f}, {0.0f, 0.5f, 1.0f}, {0.3f, 0.3f, 0.3f},
                                {0.2f, 0.7f, 0.7f}, {0.8f, 0.5f, 0.2f}, {0.0f, 0.001f, 0.002f}};
     const KvHistogramData sources[] = {histogramSpanning(10, 240), histogramSpanning(0, 255)};
-    struct Restore
-    {
-        ~Restore() { setLanePath(widestLanePath()); }
-    } restore;
+    const LanePathRestore restore;
     for (const auto& c : curves) {
         for (const KvHistogramData& source : sources) {
             KvHistogramData levels, display;
@@ -568,10 +558,7 @@ void TestImaging::blendLanesEqualScalar()
     const QImage primary = seededNoise(203, 61, 11, true);
     const QImage secondaries[] = {seededNoise(77, 40, 12, true), seededNoise(250, 90, 13),
                                   renderLike(203, 61)};
-    struct Restore
-    {
-        ~Restore() { setLanePath(widestLanePath()); }
-    } restore;
+    const LanePathRestore restore;
     for (int type = BlendHorizontal; type <= BlendOverlay; ++type) {
         for (const QImage& secondary : secondaries) {
             for (int alignH : {int(BlendAlignLeft), int(BlendAlignHCenter), int(BlendAlignRight)}) {
@@ -609,10 +596,7 @@ void TestImaging::histogramLanesEqualScalar()
 {
     const QImage images[] = {seededNoise(509, 131, 31), seededNoise(67, 3, 32, true),
                              renderLike(300, 200)};
-    struct Restore
-    {
-        ~Restore() { setLanePath(widestLanePath()); }
-    } restore;
+    const LanePathRestore restore;
     for (int type = -1; type <= 9; ++type) {
         for (const QImage& image : images) {
             setLanePath(KvLanePath::Scalar);
