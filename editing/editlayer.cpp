@@ -58,8 +58,15 @@ void KvEditLayer::setImage(const QImage& image)
     // Every kernel relies on plain 32-bit words; the copy is taken once here.
     *m_sourceImage = withPlainWords(image).copy();
     m_sourceOpaque = isOpaque(*m_sourceImage);
-    *m_adjustedImage = m_sourceImage->copy();
-    restoreAlpha(*m_sourceImage, *m_adjustedImage);
+    // The adjusted image starts as the source with its alpha restored. Where
+    // that changes no word it shares the source's buffer until the first
+    // rebuild: one image less while a large file is still decoded beside it.
+    if (restoringAlphaKeepsWords(*m_sourceImage)) {
+        *m_adjustedImage = *m_sourceImage;
+    } else {
+        *m_adjustedImage = m_sourceImage->copy();
+        restoreAlpha(*m_sourceImage, *m_adjustedImage);
+    }
     computeHistograms();
     m_changeCount = 0;
     m_shownAsLoaded = true;

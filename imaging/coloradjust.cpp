@@ -242,13 +242,14 @@ void restoreAlphaRow(const QRgb* alphaRow, QRgb alphaMask, QRgb* row, int n)
     }
 }
 
-bool isOpaque(const QImage& image)
+namespace {
+
+// Every alpha byte of image's words 255, whatever its format says of them.
+bool alphaBytesAllSet(const QImage& image)
 {
-    if (!image.hasAlphaChannel())
-        return true;
     const QImage src = withPlainWords(image);
     const int width = src.width();
-    std::vector<char> bandOpaque(size_t(rowBandCount(width, src.height())), 1);
+    std::vector<char> bandSet(size_t(rowBandCount(width, src.height())), 1);
     parallelRows(width, src.height(), [&](const KvRowBand& band) {
         QRgb all = 0xFF000000u;
         for (int y = band.first; y < band.end; ++y) {
@@ -256,9 +257,25 @@ bool isOpaque(const QImage& image)
             for (int x = 0; x < width; ++x)
                 all &= row[x];
         }
-        bandOpaque[size_t(band.index)] = (all & 0xFF000000u) == 0xFF000000u;
+        bandSet[size_t(band.index)] = (all & 0xFF000000u) == 0xFF000000u;
     });
-    return std::all_of(bandOpaque.begin(), bandOpaque.end(), [](char b) { return b != 0; });
+    return std::all_of(bandSet.begin(), bandSet.end(), [](char b) { return b != 0; });
+}
+
+} // namespace
+
+bool isOpaque(const QImage& image)
+{
+    return !image.hasAlphaChannel() || alphaBytesAllSet(image);
+}
+
+bool restoringAlphaKeepsWords(const QImage& source)
+{
+    static const AlphaBytes bytes;
+    // An alpha channel gives each word its own alpha back; an RGB32 word
+    // gets 255, which it may not hold.
+    return hasPlainWords(source) && bytes.identity
+        && (source.hasAlphaChannel() || alphaBytesAllSet(source));
 }
 
 void restoreOpaqueAlphaRow(QRgb* row, int n)

@@ -48,6 +48,9 @@ void restoreAlphaRow(const QRgb* alphaRow, QRgb alphaMask, QRgb* row, int n);
 // Whether every alpha byte of image is 255 (true too without an alpha
 // channel).
 bool isOpaque(const QImage& image);
+// Whether restoreAlpha(source, copy) would leave every word of a copy of
+// source as it is: then a copy with its alpha restored is source itself.
+bool restoringAlphaKeepsWords(const QImage& source);
 // restoreAlphaRow for an alpha row that is opaque throughout, without
 // reading one.
 void restoreOpaqueAlphaRow(QRgb* row, int n);

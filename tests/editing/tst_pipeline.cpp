@@ -63,6 +63,7 @@ private slots:
     void compareCanvasSameOnAnyThreadCount();
     void newEditorStateDefaults();
     void setImageShowsExactCopyWithDefaults();
+    void setImageSharesTheSourceWhereAlphaChangesNothing();
     void setImageConvertsTo32Bits_data();
     void setImageConvertsTo32Bits();
     void everySetterAndResetMarksChanged();
@@ -163,6 +164,33 @@ void TestPipeline::setImageShowsExactCopyWithDefaults()
     layer.setImage(QImage());
     QVERIFY(source->isNull() && adjusted->isNull());
     QCOMPARE(layer.changeCount(), 0);
+}
+
+// The adjusted image starts as the source's own buffer where restoring the
+// alpha changes no word (ARGB32, or RGB32 whose alpha bytes are all set), and
+// as a copy with its alpha bytes set where an RGB32 word holds another.
+void TestPipeline::setImageSharesTheSourceWhereAlphaChangesNothing()
+{
+    KvEditLayer layer;
+    layer.setImage(rowImage({0xFF102030, 0x80C8A000, 0x00FFFFFF}));
+    QCOMPARE(layer.adjustedImage()->constBits(), layer.sourceImage()->constBits());
+    layer.setImage(rowImage({0xFF102030, 0xFFC8A000}, QImage::Format_RGB32));
+    QCOMPARE(layer.adjustedImage()->constBits(), layer.sourceImage()->constBits());
+
+    // setPixel stores RGB32 words opaque: the other alpha byte goes in raw.
+    QImage junk = rowImage({0xFF102030, 0xFFC8A000}, QImage::Format_RGB32);
+    reinterpret_cast<QRgb*>(junk.scanLine(0))[0] = 0x12102030u;
+    layer.setImage(junk);
+    QVERIFY(layer.adjustedImage()->constBits() != layer.sourceImage()->constBits());
+    COMPARE_WORDS(storedWords(*layer.adjustedImage()), (std::vector<QRgb>{0xFF102030, 0xFFC8A000}));
+    COMPARE_WORDS(storedWords(*layer.sourceImage()), storedWords(junk));
+
+    // The first rebuild writes a buffer of its own: the source keeps its words.
+    layer.setImage(rowImage({0xFF102030, 0x80C8A000}));
+    layer.setColorType(0);
+    layer.setColorValues(2.0f, 1.0f, 1.0f);
+    layer.applyAdjustments();
+    COMPARE_WORDS(storedWords(*layer.sourceImage()), (std::vector<QRgb>{0xFF102030, 0x80C8A000}));
 }
 
 void TestPipeline::setImageConvertsTo32Bits_data()
