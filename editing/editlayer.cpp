@@ -232,9 +232,9 @@ QImage* KvEditLayer::applyAdjustments()
     else
         copyWords(source, adjusted);
     if (m_filter) {
-        // A shared copy: the filter's first write to adjusted detaches it.
-        const QImage input = adjusted;
-        m_filter->applyFilter(&input, &adjusted, 0);
+        // The same image in and out: a filter that can works in place, so
+        // no third image is held beside the source and its input.
+        m_filter->applyFilter(&adjusted, &adjusted, 0);
     }
     // Always: it also rebuilds the histograms the Levels graph shows. The
     // source's alpha comes back in the same pass.

@@ -126,12 +126,19 @@ struct PlanarRow
 void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], float divisor,
                       float bias, float strength)
 {
-    // Hold the input by value first, so src and dst may be the same image.
-    const QImage in = withPlainWords(src);
+    // The same image in and out, held by no one else: each band overwrites
+    // its own rows in place. Its rows are read before they are written; the
+    // rows of the bands beside it that it reads are saved first.
+    const bool inPlace = &src == &dst && hasPlainWords(dst) && dst.isDetached();
+    // Otherwise hold the input by value first, so src and dst may be the
+    // same image.
+    const QImage in = inPlace ? QImage() : withPlainWords(src);
     // Every output word is written below, so nothing is copied into it.
-    reuseBlankLike(in, dst);
-    const int w = in.width();
-    const int h = in.height();
+    if (!inPlace)
+        reuseBlankLike(in, dst);
+    const QImage& input = inPlace ? dst : in;
+    const int w = input.width();
+    const int h = input.height();
     if (w < 1 || h < 1)
         return;
 
@@ -147,6 +154,23 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
     const RowSteps steps = rowSteps(lanePath());
     const int paddedWidth = (w + kWidestStep - 1) / kWidestStep * kWidestStep;
     const KvWritableRows outRows(dst);
+    // In place: the first two and last two rows of every band, which the
+    // bands beside it read (kRadius rows across a band's edge).
+    std::vector<std::vector<QRgb>> saved(inPlace ? size_t(h) : 0u);
+    if (inPlace) {
+        parallelRows(w, h, [&](const KvRowBand& band) {
+            for (int y = band.first; y < band.end; ++y)
+                if (y < band.first + kRadius || y >= band.end - kRadius)
+                    saved[size_t(y)].assign(outRows[y], outRows[y] + w);
+        });
+    }
+    const auto inputRow = [&](const KvRowBand& band, int y) -> const QRgb* {
+        if (!inPlace)
+            return reinterpret_cast<const QRgb*>(in.constScanLine(y));
+        if ((y < band.first || y >= band.end) && !saved[size_t(y)].empty())
+            return saved[size_t(y)].data();
+        return outRows[y];
+    };
     parallelRows(w, h, [&](const KvRowBand& band) {
         std::vector<TapSource> sources(taps.size());
         // Five consecutive clamped rows never share a slot of y % 5.
@@ -164,7 +188,7 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
                 PlanarRow& row = rows[ys % kSize];
                 if (row.sourceRow != ys) {
                     steps.fill(row.plane[0].data(), row.plane[1].data(), row.plane[2].data(),
-                               reinterpret_cast<const QRgb*>(in.constScanLine(ys)), w);
+                               inputRow(band, ys), w);
                     row.sourceRow = ys;
                 }
             }

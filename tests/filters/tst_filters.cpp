@@ -479,6 +479,43 @@ private slots:
         }
     }
 
+    // A convolution given one image as input and output overwrites it in
+    // place, band by band, with the words it gives into another image: on
+    // 1, 2, 3 and 7 threads, with bands of many rows and of one row each, and
+    // a shared image is left alone.
+    void convolutionInPlaceEqualsCopy()
+    {
+        struct Restore
+        {
+            ~Restore() { setThreadCount(0); }
+        } restore;
+        const int positions[] = {KvFilterBlur, KvFilterSharpen, KvFilterEmboss};
+        for (const QImage& image :
+             {seededNoise(300, 200, 5), seededNoise(4001, 9, 6, true), renderLike(260, 140)}) {
+            for (int pos : positions) {
+                KvImageFilter* filter = filterAtPosition(list, pos);
+                QImage expected;
+                filter->applyFilter(&image, &expected, 0);
+                for (int threads : {1, 2, 3, 7}) {
+                    setThreadCount(threads);
+                    QImage inPlace = image.copy();
+                    filter->applyFilter(&inPlace, &inPlace, 0);
+                    QVERIFY2(imageBytes(inPlace) == imageBytes(expected),
+                             qPrintable(QStringLiteral("filter %1, %2 threads, %3 x %4")
+                                            .arg(pos)
+                                            .arg(threads)
+                                            .arg(image.width())
+                                            .arg(image.height())));
+                }
+                QImage shared = image.copy();
+                const QImage holder = shared;
+                filter->applyFilter(&shared, &shared, 0);
+                QCOMPARE(imageBytes(shared), imageBytes(expected));
+                QCOMPARE(imageBytes(holder), imageBytes(image));
+            }
+        }
+    }
+
     // Every vector path the processor runs gives the scalar path's words, on
     // widths that leave every kind of remainder, with weights that overflow
     // (a zero divisor) and a bias that pushes past 255.
