@@ -17,13 +17,17 @@ void KvImageFilterColor::applyColor(const QImage* src, QImage* dst, int option)
 {
     if (!src || !dst || src->isNull())
         return;
-    const QImage in = withPlainWords(*src);
-    const QRgb mask = readMask(in);
-    mapWords(in, *dst, [&](QRgb word) {
+    const QRgb mask = readMask(*src);
+    const auto op = [&](QRgb word) {
         KvFloatColor out;
         mapColor(floatColorOf(word | mask), out, option);
         return packFloatColor(out);
-    });
+    };
+    // The same image in and out is overwritten in place.
+    if (src == dst)
+        mapWords(*dst, *dst, op);
+    else
+        mapWords(withPlainWords(*src), *dst, op);
 }
 
 void KvImageFilterColor::mapColor(KvFloatColor in, KvFloatColor& out, int)

@@ -103,9 +103,7 @@ void grayRows(const QImage& in, QImage& out, int mode)
             const int v = grayByte(float(h) / 359.0f);
             words[size_t(h + 1)] = packOpaque(v, v, v);
         }
-        const QImage src = in;
-        reuseBlankLike(src, out);
-        mapRowsInto(src, out, [&words](int, const QRgb* row, QRgb* outRow, int n, QRgb mask) {
+        mapRowsOnto(in, out, [&words](int, const QRgb* row, QRgb* outRow, int n, QRgb mask) {
             hueRow(row, reinterpret_cast<int*>(outRow), n, mask);
             for (int x = 0; x < n; ++x)
                 outRow[x] = words[size_t(int(outRow[x]) + 1)];
@@ -121,9 +119,7 @@ void grayRows(const QImage& in, QImage& out, int mode)
         });
     } else {
         const bool average = mode == KvImageFilterColorGray::RgbAverage;
-        const QImage src = in;
-        reuseBlankLike(src, out);
-        mapRowsInto(src, out, [&](int, const QRgb* row, QRgb* outRow, int n, QRgb) {
+        mapRowsOnto(in, out, [&](int, const QRgb* row, QRgb* outRow, int n, QRgb) {
             if (path == KvLanePath::Avx512)
                 avx512::grayRow(row, outRow, n, average);
             else if (path == KvLanePath::Avx2)
@@ -142,7 +138,11 @@ void KvImageFilterColorGray::applyColor(const QImage* src, QImage* dst, int)
 {
     if (!src || !dst || src->isNull())
         return;
-    grayRows(withPlainWords(*src), *dst, grayMode);
+    // The same image in and out is overwritten in place.
+    if (src == dst)
+        grayRows(*dst, *dst, grayMode);
+    else
+        grayRows(withPlainWords(*src), *dst, grayMode);
 }
 
 QWidget* KvImageFilterColorGray::buildOptionsWidget(QWidget* parent)

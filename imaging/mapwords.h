@@ -35,14 +35,27 @@ template <typename RowFn> void mapRowsInto(const QImage& src, QImage& dst, RowFn
     });
 }
 
+// out becomes an image like in, every word of which rowFn(y, inRow, outRow,
+// n, mask) writes, as mapRowsInto runs it. When in is out itself and no other
+// image holds it, its rows are overwritten in place: rowFn then gets one row
+// as input and output, and must read each word before it writes it.
+template <typename RowFn> void mapRowsOnto(const QImage& in, QImage& out, RowFn rowFn)
+{
+    if (&in == &out && hasPlainWords(out) && out.isDetached()) {
+        mapRowsInto(out, out, rowFn);
+        return;
+    }
+    // A shared copy first, in case out is in itself.
+    const QImage src = in;
+    reuseBlankLike(src, out);
+    mapRowsInto(src, out, rowFn);
+}
+
 // out becomes an image like in whose every word is op(word of in). op must
 // depend on its argument alone: it runs on several threads at once.
 template <typename Op> void mapWords(const QImage& in, QImage& out, Op op)
 {
-    // A shared copy first, in case out is in itself.
-    const QImage src = in;
-    reuseBlankLike(src, out);
-    mapRowsInto(src, out, [&op](int, const QRgb* row, QRgb* outRow, int n, QRgb) {
+    mapRowsOnto(in, out, [&op](int, const QRgb* row, QRgb* outRow, int n, QRgb) {
         for (int x = 0; x < n; ++x)
             outRow[x] = op(row[x]);
     });

@@ -516,6 +516,46 @@ private slots:
         }
     }
 
+    // Convert To Gray in every mode and Invert Colors, given one unshared
+    // image as input and output, overwrite it in place with the words they
+    // give into another image, on every lane path; a shared image is left
+    // alone.
+    void colorFiltersInPlaceEqualCopy()
+    {
+        struct Restore
+        {
+            ~Restore() { setLanePath(widestLanePath()); }
+        } restore;
+        auto* gray = qobject_cast<KvImageFilterColorGray*>(
+            filterAtPosition(list, KvFilterConvertToGray));
+        KvImageFilter* negate = filterAtPosition(list, KvFilterInvertColors);
+        const QImage images[] = {seededNoise(300, 200, 7), seededNoise(97, 5, 8, true)};
+        for (KvLanePath path :
+             {KvLanePath::Scalar, KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
+            if (!setLanePath(path))
+                continue;
+            for (int mode : {-1, 0, 1, 2, 3, 4, 5, 6, 9}) {
+                KvImageFilter* filter = mode < 0 ? negate : gray;
+                if (mode >= 0)
+                    gray->setGrayMode(mode);
+                for (const QImage& image : images) {
+                    QImage expected;
+                    filter->applyFilter(&image, &expected, 0);
+                    QImage inPlace = image.copy();
+                    filter->applyFilter(&inPlace, &inPlace, 0);
+                    QVERIFY2(imageBytes(inPlace) == imageBytes(expected),
+                             qPrintable(
+                                 QStringLiteral("%1, mode %2").arg(lanePathName(path)).arg(mode)));
+                    QImage shared = image.copy();
+                    const QImage holder = shared;
+                    filter->applyFilter(&shared, &shared, 0);
+                    QCOMPARE(imageBytes(shared), imageBytes(expected));
+                    QCOMPARE(imageBytes(holder), imageBytes(image));
+                }
+            }
+        }
+    }
+
     // Every vector path the processor runs gives the scalar path's words, on
     // widths that leave every kind of remainder, with weights that overflow
     // (a zero divisor) and a bias that pushes past 255.
