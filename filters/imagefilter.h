@@ -22,6 +22,8 @@ public:
     // Builds a new panel on every call; the caller owns it.
     virtual QWidget* getOptionsWidget(QWidget* parent);
     // The base leaves dst untouched. option is passed on and read by no filter.
+    // src may be dst: the edit layer passes its image as both, and a filter
+    // given one image that no other holds may overwrite it in place.
     virtual void applyFilter(const QImage* src, QImage* dst, int option);
     // The default panel: "(no options)"; null while no panels are installed.
     virtual QWidget* buildOptionsWidget(QWidget* parent);

@@ -213,11 +213,17 @@ struct AlphaBytes
     }
 };
 
+const AlphaBytes& alphaBytes()
+{
+    static const AlphaBytes bytes;
+    return bytes;
+}
+
 } // namespace
 
 void restoreAlphaRow(const QRgb* alphaRow, QRgb alphaMask, QRgb* row, int n)
 {
-    static const AlphaBytes bytes;
+    const AlphaBytes& bytes = alphaBytes();
     if (bytes.identity) {
         // The words' own bytes with the other alpha, several words a step.
         typedef uint32_t Words __attribute__((vector_size(16)));
@@ -271,7 +277,7 @@ bool isOpaque(const QImage& image)
 
 bool restoringAlphaKeepsWords(const QImage& source)
 {
-    static const AlphaBytes bytes;
+    const AlphaBytes& bytes = alphaBytes();
     // An alpha channel gives each word its own alpha back; an RGB32 word
     // gets 255, which it may not hold.
     return hasPlainWords(source) && bytes.identity
@@ -280,7 +286,7 @@ bool restoringAlphaKeepsWords(const QImage& source)
 
 void restoreOpaqueAlphaRow(QRgb* row, int n)
 {
-    static const AlphaBytes bytes;
+    const AlphaBytes& bytes = alphaBytes();
     if (bytes.identity) {
         for (int x = 0; x < n; ++x)
             row[x] |= 0xFF000000u;
