@@ -284,6 +284,11 @@ bool restoringAlphaKeepsWords(const QImage& source)
         && (source.hasAlphaChannel() || alphaBytesAllSet(source));
 }
 
+bool restoringOpaqueAlphaOnlySetsIt()
+{
+    return alphaBytes().identity;
+}
+
 void restoreOpaqueAlphaRow(QRgb* row, int n)
 {
     const AlphaBytes& bytes = alphaBytes();

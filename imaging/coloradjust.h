@@ -54,3 +54,6 @@ bool restoringAlphaKeepsWords(const QImage& source);
 // restoreAlphaRow for an alpha row that is opaque throughout, without
 // reading one.
 void restoreOpaqueAlphaRow(QRgb* row, int n);
+// Whether restoreOpaqueAlphaRow only sets each alpha byte to 255: then a
+// stage that writes opaque words has restored the alpha already.
+bool restoringOpaqueAlphaOnlySetsIt();

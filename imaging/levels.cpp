@@ -164,6 +164,13 @@ public:
             m_opaque = opaque || m_mask == 0xFF000000u;
         }
     }
+    // Whether the finish only makes every word of an image of this size
+    // opaque: a stage that writes opaque words needs no finish then.
+    bool onlyMakesOpaque(const QImage& image) const
+    {
+        return m_opaque && m_alpha.width() >= image.width() && m_alpha.height() >= image.height()
+            && restoringOpaqueAlphaOnlySetsIt();
+    }
     void operator()(int y, QRgb* row, int n) const
     {
         if (y >= m_alpha.height())
@@ -242,11 +249,13 @@ void levelsByTable(QImage& image, const KvLevelsCurve& curve, const RowFinish& f
             map.saturation = table;
         else
             map.value = table;
-        map.keepAlpha = true;
+        const bool opaque = finish.onlyMakesOpaque(image);
+        map.keepAlpha = !opaque;
         map.prepareByteTables();
         mapRowsInto(image, image, [&](int y, const QRgb* in, QRgb* out, int n, QRgb mask) {
             mapHsvRow(in, out, n, map, mask);
-            finish(y, out, n);
+            if (!opaque)
+                finish(y, out, n);
         });
         return;
     }
@@ -258,9 +267,12 @@ void levelsByTable(QImage& image, const KvLevelsCurve& curve, const RowFinish& f
         tables.green[i] = Type == LevelGreen ? uint8_t(table[i]) : own;
         tables.blue[i] = Type == LevelBlue ? uint8_t(table[i]) : own;
     }
+    const bool opaque = finish.onlyMakesOpaque(image);
+    tables.opaque = opaque;
     mapRowsInto(image, image, [&](int y, const QRgb* in, QRgb* out, int n, QRgb mask) {
         mapChannelTables(in, out, n, mask, tables);
-        finish(y, out, n);
+        if (!opaque)
+            finish(y, out, n);
     });
 }
 
