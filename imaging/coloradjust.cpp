@@ -141,10 +141,21 @@ template <typename First, typename Second>
 void runStages(const QImage& src, QImage& dst, const First* first, const Second* second)
 {
     mapRowsInto(src, dst, [&](int, const QRgb* in, QRgb* out, int n, QRgb mask) {
-        if (first) {
+        if (first && second) {
+            // A piece of the row at a time, so that the second stage reads
+            // it from the nearest cache; the next piece of the source is
+            // asked for meanwhile (the hardware fetches ahead only within
+            // a page).
+            constexpr int kPiece = 1024;
+            for (int x = 0; x < n; x += kPiece) {
+                const int count = qMin(kPiece, n - x);
+                for (int line = 0; line < kPiece; line += 16)
+                    __builtin_prefetch(in + x + kPiece + line, 0, 2);
+                (*first)(in + x, out + x, count, mask);
+                (*second)(out + x, out + x, count, 0u); // the first stage's words are opaque
+            }
+        } else if (first) {
             (*first)(in, out, n, mask);
-            if (second)
-                (*second)(out, out, n, 0u); // the first stage's words are opaque
         } else if (second) {
             (*second)(in, out, n, mask);
         }

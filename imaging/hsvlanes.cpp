@@ -16,29 +16,59 @@
 
 namespace {
 
-// One pixel at a time, with QColor's conversions as rgbToHsv and hsvToRgb
-// give them: the form every lane path is held to.
+// The channel tables of map on r, g and b, and the alpha of word (or none).
+inline QRgb finishWord(QRgb word, int r, int g, int b, const KvHsvRowMap& map)
+{
+    if (map.red)
+        r = map.red[r & 0xFF];
+    if (map.green)
+        g = map.green[g & 0xFF];
+    if (map.blue)
+        b = map.blue[b & 0xFF];
+    return map.keepAlpha ? packArgb(qAlpha(word), r, g, b) : packOpaque(r, g, b);
+}
+
+// One word with QColor's conversions as rgbToHsv and hsvToRgb give them:
+// the form every lane path is held to.
+inline QRgb mapWord(QRgb p, const KvHsvRowMap& map)
+{
+    int h, s, v;
+    rgbToHsv(p, h, s, v);
+    if (map.hue)
+        h = map.hue[h + 1];
+    if (map.saturation)
+        s = map.saturation[s];
+    if (map.value)
+        v = map.value[v];
+    int r, g, b;
+    hsvToRgb(h, s, v, r, g, b);
+    return finishWord(p, r, g, b, map);
+}
+
+// A lane whose falling or rising channel lies exactly half way between two
+// bytes took the upper; out is its result for word, and took its hue | s <<
+// 9 | v << 17 (hue 0 to 359, never grey). QColor's doubles decide: where
+// they round down, out is made again one pixel at a time.
+void settleTie(QRgb& out, QRgb word, int32_t took, const KvHsvRowMap& map)
+{
+    const int hue = took & 0x1FF;
+    const int s = (took >> 9) & 0xFF;
+    const int v = took >> 17;
+    const KvHsvTables& t = hsvTables();
+    const int sector = hue / 60;
+    const int within = hue - 60 * sector;
+    const int j = (sector & 1) ? within : 60 - within;
+    const int upper = (2 * v * (15300 - s * j) + 15300) / 30600;
+    if (qcolorByte(qcolorRound(t.unit[v] * (1.0 - (t.unit[s] * t.ramp[hue])) * 65535.0)) == upper)
+        return;
+    int r, g, b;
+    hsvToRgb(hue, s, v, r, g, b);
+    out = finishWord(word, r, g, b, map);
+}
+
 void mapRowScalar(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask)
 {
-    auto one = [&map](QRgb p) {
-        int h, s, v;
-        rgbToHsv(p, h, s, v);
-        if (map.hue)
-            h = map.hue[h + 1];
-        if (map.saturation)
-            s = map.saturation[s];
-        if (map.value)
-            v = map.value[v];
-        int r, g, b;
-        hsvToRgb(h, s, v, r, g, b);
-        if (map.red)
-            r = map.red[r & 0xFF];
-        if (map.green)
-            g = map.green[g & 0xFF];
-        if (map.blue)
-            b = map.blue[b & 0xFF];
-        return map.keepAlpha ? packArgb(qAlpha(p), r, g, b) : packOpaque(r, g, b);
-    };
+    auto one = [&map](QRgb p) { return mapWord(p, map); };
     KvRepeatCache<decltype(one)> cached(one);
     for (int x = 0; x < n; ++x)
         out[x] = cached(in[x] | mask);
@@ -101,22 +131,21 @@ void KvHsvRowMap::prepareByteTables()
 
 void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask)
 {
-    const KvHsvTables& tables = hsvTables();
     switch (lanePath()) {
     case KvLanePath::Scalar:
         mapRowScalar(in, out, n, map, mask);
         break;
     case KvLanePath::Sse2:
-        sse2::mapRow(in, out, n, map, mask, tables);
+        sse2::mapRow(in, out, n, map, mask);
         break;
     case KvLanePath::Avx2:
-        avx2::mapRow(in, out, n, map, mask, tables);
+        avx2::mapRow(in, out, n, map, mask);
         break;
     case KvLanePath::Avx512:
         if (hasBytePermutes())
-            avx512vbmi::mapRow(in, out, n, map, mask, tables);
+            avx512vbmi::mapRow(in, out, n, map, mask);
         else
-            avx512::mapRow(in, out, n, map, mask, tables);
+            avx512::mapRow(in, out, n, map, mask);
         break;
     }
 }
