@@ -144,13 +144,11 @@ void runStages(const QImage& src, QImage& dst, const First* first, const Second*
         if (first && second) {
             // A piece of the row at a time, so that the second stage reads
             // it from the nearest cache; the next piece of the source is
-            // asked for meanwhile (the hardware fetches ahead only within
-            // a page).
+            // asked for meanwhile.
             constexpr int kPiece = 1024;
             for (int x = 0; x < n; x += kPiece) {
                 const int count = qMin(kPiece, n - x);
-                for (int line = 0; line < kPiece; line += 16)
-                    __builtin_prefetch(in + x + kPiece + line, 0, 2);
+                prefetchWords(in, x + kPiece, kPiece);
                 (*first)(in + x, out + x, count, mask);
                 (*second)(out + x, out + x, count, 0u); // the first stage's words are opaque
             }

@@ -45,25 +45,27 @@ inline QRgb mapWord(QRgb p, const KvHsvRowMap& map)
     return finishWord(p, r, g, b, map);
 }
 
-// A lane whose falling or rising channel lies exactly half way between two
-// bytes took the upper; out is its result for word, and took its hue | s <<
-// 9 | v << 17 (hue 0 to 359, never grey). QColor's doubles decide: where
-// they round down, out is made again one pixel at a time.
-void settleTie(QRgb& out, QRgb word, int32_t took, const KvHsvRowMap& map)
+// QColor's 16-bit falling or rising channel from its doubles, for hue (0 to
+// 359), s and v as hsvToRgb takes them.
+inline int rampChannel(int hue, int s, int v)
 {
-    const int hue = took & 0x1FF;
-    const int s = (took >> 9) & 0xFF;
-    const int v = took >> 17;
     const KvHsvTables& t = hsvTables();
-    const int sector = hue / 60;
-    const int within = hue - 60 * sector;
-    const int j = (sector & 1) ? within : 60 - within;
-    const int upper = (2 * v * (15300 - s * j) + 15300) / 30600;
-    if (qcolorByte(qcolorRound(t.unit[v] * (1.0 - (t.unit[s] * t.ramp[hue])) * 65535.0)) == upper)
+    return qcolorRound(t.unit[v] * (1.0 - (t.unit[s] * t.ramp[hue])) * 65535.0);
+}
+
+// A lane whose falling or rising channel lies exactly half way between two
+// bytes took the upper; out is its result for word from hue (0 to 359), s
+// and v, and wide that channel as rampChannel gives it: either 257 k - 128,
+// which is the upper byte k, or one less, which is made again here.
+inline void settleTie(QRgb& out, QRgb word, int hue, int s, int v, int wide,
+                      const KvHsvRowMap& map)
+{
+    if ((wide + 129) % 257 != 0)
         return;
-    int r, g, b;
-    hsvToRgb(hue, s, v, r, g, b);
-    out = finishWord(word, r, g, b, map);
+    const KvHsvTables& t = hsvTables();
+    const int parts[3] = {t.valueByte[v], qcolorByte(wide), t.lowByte[s][v]};
+    out = finishWord(word, parts[t.order[hue][0]], parts[t.order[hue][1]],
+                     parts[t.order[hue][2]], map);
 }
 
 void mapRowScalar(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask)

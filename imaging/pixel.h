@@ -104,6 +104,17 @@ inline KvFloatColor floatColorOf(QRgb pixel)
 
 // What to OR into a word read from a scan line: an RGB32 row may hold any
 // alpha byte, but such an image reads opaque.
+// Asks for words from to from + count of row (which may lie past the
+// image's end) to be brought into the second-level cache. The hardware
+// fetches ahead only within a page, so a slow row pass asks for its next
+// piece while it computes this one.
+inline void prefetchWords(const QRgb* row, int from, int count)
+{
+    const uintptr_t start = reinterpret_cast<uintptr_t>(row) + uintptr_t(from) * sizeof(QRgb);
+    for (uintptr_t offset = 0; offset < uintptr_t(count) * sizeof(QRgb); offset += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(start + offset), 0, 2);
+}
+
 inline QRgb readMask(const QImage& image)
 {
     return image.hasAlphaChannel() ? 0u : 0xFF000000u;
