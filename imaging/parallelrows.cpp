@@ -5,12 +5,15 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <immintrin.h>
 
 namespace {
 
@@ -113,6 +116,18 @@ private:
         quint64 seen = 0;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
+            // The passes of one refresh follow each other within
+            // microseconds: a worker looks out for the next call a little
+            // while before it sleeps, which spares it the wake-up.
+            lock.unlock();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+            while (m_generation.load(std::memory_order_acquire) == seen
+                   && !m_stop.load(std::memory_order_relaxed)
+                   && std::chrono::steady_clock::now() < until) {
+                for (int i = 0; i < 16; ++i)
+                    _mm_pause();
+            }
+            lock.lock();
             m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
             if (m_stop)
                 return;
@@ -134,9 +149,10 @@ private:
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
     Job* m_job = nullptr;
-    quint64 m_generation = 0;
+    // Written under m_mutex; read without it while a worker looks out.
+    std::atomic<quint64> m_generation{0};
     int m_busy = 0;
-    bool m_stop = false;
+    std::atomic<bool> m_stop{false};
 };
 
 Pool& pool()
