@@ -102,8 +102,6 @@ inline KvFloatColor floatColorOf(QRgb pixel)
                         byteToFloat(qBlue(pixel)), byteToFloat(qAlpha(pixel)));
 }
 
-// What to OR into a word read from a scan line: an RGB32 row may hold any
-// alpha byte, but such an image reads opaque.
 // Asks for words from to from + count of row (which may lie past the
 // image's end) to be brought into the second-level cache. The hardware
 // fetches ahead only within a page, so a slow row pass asks for its next
@@ -115,6 +113,8 @@ inline void prefetchWords(const QRgb* row, int from, int count)
         __builtin_prefetch(reinterpret_cast<const void*>(start + offset), 0, 2);
 }
 
+// What to OR into a word read from a scan line: an RGB32 row may hold any
+// alpha byte, but such an image reads opaque.
 inline QRgb readMask(const QImage& image)
 {
     return image.hasAlphaChannel() ? 0u : 0xFF000000u;

@@ -791,13 +791,18 @@ void TestImaging::fusedStagesGiveTheSameWords()
     ::colorStages(source, fused, stages);
     QCOMPARE(imageBytes(fused), imageBytes(separate));
 
-    for (const QImage* alpha : {&source, &smaller}) {
+    // Opaque alpha images too, which the levels pass writes without reading
+    // them, and only over the area they cover.
+    const QImage opaque = seededNoise(211, 197, 5);
+    const QImage opaqueSmaller = seededNoise(150, 120, 6);
+    for (const QImage* alpha : {&source, &smaller, &opaque, &opaqueSmaller}) {
         KvHistogramData levels, display;
         QImage one = separate.copy();
         ::levelsAdjust(one, levelType, 0.1f, 0.4f, 0.9f, curveSource, levels, display);
         ::restoreAlpha(*alpha, one);
         QImage both = separate.copy();
-        ::levelsAdjust(both, levelType, 0.1f, 0.4f, 0.9f, curveSource, levels, display, alpha);
+        ::levelsAdjust(both, levelType, 0.1f, 0.4f, 0.9f, curveSource, levels, display, alpha,
+                       !alpha->hasAlphaChannel());
         QCOMPARE(imageBytes(both), imageBytes(one));
     }
 }
