@@ -54,9 +54,19 @@ KvEditLayer::~KvEditLayer() = default;
 
 void KvEditLayer::setImage(const QImage& image)
 {
+    setImage(QImage(image)); // shares the caller's pixels, so they are copied
+}
+
+void KvEditLayer::setImage(QImage&& image)
+{
     resetSettings();
-    // Every kernel relies on plain 32-bit words; the copy is taken once here.
-    *m_sourceImage = withPlainWords(image).copy();
+    // Every kernel relies on plain 32-bit words. A 16-bit file converts in
+    // its own buffer, which then shrinks: no second image beside it.
+    if (!hasPlainWords(image))
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (!image.isDetached())
+        image = image.copy();
+    *m_sourceImage = QImage(std::move(image)); // the caller's is left empty
     m_sourceOpaque = isOpaque(*m_sourceImage);
     // The adjusted image starts as the source with its alpha restored. Where
     // that changes no word it shares the source's buffer until the first

@@ -26,6 +26,9 @@ public:
     // Loads a copy of the image (converted to 32 bits), resets every setting
     // and shows it untouched: changeCount is 0 afterwards.
     void setImage(const QImage& image);
+    // The same, taking over an image that owns its pixels (a decoded file):
+    // held nowhere else, it is converted in its own buffer and not copied.
+    void setImage(QImage&& image);
 
     // Each reset and each setter marks the layer changed, even when the
     // value stored is the one already held.

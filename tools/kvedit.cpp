@@ -39,33 +39,30 @@ int editImages(const KvEditOptions& options, QString& error)
                     QStringLiteral("cannot tell an image format from the extension of '%1'")
                         .arg(options.output));
 
+    // The images as loaded, then the settings as the editor's "Load Look"
+    // writes them. Each layer takes over its decoded file image, and the
+    // second file is read once the first is held: one decoded image at a
+    // time.
+    KvEditorState state;
     QImage primaryImage;
-    QImage secondaryImage;
     if (!kvReadImageFile(options.primaryFile, primaryImage, error, options.maxPixels))
         return ExitUnreadable;
+    state.primaryLayer->setImage(std::move(primaryImage));
     const bool hasSecondary = !options.secondaryFile.isEmpty();
-    if (hasSecondary
-        && !kvReadImageFile(options.secondaryFile, secondaryImage, error, options.maxPixels))
-        return ExitUnreadable;
+    KvLook look = options.look;
+    if (hasSecondary) {
+        QImage secondaryImage;
+        if (!kvReadImageFile(options.secondaryFile, secondaryImage, error, options.maxPixels))
+            return ExitUnreadable;
+        state.secondaryLayer->setImage(std::move(secondaryImage));
+    } else {
+        look.secondary.reset();
+    }
 
     // One filter list per layer index, as the editor keeps them.
     KvImageFilterList filters[2];
     createStandardFilters(filters[0], nullptr, nullptr);
     createStandardFilters(filters[1], nullptr, nullptr);
-
-    // The images as loaded, then the settings as the editor's "Load Look"
-    // writes them.
-    KvEditorState state;
-    // Each layer holds its own copy: the decoded file image goes as soon as
-    // the layer has it.
-    state.primaryLayer->setImage(primaryImage);
-    primaryImage = QImage();
-    KvLook look = options.look;
-    if (hasSecondary)
-        state.secondaryLayer->setImage(secondaryImage);
-    else
-        look.secondary.reset();
-    secondaryImage = QImage();
     applyLookToState(look, state, filters[0], filters[1]);
 
     KvComposedResult result = composeLayers(state);

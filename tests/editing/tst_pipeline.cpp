@@ -203,8 +203,17 @@ void TestPipeline::setImageConvertsTo32Bits_data()
     QTest::newRow("rgba8888") << int(QImage::Format_RGBA8888) << int(QImage::Format_ARGB32);
     QTest::newRow("argb32 kept") << int(QImage::Format_ARGB32) << int(QImage::Format_ARGB32);
     QTest::newRow("rgb32 kept") << int(QImage::Format_RGB32) << int(QImage::Format_RGB32);
+    // What 16-bit and grey files decode to.
+    QTest::newRow("rgba64") << int(QImage::Format_RGBA64) << int(QImage::Format_ARGB32);
+    QTest::newRow("rgbx64") << int(QImage::Format_RGBX64) << int(QImage::Format_RGB32);
+    QTest::newRow("rgba64 premultiplied")
+        << int(QImage::Format_RGBA64_Premultiplied) << int(QImage::Format_ARGB32);
+    QTest::newRow("grayscale16") << int(QImage::Format_Grayscale16) << int(QImage::Format_RGB32);
+    QTest::newRow("indexed8") << int(QImage::Format_Indexed8) << int(QImage::Format_ARGB32);
 }
 
+// A copy, or the image itself taken over and converted in its own buffer:
+// the same words either way, and the caller's shared image left as it was.
 void TestPipeline::setImageConvertsTo32Bits()
 {
     QFETCH(int, format);
@@ -213,7 +222,23 @@ void TestPipeline::setImageConvertsTo32Bits()
     KvEditLayer layer(&image);
     QCOMPARE(int(layer.sourceImage()->format()), expected);
     QCOMPARE(int(layer.adjustedImage()->format()), expected);
-    QCOMPARE(layer.adjustedImage()->pixel(0, 0), 0xFF336699u);
+    QCOMPARE(layer.adjustedImage()->pixel(0, 0), image.pixel(0, 0));
+
+    const QImage noise = seededNoise(37, 11, 7, true).convertToFormat(QImage::Format(format));
+    const QImage before = noise.copy();
+    KvEditLayer copied(&noise);
+    QImage taken = noise.copy();
+    KvEditLayer owner;
+    owner.setImage(std::move(taken));
+    QVERIFY(taken.isNull());
+    QCOMPARE(imageBytes(*owner.sourceImage()), imageBytes(*copied.sourceImage()));
+    QCOMPARE(imageBytes(*owner.adjustedImage()), imageBytes(*copied.adjustedImage()));
+    // Given a shared image by move, the layer still copies it.
+    QImage shared = noise;
+    KvEditLayer sharer;
+    sharer.setImage(std::move(shared));
+    QCOMPARE(imageBytes(*sharer.sourceImage()), imageBytes(*copied.sourceImage()));
+    QCOMPARE(imageBytes(noise), imageBytes(before));
 }
 
 void TestPipeline::everySetterAndResetMarksChanged()
