@@ -57,15 +57,14 @@ inline int rampChannel(int hue, int s, int v)
 // bytes took the upper; out is its result for word from hue (0 to 359), s
 // and v, and wide that channel as rampChannel gives it: either 257 k - 128,
 // which is the upper byte k, or one less, which is made again here.
-inline void settleTie(QRgb& out, QRgb word, int hue, int s, int v, int wide,
-                      const KvHsvRowMap& map)
+inline void settleTie(QRgb& out, QRgb word, int hue, int s, int v, int wide, const KvHsvRowMap& map)
 {
     if ((wide + 129) % 257 != 0)
         return;
     const KvHsvTables& t = hsvTables();
     const int parts[3] = {t.valueByte[v], qcolorByte(wide), t.lowByte[s][v]};
-    out = finishWord(word, parts[t.order[hue][0]], parts[t.order[hue][1]],
-                     parts[t.order[hue][2]], map);
+    out = finishWord(word, parts[t.order[hue][0]], parts[t.order[hue][1]], parts[t.order[hue][2]],
+                     map);
 }
 
 void mapRowScalar(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask)
