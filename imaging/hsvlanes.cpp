@@ -45,14 +45,6 @@ inline QRgb mapWord(QRgb p, const KvHsvRowMap& map)
     return finishWord(p, r, g, b, map);
 }
 
-// QColor's 16-bit falling or rising channel from its doubles, for hue (0 to
-// 359), s and v as hsvToRgb takes them.
-inline int rampChannel(int hue, int s, int v)
-{
-    const KvHsvTables& t = hsvTables();
-    return qcolorRound(t.unit[v] * (1.0 - (t.unit[s] * t.ramp[hue])) * 65535.0);
-}
-
 // A lane whose falling or rising channel lies exactly half way between two
 // bytes took the upper; out is its result for word from hue (0 to 359), s
 // and v, and wide that channel as rampChannel gives it: either 257 k - 128,
@@ -61,10 +53,9 @@ inline void settleTie(QRgb& out, QRgb word, int hue, int s, int v, int wide, con
 {
     if ((wide + 129) % 257 != 0)
         return;
-    const KvHsvTables& t = hsvTables();
-    const int parts[3] = {t.valueByte[v], qcolorByte(wide), t.lowByte[s][v]};
-    out = finishWord(word, parts[t.order[hue][0]], parts[t.order[hue][1]], parts[t.order[hue][2]],
-                     map);
+    int r, g, b;
+    arrangeHsvParts(hue, s, v, wide, r, g, b);
+    out = finishWord(word, r, g, b, map);
 }
 
 void mapRowScalar(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask)

@@ -322,24 +322,36 @@ inline int hsvSaturation(QRgb pixel)
 // on every input. Out of range, Qt warns and holds an invalid colour, which
 // reads black: this gives black without the warning. A hue above 359 is
 // reduced modulo 360, as Qt does.
+// QColor's 16-bit falling or rising channel, from its doubles, for a hue of
+// 0 to 359 and s and v of 0 to 255.
+inline int rampChannel(int hue, int s, int v)
+{
+    const KvHsvTables& t = hsvTables();
+    return qcolorRound(t.unit[v] * (1.0 - (t.unit[s] * t.ramp[hue])) * 65535.0);
+}
+
+// The channels of a colour (hue 0 to 359, s 1 to 255) whose falling or
+// rising channel is wide: v, that channel and v(1 - s) as the hue's sector
+// arranges them.
+inline void arrangeHsvParts(int hue, int s, int v, int wide, int& r, int& g, int& b)
+{
+    const KvHsvTables& t = hsvTables();
+    const int parts[3] = {t.valueByte[v], qcolorByte(wide), t.lowByte[s][v]};
+    r = parts[t.order[hue][0]];
+    g = parts[t.order[hue][1]];
+    b = parts[t.order[hue][2]];
+}
+
 inline void hsvToRgb(int h, int s, int v, int& r, int& g, int& b)
 {
     if (h < -1 || s < 0 || s > 255 || v < 0 || v > 255) {
         r = g = b = 0;
         return;
     }
-    const KvHsvTables& t = hsvTables();
     if (s == 0 || h == -1) {
-        r = g = b = t.valueByte[v];
+        r = g = b = hsvTables().valueByte[v];
         return;
     }
     const int hue = h % 360;
-    const double ss = t.unit[s];
-    const double vv = t.unit[v];
-    const int parts[3] = {t.valueByte[v],
-                          qcolorByte(qcolorRound(vv * (1.0 - (ss * t.ramp[hue])) * 65535.0)),
-                          t.lowByte[s][v]};
-    r = parts[t.order[hue][0]];
-    g = parts[t.order[hue][1]];
-    b = parts[t.order[hue][2]];
+    arrangeHsvParts(hue, s, v, rampChannel(hue, s, v), r, g, b);
 }
