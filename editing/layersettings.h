@@ -3,10 +3,11 @@
 // a default value; the layer's rebuild check compares whole values.
 #pragma once
 
+#include "base/floatrange.h"
+#include "base/kvvec3.h"
 #include "imaging/coloradjust.h"
 #include "imaging/levels.h"
 #include "imaging/orientation.h"
-#include "kvcore/kvvec3.h"
 
 struct KvColorSettings
 {

@@ -7,7 +7,7 @@
 #include "imaging/imagediff.h"
 #include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
-#include "kvcore/kvfloatcolor.h"
+#include "base/kvfloatcolor.h"
 
 namespace {
 

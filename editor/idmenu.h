@@ -2,7 +2,7 @@
 // menu that reports a choice by number (image, compare, type menus).
 #pragma once
 
-#include "imaging/choice.h"
+#include "base/choice.h"
 
 #include <QList>
 #include <QMenu>

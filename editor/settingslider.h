@@ -2,7 +2,7 @@
 // default come from the setting's range descriptor.
 #pragma once
 
-#include "imaging/choice.h"
+#include "base/floatrange.h"
 
 class KvFloatSlider;
 class QWidget;

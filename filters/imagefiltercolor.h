@@ -3,7 +3,7 @@
 
 #include "filters/imagefilter.h"
 
-#include "kvcore/kvfloatcolor.h"
+#include "base/kvfloatcolor.h"
 
 class KvImageFilterColor : public KvImageFilter
 {

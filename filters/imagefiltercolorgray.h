@@ -2,7 +2,7 @@
 #pragma once
 
 #include "filters/imagefiltercolor.h"
-#include "imaging/choice.h"
+#include "base/choice.h"
 
 class KvImageFilterColorGray : public KvImageFilterColor
 {

@@ -1,8 +1,9 @@
 // KvImageFilterConvolveBase: a 5 x 5 convolution filter with a strength preset.
 #pragma once
 
+#include "base/choice.h"
+#include "base/floatrange.h"
 #include "filters/imagefilter.h"
-#include "imaging/choice.h"
 
 #include <memory>
 

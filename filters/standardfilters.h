@@ -3,7 +3,7 @@
 #pragma once
 
 #include "filters/imagefilter.h"
-#include "imaging/choice.h"
+#include "base/choice.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,8 @@
 // Blending the Secondary image over the Primary image.
 #pragma once
 
-#include "imaging/choice.h"
+#include "base/choice.h"
+#include "base/floatrange.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 // The colour, brightness and alpha stages of a layer.
 #pragma once
 
-#include "imaging/choice.h"
+#include "base/choice.h"
 
 #include <QRgb>
 

@@ -2,7 +2,7 @@
 // the levels stage.
 #pragma once
 
-#include "imaging/choice.h"
+#include "base/choice.h"
 #include "imaging/histogramdata.h"
 
 class QImage;

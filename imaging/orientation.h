@@ -1,7 +1,7 @@
 // The orientation stage: flip, then rotate.
 #pragma once
 
-#include "imaging/choice.h"
+#include "base/choice.h"
 
 class QImage;
 

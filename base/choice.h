@@ -1,6 +1,5 @@
-// Choice tables and value ranges: the one place that lists the ids of a
-// choice with the text its menu shows and the name the command line takes,
-// and the one place that holds a setting's range and default.
+// Choice tables: the one place that lists the ids of a choice with the
+// text its menu shows and the name the command line takes.
 #pragma once
 
 #include <cstddef>
@@ -59,13 +58,3 @@ inline const KvChoice* KvChoiceTable::byName(const char* name) const
     }
     return nullptr;
 }
-
-// The range a control offers for a setting, and the setting's default.
-struct KvFloatRange
-{
-    float min;
-    float max;
-    float def;
-
-    constexpr bool contains(double value) const { return value >= min && value <= max; }
-};
