@@ -18,6 +18,10 @@ namespace {
 // Large enough that image writers' small blocks cost few system calls.
 constexpr int kBufferSize = 64 * 1024;
 constexpr int kTemporaryNameTries = 100;
+// The longest name one folder entry may have here.
+constexpr int kNameMax = 255;
+// "." before the copied name, "." and up to seven base-36 digits after it.
+constexpr int kTemporaryNameExtra = 9;
 
 QByteArray folderOf(const QByteArray& path)
 {
@@ -36,6 +40,18 @@ void syncFolder(const QByteArray& folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// The start of `name` that leaves room for the temporary name's extra
+// characters, cut where a UTF-8 sequence begins.
+QByteArray shortenedForTemporary(const QByteArray& name)
+{
+    int keep = kNameMax - kTemporaryNameExtra;
+    if (name.size() <= keep)
+        return name;
+    while (keep > 0 && (uchar(name.at(keep)) & 0xC0) == 0x80)
+        --keep;
+    return name.left(keep);
 }
 
 } // namespace
@@ -70,10 +86,10 @@ bool KvSafeFileWriter::open()
     struct stat existing;
     const bool replaces = ::stat(m_target.constData(), &existing) == 0;
     const QByteArray stem = folderOf(m_target) + "/."
-        + QFile::encodeName(QFileInfo(target).fileName());
+        + shortenedForTemporary(QFile::encodeName(QFileInfo(target).fileName()));
     for (int attempt = 0; attempt < kTemporaryNameTries && m_fd < 0; ++attempt) {
         m_temporary = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::open(m_temporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd < 0 && errno != EEXIST)
             return fail(errno);
     }
@@ -89,41 +105,72 @@ bool KvSafeFileWriter::open()
         return fail(err);
     }
     m_buffer.reserve(kBufferSize);
-    return QIODevice::open(WriteOnly | Unbuffered);
+    m_bufferStart = 0;
+    m_size = 0;
+    return QIODevice::open(ReadWrite | Unbuffered);
 }
 
+// QIODevice moves pos() after each call; the buffer holds the bytes from
+// m_bufferStart on, so a write elsewhere sends it to the file first.
 qint64 KvSafeFileWriter::writeData(const char* data, qint64 size)
 {
     if (m_fd < 0 || m_failed)
         return -1;
-    if (m_buffer.size() + size > kBufferSize && !flushBuffer())
+    const qint64 at = pos();
+    const bool follows = at == m_bufferStart + m_buffer.size();
+    if ((!follows || m_buffer.size() + size > kBufferSize) && !flushBuffer())
         return -1;
-    if (size >= kBufferSize)
-        return writeAll(data, size) ? size : -1;
-    m_buffer.append(data, int(size));
+    if (m_buffer.isEmpty())
+        m_bufferStart = at;
+    if (size >= kBufferSize) {
+        if (!writeAt(data, size, at))
+            return -1;
+    } else {
+        m_buffer.append(data, int(size));
+    }
+    m_size = qMax(m_size, at + size);
     return size;
+}
+
+qint64 KvSafeFileWriter::readData(char* data, qint64 maxSize)
+{
+    if (m_fd < 0 || m_failed || !flushBuffer())
+        return -1;
+    qint64 done = 0;
+    while (done < maxSize) {
+        const ssize_t got = ::pread(m_fd, data + done, size_t(maxSize - done), off_t(pos() + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+            return -1;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
 }
 
 bool KvSafeFileWriter::seek(qint64 pos)
 {
-    if (m_fd < 0 || m_failed || !flushBuffer())
+    if (m_fd < 0 || m_failed || pos < 0)
         return false;
-    if (::lseek(m_fd, off_t(pos), SEEK_SET) < 0)
-        return fail(errno);
     return QIODevice::seek(pos);
 }
 
 bool KvSafeFileWriter::flushBuffer()
 {
-    const bool ok = writeAll(m_buffer.constData(), m_buffer.size());
+    const bool ok = writeAt(m_buffer.constData(), m_buffer.size(), m_bufferStart);
+    m_bufferStart += m_buffer.size();
     m_buffer.clear();
     return ok;
 }
 
-bool KvSafeFileWriter::writeAll(const char* data, qint64 size)
+bool KvSafeFileWriter::writeAt(const char* data, qint64 size, qint64 offset)
 {
     while (size > 0) {
-        const ssize_t written = ::write(m_fd, data, size_t(size));
+        const ssize_t written = ::pwrite(m_fd, data, size_t(size), off_t(offset));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -131,6 +178,7 @@ bool KvSafeFileWriter::writeAll(const char* data, qint64 size)
         }
         data += written;
         size -= written;
+        offset += written;
     }
     return true;
 }
@@ -175,6 +223,8 @@ void KvSafeFileWriter::removeTemporary()
     ::unlink(m_temporary.constData());
     m_temporary.clear();
     m_buffer.clear();
+    m_bufferStart = 0;
+    m_size = 0;
 }
 
 bool KvSafeFileWriter::fail(int errnum)

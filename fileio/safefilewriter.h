@@ -2,7 +2,8 @@
 // The data goes to a temporary file in the target's folder; every write is
 // checked, the file is flushed and synced to the device, and only then is it
 // renamed over the target. A failure removes the temporary file and leaves
-// the file that was there before as it was.
+// the file that was there before as it was. Writers that seek back, read
+// what they wrote or ask for the size (TIFF's directory) see a plain file.
 #pragma once
 
 #include <QByteArray>
@@ -38,6 +39,8 @@ public:
 
     bool isSequential() const override { return false; }
     bool seek(qint64 pos) override;
+    // The end of the data written so far, buffered or not.
+    qint64 size() const override { return m_size; }
     // "cannot write 'FILE': No space left on device" after a failure.
     using QIODevice::errorString;
 
@@ -46,14 +49,14 @@ public:
                           int permissions = -1);
 
 protected:
-    qint64 readData(char*, qint64) override { return -1; }
+    qint64 readData(char* data, qint64 maxSize) override;
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
     bool open(OpenMode) override { return open(); }
     void close() override { cancelWriting(); }
     bool flushBuffer();
-    bool writeAll(const char* data, qint64 size);
+    bool writeAt(const char* data, qint64 size, qint64 offset);
     bool fail(int errnum);
     bool fail(const QString& reason);
     void removeTemporary();
@@ -62,6 +65,8 @@ private:
     QByteArray m_target; // the file renamed over, links resolved
     QByteArray m_temporary;
     QByteArray m_buffer;
+    qint64 m_bufferStart = 0; // the file offset of the buffer's first byte
+    qint64 m_size = 0;
     int m_fd = -1;
     int m_permissions = -1;
     bool m_failed = false;
