@@ -2,6 +2,8 @@
 #include "fileio/safeimagereader.h"
 
 #include "fileio/fileerrortext.h"
+#include "fileio/icodirectory.h"
+#include "fileio/imagefileend.h"
 #include "fileio/imageheadersize.h"
 #include "fileio/regularfilecheck.h"
 
@@ -53,14 +55,17 @@ public:
     DecoderMessageScope(const DecoderMessageScope&) = delete;
     DecoderMessageScope& operator=(const DecoderMessageScope&) = delete;
 
-    bool mentionsOutOfMemory() const
+    bool mentions(QLatin1String text) const
     {
         for (const QString& message : m_messages) {
-            if (message.contains(QLatin1String("out of memory"), Qt::CaseInsensitive))
+            if (message.contains(text, Qt::CaseInsensitive))
                 return true;
         }
         return false;
     }
+    bool mentionsOutOfMemory() const { return mentions(QLatin1String("out of memory")); }
+    // libjpeg's warning for data that stops before the end-of-image marker.
+    bool mentionsEarlyEnd() const { return mentions(QLatin1String("premature end")); }
 
 private:
     QStringList m_messages;
@@ -136,6 +141,7 @@ public:
     }
 
     QImageReader& reader() { return *m_reader; }
+    QIODevice& device() { return *m_device; }
     // The first bytes, for the formats whose reader does not tell the size.
     QByteArray head() const { return m_head; }
 
@@ -195,7 +201,15 @@ bool KvSafeImageReader::read(QImage& image)
         return fail(Unreadable, problem);
 
     QImageReader& reader = opened.reader();
-    const QSize size = claimedSize(opened);
+    reader.setAutoTransform(m_autoOrient);
+    const QByteArray format = reader.format();
+    QSize size = claimedSize(opened);
+    if (format == "ico" || format == "cur") {
+        const KvIcoCheck icons = kvCheckIcoDirectory(opened.device());
+        if (!icons.problem.isEmpty())
+            return fail(Damaged, icons.problem);
+        size = size.expandedTo(icons.largest);
+    }
     const auto tooLarge = [this](const QSize& s) {
         return s.width() > m_maxSize.width() || s.height() > m_maxSize.height();
     };
@@ -208,6 +222,9 @@ bool KvSafeImageReader::read(QImage& image)
     };
     if (size.isValid() && tooLarge(size))
         return fail(TooLarge, tooLargeText(size));
+    const QString earlyEnd = QStringLiteral("the file ends early");
+    if (!m_allowIncomplete && !kvImageDataEndsWhole(opened.device(), format))
+        return fail(Damaged, earlyEnd);
 
     QImage decoded;
     bool ok = false;
@@ -226,6 +243,8 @@ bool KvSafeImageReader::read(QImage& image)
             return fail(Damaged, QStringLiteral("not an image file of a format that can be read"));
         return fail(Damaged, QStringLiteral("the image data is damaged or incomplete"));
     }
+    if (!m_allowIncomplete && messages.mentionsEarlyEnd())
+        return fail(Damaged, earlyEnd);
     // Formats whose header does not give the size are checked after the decode.
     if (tooLarge(decoded.size()))
         return fail(TooLarge, tooLargeText(decoded.size()));

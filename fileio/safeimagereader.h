@@ -33,6 +33,13 @@ public:
     // Largest width and height accepted.
     void setMaxSize(const QSize& size) { m_maxSize = size; }
     QSize maxSize() const { return m_maxSize; }
+    // A file cut short (its end marker, or the bytes its header gives, are
+    // missing) is refused as damaged unless incomplete files are allowed;
+    // then the decoder's partial picture is taken.
+    void setAllowIncomplete(bool allow) { m_allowIncomplete = allow; }
+    // Turns the image as its EXIF orientation says (the default); off gives
+    // the pixels as stored.
+    void setAutoOrient(bool on) { m_autoOrient = on; }
 
     // Width and height from the file's header without decoding; invalid when
     // the file cannot be read or its format does not tell.
@@ -53,6 +60,8 @@ private:
     QByteArray m_format;
     bool m_inMemory = false;
     QSize m_maxSize{defaultMaxSide, defaultMaxSide};
+    bool m_allowIncomplete = false;
+    bool m_autoOrient = true;
     Status m_status = Ok;
     QString m_error;
 };

@@ -3,7 +3,7 @@
 #include "host/folderwatcher.h"
 
 #include "host/hostimageread.h"
-#include "host/imagefileend.h"
+#include "fileio/imagefileend.h"
 
 #include <QDir>
 #include <QFileInfo>

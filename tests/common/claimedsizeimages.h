@@ -121,4 +121,17 @@ inline QByteArray sgi(int w, int h)
     return bytes;
 }
 
+// An icon whose one entry claims 1.8 GB of data at offset 22: Qt's reader
+// would ask for that much at once.
+inline QByteArray iconClaimingHugeData()
+{
+    QByteArray bytes("\x00\x00\x01\x00\x01\x00", 6);
+    bytes.append("\x10\x10\x00\x00\x01\x00\x20\x00", 8); // 16 x 16, 32 bits
+    bytes.append("\x00\x00\x00\x70", 4); // bytes in the entry: 0x70000000
+    bytes.append("\x16\x00\x00\x00", 4); // at offset 22
+    QImage grey(16, 16, QImage::Format_RGB32);
+    grey.fill(0xFF808080);
+    return bytes + encoded(grey, "png");
+}
+
 } // namespace claimed

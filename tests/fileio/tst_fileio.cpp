@@ -227,7 +227,7 @@ void TestFileIo::readRefusals_data()
     QTest::newRow("text") << "text" << int(KvSafeImageReader::Damaged)
                           << "not an image file of a format that can be read";
     QTest::newRow("cut short") << "cut" << int(KvSafeImageReader::Damaged)
-                               << "the image data is damaged or incomplete";
+                               << "the file ends early";
     QTest::newRow("empty") << "empty" << int(KvSafeImageReader::Damaged)
                            << "not an image file of a format that can be read";
 }

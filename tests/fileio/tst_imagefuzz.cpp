@@ -76,15 +76,22 @@ QByteArray encodedSeed(const QByteArray& format)
 // One seed's cases: cuts at header-sized and proportional lengths, flipped
 // bytes (half of them in the header), 16-bit header fields set to huge
 // values, and repeated or inserted runs.
+std::set<int> cutLengths(int n)
+{
+    std::set<int> cuts;
+    for (int cut : {0, 1, 2, 4, 8, 12, 16, 18, 24, 32, 54, n / 4, n / 2, 3 * n / 4, n - 1}) {
+        if (cut >= 0 && cut < n)
+            cuts.insert(cut);
+    }
+    return cuts;
+}
+
 QList<QByteArray> casesOf(const QByteArray& seed, quint32 seedNumber)
 {
     QList<QByteArray> cases;
     const int n = seed.size();
-    std::set<int> cuts{0, 1, 2, 4, 8, 12, 16, 18, 24, 32, 54, n / 4, n / 2, 3 * n / 4, n - 1};
-    for (int cut : cuts) {
-        if (cut >= 0 && cut < n)
-            cases << seed.left(cut);
-    }
+    for (int cut : cutLengths(n))
+        cases << seed.left(cut);
     QRandomGenerator random(seedNumber);
     const auto offset = [&](bool header) {
         return int(random.bounded(header ? std::min(n, 64) : n));
@@ -162,6 +169,9 @@ void TestImageFuzz::everyCaseIsAnImageOrAClearError()
     const QString file = dir.filePath(QStringLiteral("case.") + QString::fromLatin1(format));
 
     const QList<QByteArray> cases = casesOf(seed, qChecksum(format.constData(), format.size()));
+    // Formats whose end tells a cut file: every cut case, the first ones, fails.
+    static const std::set<QByteArray> endTells{"jpeg", "jpg", "png", "gif", "bmp", "tga"};
+    const int cutCases = endTells.count(format) ? int(cutLengths(seed.size()).size()) : 0;
     int images = 0;
     for (int i = 0; i < cases.size(); ++i) {
         QFile out(file);
@@ -175,6 +185,7 @@ void TestImageFuzz::everyCaseIsAnImageOrAClearError()
         const QString where =
             QStringLiteral("case %1 of %2").arg(i).arg(QString::fromLatin1(format));
         if (reader.read(image)) {
+            QVERIFY2(i >= cutCases, qPrintable(where + QLatin1String(": a cut file was read")));
             QVERIFY2(!image.isNull(), qPrintable(where));
             QVERIFY2(image.width() <= kMaxSide && image.height() <= kMaxSide, qPrintable(where));
             ++images;

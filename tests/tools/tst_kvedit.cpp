@@ -58,7 +58,8 @@ QByteArray fileBytes(const QString& path)
 QByteArray damagedJpeg()
 {
     QByteArray bytes = claimed::encoded(filled(32, 32, 0xFF336699), "jpeg");
-    for (int i = 20; i < bytes.size(); i += 7)
+    // Damaged inside; its end-of-image marker stays, so it is not cut short.
+    for (int i = 20; i < bytes.size() - 2; i += 7)
         bytes[i] = char(bytes[i] ^ 0x5A);
     return bytes;
 }
@@ -551,24 +552,12 @@ void TestKvedit::outputThatIsNotAFile()
     QCOMPARE(entries(), QStringList({"in.png", "node.png"}));
 }
 
-// An icon whose one entry claims 1.8 GB of data: its reader asks for that
-// much at once and throws std::bad_alloc under a memory limit.
-QByteArray iconClaimingHugeData()
-{
-    QByteArray bytes("\x00\x00\x01\x00\x01\x00", 6);
-    bytes.append("\x10\x10\x00\x00\x01\x00\x20\x00", 8); // 16 x 16, 32 bits
-    bytes.append("\x00\x00\x00\x70", 4); // bytes in the entry: 0x70000000
-    bytes.append("\x16\x00\x00\x00", 4); // at offset 22
-    return bytes + claimed::encoded(filled(16, 16, 0xFF808080), "png");
-}
-
 void TestKvedit::outOfMemoryIsAnError_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     // With the size limit raised, the decoder runs and cannot get its memory.
     QTest::newRow("image too large to allocate") << "huge.jpg" << claimed::jpeg(60000, 60000);
-    QTest::newRow("reader throws bad_alloc") << "huge.ico" << iconClaimingHugeData();
 }
 
 void TestKvedit::outOfMemoryIsAnError()

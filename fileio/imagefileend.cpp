@@ -1,8 +1,10 @@
 // kvImageFileEndsWhole: looks at the file's first and last bytes only.
-#include "host/imagefileend.h"
+#include "fileio/imagefileend.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
 
 namespace {
 
@@ -52,18 +54,39 @@ bool bmpEndsWhole(const QByteArray& head, qint64 size)
     return size >= qint64(littleEndian32(head, 10)) + rowBytes * qAbs(height);
 }
 
+int littleEndian16(const QByteArray& bytes, int at)
+{
+    return at + 2 > bytes.size() ? 0 : uchar(bytes[at]) | uchar(bytes[at + 1]) << 8;
+}
+
+// Uncompressed TGA (types 1, 2 and 3): the ID field, the colour map and the
+// pixels follow the 18-byte header; run-length types only tell when decoded.
+bool tgaEndsWhole(const QByteArray& head, qint64 size)
+{
+    const int type = uchar(head[2]);
+    if (type < 1 || type > 3)
+        return true;
+    const qint64 idBytes = uchar(head[0]);
+    const qint64 mapBytes = uchar(head[1]) == 0
+        ? 0
+        : qint64(littleEndian16(head, 5)) * ((uchar(head[7]) + 7) / 8);
+    const qint64 pixelBytes = qint64(littleEndian16(head, 12)) * littleEndian16(head, 14)
+        * ((uchar(head[16]) + 7) / 8);
+    return size >= 18 + idBytes + mapBytes + pixelBytes;
+}
+
 } // namespace
 
-bool kvImageFileEndsWhole(const QString& path)
+bool kvImageDataEndsWhole(QIODevice& device, const QByteArray& format)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const qint64 start = device.pos();
+    const qint64 size = device.size();
+    const QByteArray head = device.seek(0) ? device.read(64) : QByteArray();
+    const bool atTail = device.seek(qMax<qint64>(0, size - kTailSize));
+    const QByteArray tail = atTail ? device.read(kTailSize) : QByteArray();
+    device.seek(start);
+    if (!atTail)
         return false;
-    const qint64 size = file.size();
-    const QByteArray head = file.read(64);
-    if (!file.seek(qMax<qint64>(0, size - kTailSize)))
-        return false;
-    const QByteArray tail = file.read(kTailSize);
     if (head.startsWith("\xFF\xD8"))
         return jpegEndsWhole(tail);
     if (head.startsWith("\x89PNG\r\n\x1A\n"))
@@ -72,5 +95,15 @@ bool kvImageFileEndsWhole(const QString& path)
         return tail.endsWith(';');
     if (head.startsWith("BM"))
         return bmpEndsWhole(head, size);
+    // TGA has no signature: only its reader's format name tells.
+    if (format == "tga" && head.size() >= 18)
+        return tgaEndsWhole(head, size);
     return true;
+}
+
+bool kvImageFileEndsWhole(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly)
+        && kvImageDataEndsWhole(file, QFileInfo(path).suffix().toLower().toLatin1());
 }
