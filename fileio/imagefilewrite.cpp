@@ -9,9 +9,33 @@
 
 #include <new>
 
+namespace {
+
+// Qt's icon writer scales anything larger down to 256 pixels without a word.
+constexpr int kIconMaxSide = 256;
+
+QString formatProblem(const QImage& image, const QByteArray& format)
+{
+    if ((format == "ico" || format == "cur")
+        && (image.width() > kIconMaxSide || image.height() > kIconMaxSide))
+        return QStringLiteral("an icon can be at most %1 x %1 pixels; the image is %2 x %3")
+            .arg(kIconMaxSide)
+            .arg(image.width())
+            .arg(image.height());
+    return QString();
+}
+
+} // namespace
+
 bool kvWriteImageFile(const QString& path, const QImage& image, const QByteArray& format,
                       int quality, QString* error, int permissions)
 {
+    const QString problem = formatProblem(image, format.toLower());
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("cannot write '%1': %2").arg(path, problem);
+        return false;
+    }
     KvSafeFileWriter file(path);
     file.setPermissions(permissions);
     QString reason;

@@ -6,6 +6,7 @@
 #include "fileio/imagefileend.h"
 #include "fileio/imageheadersize.h"
 #include "fileio/regularfilecheck.h"
+#include "fileio/tiffsamplebits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -222,6 +223,9 @@ bool KvSafeImageReader::read(QImage& image)
     };
     if (size.isValid() && tooLarge(size))
         return fail(TooLarge, tooLargeText(size));
+    // Qt's TIFF reader takes up to 32-bit float samples and calls the rest damaged.
+    if ((format == "tif" || format == "tiff") && kvTiffSampleBits(opened.device()) > 32)
+        return fail(Damaged, QStringLiteral("64-bit samples are not supported"));
     const QString earlyEnd = QStringLiteral("the file ends early");
     if (!m_allowIncomplete && !kvImageDataEndsWhole(opened.device(), format))
         return fail(Damaged, earlyEnd);

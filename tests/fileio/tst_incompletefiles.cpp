@@ -1,6 +1,7 @@
 // Files cut short are refused as damaged unless the partial picture is
-// asked for; a hostile icon directory is refused before decoding; EXIF
-// orientation turns the image unless the stored pixels are asked for.
+// asked for; a hostile icon directory is refused before decoding; 64-bit
+// TIFF samples are named; EXIF orientation turns the image unless the
+// stored pixels are asked for.
 #include "fileio/imagefileend.h"
 #include "fileio/safeimagereader.h"
 
@@ -96,6 +97,41 @@ QByteArray jpegWithOrientation(const QImage& image, int orientation)
     return jpeg.left(2) + segment + payload + jpeg.mid(2);
 }
 
+// A one-pixel grey TIFF of one sample of `bits` bits in `sampleFormat`
+// (1 unsigned, 3 float), little-endian.
+QByteArray oneSampleTiff(int bits, int sampleFormat)
+{
+    struct Entry
+    {
+        quint16 tag;
+        quint32 value;
+    };
+    const int bytes = bits / 8;
+    const QList<Entry> entries{{256, 1},
+                               {257, 1},
+                               {258, quint32(bits)},
+                               {259, 1},
+                               {262, 1},
+                               {273, 0},
+                               {277, 1},
+                               {278, 1},
+                               {279, quint32(bytes)},
+                               {339, quint32(sampleFormat)}};
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    const int pixelsAt = 8 + 2 + entries.size() * 12 + 4;
+    tiff.append(char(entries.size())).append('\0');
+    for (const Entry& e : entries) {
+        QByteArray entry(12, '\0');
+        claimed::putLittleEndian16(entry, 0, e.tag);
+        claimed::putLittleEndian16(entry, 2, e.tag == 273 || e.tag == 279 ? 4 : 3);
+        claimed::putLittleEndian(entry, 4, 1);
+        claimed::putLittleEndian(entry, 8, e.tag == 273 ? quint32(pixelsAt) : e.value);
+        tiff.append(entry);
+    }
+    tiff.append(QByteArray(4, '\0'));
+    return tiff.append(QByteArray(bytes, '\x3F'));
+}
+
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
@@ -116,6 +152,7 @@ private slots:
     void cutFilesEndEarly();
     void hostileIconsAreRefusedBeforeDecoding_data();
     void hostileIconsAreRefusedBeforeDecoding();
+    void wideTiffSamplesAreNamed();
     void exifOrientationTurnsTheImage_data();
     void exifOrientationTurnsTheImage();
 
@@ -199,6 +236,21 @@ void TestIncompleteFiles::hostileIconsAreRefusedBeforeDecoding()
     QVERIFY(!reader.read(read));
     QCOMPARE(int(reader.status()), status);
     QCOMPARE(reader.errorString(), QStringLiteral("cannot read '%1': %2").arg(path, reason));
+}
+
+void TestIncompleteFiles::wideTiffSamplesAreNamed()
+{
+    const QString wide = writeFile(m_dir, QStringLiteral("wide.tif"), oneSampleTiff(64, 3));
+    KvSafeImageReader reader(wide);
+    QImage read;
+    QVERIFY(!reader.read(read));
+    QCOMPARE(reader.errorString(),
+             QStringLiteral("cannot read '%1': 64-bit samples are not supported").arg(wide));
+    // The same file with 8-bit samples is read.
+    const QString narrow = writeFile(m_dir, QStringLiteral("narrow.tif"), oneSampleTiff(8, 1));
+    KvSafeImageReader narrowReader(narrow);
+    QVERIFY2(narrowReader.read(read), qPrintable(narrowReader.errorString()));
+    QCOMPARE(read.size(), QSize(1, 1));
 }
 
 void TestIncompleteFiles::exifOrientationTurnsTheImage_data()

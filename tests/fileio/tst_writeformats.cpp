@@ -47,6 +47,7 @@ class TestWriteFormats : public QObject
 private slots:
     void everyWritableFormatRoundTrips_data();
     void everyWritableFormatRoundTrips();
+    void iconsLargerThanTheirFormatAreRefused();
     void longNamesAreWritten_data();
     void longNamesAreWritten();
 
@@ -82,6 +83,19 @@ void TestWriteFormats::everyWritableFormatRoundTrips()
     const QImage back = reader.read().convertToFormat(QImage::Format_ARGB32);
     QVERIFY2(!back.isNull(), qPrintable(reader.errorString()));
     QCOMPARE(back, decoded(expected, format));
+}
+
+void TestWriteFormats::iconsLargerThanTheirFormatAreRefused()
+{
+    const QString path = m_dir.filePath(QStringLiteral("big.ico"));
+    QString error;
+    QVERIFY(!kvWriteImageFile(path, noiseImage(300, 20), "ico", -1, &error));
+    QCOMPARE(error,
+             QStringLiteral("cannot write '%1': an icon can be at most 256 x 256 pixels; "
+                            "the image is 300 x 20")
+                 .arg(path));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY2(kvWriteImageFile(path, noiseImage(256, 256), "ico", -1, &error), qPrintable(error));
 }
 
 void TestWriteFormats::longNamesAreWritten_data()
