@@ -46,9 +46,10 @@ KeptAnswer askAboutSavedAlbum(QWidget* parent)
 void KvAlbumCommands::saveAs(int index) const
 {
     KvImageMgr* mgr = kvApp ? kvApp->getImageMgr() : nullptr;
-    if (index < 0 || !mgr)
+    const KvRendAlbumImageItem* entry = m_model.entry(index);
+    if (!entry || !mgr)
         return;
-    const QString name = m_model.entry(index)->getName();
+    const QString name = entry->getName();
     const QString folder = mgr->getImageSavePath();
     QImage image;
     if (m_model.readImage(index, &image) != 0) {
