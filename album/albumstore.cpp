@@ -1,6 +1,7 @@
 // Kept album folder: a JSON index replaced whole on every write, a QLockFile lock.
 #include "album/albumstore.h"
 
+#include "album/rendalbumimageitem.h"
 #include "fileio/safefilewriter.h"
 
 #include <QDir>
@@ -139,6 +140,22 @@ bool KvAlbumStore::writeIndex(const KvAlbumIndex& index, QString* error) const
     root[QStringLiteral("entries")] = entries;
 
     return KvSafeFileWriter::writeFile(indexPath(), QJsonDocument(root).toJson(), error, 0600);
+}
+
+bool KvAlbumStore::writeEntries(const QList<KvRendAlbumImageItem*>& entries, int renderCount,
+                                QString* error) const
+{
+    KvAlbumIndex index;
+    index.renderCount = renderCount;
+    for (const KvRendAlbumImageItem* item : entries) {
+        KvAlbumRecord record;
+        record.fileName = QFileInfo(item->getFilePath()).fileName();
+        record.name = item->getName();
+        record.kept = item->isKept();
+        record.details = item->getDetails();
+        index.records.append(record);
+    }
+    return writeIndex(index, error);
 }
 
 bool KvAlbumStore::readIndex(KvAlbumIndex& index, QString* problem) const

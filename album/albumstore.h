@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class KvRendAlbumImageItem;
 class QLockFile;
 
 struct KvAlbumRecord
@@ -47,6 +48,9 @@ public:
 
     // Replaces the index in one step, so a crash leaves the old or the new one.
     bool writeIndex(const KvAlbumIndex& index, QString* error) const;
+    // The index of `entries`, whose files lie in this folder.
+    bool writeEntries(const QList<KvRendAlbumImageItem*>& entries, int renderCount,
+                      QString* error) const;
     // The saved album: the indexed entries whose files still read, then the
     // image files that no index names (those of a lost index), oldest first.
     // `problems` gets one line for each thing that was skipped.

@@ -1,6 +1,7 @@
 // Integer slider dialog: slider row, then What's This, Cancel and Accept.
 #include "album/intsliderdlg.h"
 
+#include "album/albumintpreference.h"
 #include "kvcore/kvaction.h"
 #include "kvcore/kvactionmgr.h"
 #include "kvcore/kvapp.h"
@@ -11,11 +12,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
 
 namespace {
+
+// Bar width a preference slider keeps beyond its bare minimum.
+const int kDragBarRoom = 100;
 
 // The host's What's This action, or null when any link to it is missing.
 KvAction* findWhatsThisAction()
@@ -104,4 +109,27 @@ void KvIntSliderDlg::setSliderWhatsThis(const QString& text)
     if (slider)
         slider->setWhatsThis(
             QCoreApplication::translate("KvIntSliderDlg", text.toUtf8().constData()));
+}
+
+bool KvIntSliderDlg::runPreference(QWidget* parent, const KvAlbumIntPreference& pref, int& value)
+{
+    QPointer<KvIntSliderDlg> dialog = new KvIntSliderDlg(parent, pref.min, pref.max, pref.step, {});
+    const QString label = QString::fromLatin1(pref.label);
+    dialog->setWindowTitle(QString::fromLatin1(pref.title));
+    dialog->slider->setObjectName(label);
+    dialog->slider->setLabel(label);
+    // A long label would leave the bar a sliver of the fixed width; the
+    // dialog grows instead, so the bar can still be dragged.
+    dialog->slider->setMinimumWidth(dialog->slider->minimumSizeHint().width() + kDragBarRoom);
+    dialog->slider->setValue(value);
+    dialog->setSliderWhatsThis(QString::fromLatin1(pref.whatsThis));
+    dialog->resize(300, 100);
+    const int result = dialog->exec();
+    if (!dialog)
+        return false;
+    const bool accepted = result == QDialog::Accepted;
+    if (accepted)
+        value = dialog->slider->getValue();
+    delete dialog.data();
+    return accepted;
 }

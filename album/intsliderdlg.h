@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class KvIntSlider;
+struct KvAlbumIntPreference;
 
 class KvIntSliderDlg : public QDialog
 {
@@ -15,6 +16,10 @@ public:
     // `text` is translated in this class's context.
     void setSliderWhatsThis(const QString& text);
     KvIntSlider* getSlider() const { return slider; }
+
+    // Runs the dialog of one album preference from its table row, starting at
+    // `value`; true when it was accepted, and `value` then holds the slider's.
+    static bool runPreference(QWidget* parent, const KvAlbumIntPreference& pref, int& value);
 
 private:
     QWidget* buildButtonStrip();

@@ -1,8 +1,7 @@
 // Album entry: the full image stays in its file, only the thumbnail in memory.
 #include "album/rendalbumimageitem.h"
 
-#include "kvcore/kvapp.h"
-#include "kvcore/kvimagemgr.h"
+#include "album/albumhost.h"
 
 #include <QFile>
 #include <QImage>
@@ -10,8 +9,9 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-KvRendAlbumImageItem::KvRendAlbumImageItem(const QString& filePath, const QString& name)
-    : name(name), filePath(filePath), stamp(stampOf(filePath))
+KvRendAlbumImageItem::KvRendAlbumImageItem(const QString& filePath, const QString& name,
+                                           KvAlbumHost* host)
+    : host(host), name(name), filePath(filePath), stamp(stampOf(filePath))
 {
 }
 
@@ -79,14 +79,14 @@ bool KvRendAlbumImageItem::copyFileTo(const QString& path)
 
 int KvRendAlbumImageItem::loadImage(QImage& image) const
 {
-    if (!kvApp || !kvApp->getImageMgr())
+    if (!host || !host->hasImageFiles())
         return 1;
     if (!fileIsOurs()) {
         qWarning("KvRendAlbumImageItem: %s is gone or no longer this entry's file",
                  qUtf8Printable(filePath));
         return 1;
     }
-    const int result = kvApp->getImageMgr()->loadImage(filePath, image, -1);
+    const int result = host->loadImage(filePath, image);
     // Whoever reads an entry may rely on 32-bit scan lines.
     if (result == 0 && image.format() != QImage::Format_RGB32
         && image.format() != QImage::Format_ARGB32)

@@ -1,5 +1,5 @@
-// One album entry: a display name, the temporary file that holds its full
-// image, and the thumbnail kept in memory.
+// One album entry: a display name, the file that holds its full image, and
+// the thumbnail kept in memory.
 #pragma once
 
 #include "album/albumentrydetails.h"
@@ -8,13 +8,15 @@
 #include <QPixmap>
 #include <QString>
 
+class KvAlbumHost;
 class QImage;
 
 class KvRendAlbumImageItem : public QObject
 {
     Q_OBJECT
 public:
-    KvRendAlbumImageItem(const QString& filePath, const QString& name);
+    // The file is read through `host`; without one it cannot be read.
+    KvRendAlbumImageItem(const QString& filePath, const QString& name, KvAlbumHost* host = nullptr);
     // Deletes the entry's file: an entry and its file live exactly as long.
     ~KvRendAlbumImageItem() override;
 
@@ -62,6 +64,7 @@ private:
     static FileStamp stampOf(const QString& path);
     bool fileIsOurs() const;
 
+    KvAlbumHost* host = nullptr;
     QString name;
     QString filePath;
     QPixmap thumbnail;

@@ -1,30 +1,44 @@
-// Preference actions: find the album pane, run its dialog slot, then emit the
-// pane's change signal whether the dialog was accepted or not.
+// Preference actions: texts from the preference table; each finds the album
+// pane, runs its dialog, then emits the pane's change signal whether the
+// dialog was accepted or not.
 #include "album/rendalbumprefsactions.h"
 
+#include "album/albumintpreference.h"
 #include "album/rendalbumpane.h"
-
-#include <QMetaObject>
 
 namespace {
 
-void runPaneDialog(const char* slot)
+QString actionText(KvAlbumIntPref id)
+{
+    return QString::fromLatin1(kvAlbumIntPreference(id).menuText);
+}
+
+QString actionDescription(KvAlbumIntPref id)
+{
+    return QString::fromLatin1(kvAlbumIntPreference(id).actionDescription);
+}
+
+void nameAction(KvAction* action, KvAlbumIntPref id)
+{
+    action->setObjectName(QString::fromLatin1(kvAlbumIntPreference(id).actionObjectName));
+}
+
+void runPaneDialog(KvAlbumIntPref id)
 {
     KvRendAlbumPane* pane = KvRendAlbumPane::findInHost();
     if (!pane)
         return;
-    // The dialog slots are the pane's protected interface; reach them as scripts do.
-    QMetaObject::invokeMethod(pane, slot);
+    pane->editIntPreference(id);
     emit pane->renderImageListChanged();
 }
 
 } // namespace
 
 KvRendAlbumPrefsIconSizeAction::KvRendAlbumPrefsIconSizeAction(QObject* parent)
-    : KvAction(QStringLiteral("Icon Size..."), QStringLiteral("Modify the thumbnail icon size"),
+    : KvAction(actionText(KvAlbumIntPref::IconSize), actionDescription(KvAlbumIntPref::IconSize),
                parent)
 {
-    setObjectName(QStringLiteral("RenderAlbumIconSizeAction"));
+    nameAction(this, KvAlbumIntPref::IconSize);
 }
 
 QString KvRendAlbumPrefsIconSizeAction::getActionGroup() const
@@ -34,14 +48,14 @@ QString KvRendAlbumPrefsIconSizeAction::getActionGroup() const
 
 void KvRendAlbumPrefsIconSizeAction::executeAction()
 {
-    runPaneDialog("editPrefsIconSize");
+    runPaneDialog(KvAlbumIntPref::IconSize);
 }
 
 KvRendAlbumPrefsRendCntAction::KvRendAlbumPrefsRendCntAction(QObject* parent)
-    : KvAction(QStringLiteral("Number of Renders..."),
-               QStringLiteral("Modify the maximum number fo renders to track"), parent)
+    : KvAction(actionText(KvAlbumIntPref::RenderCount),
+               actionDescription(KvAlbumIntPref::RenderCount), parent)
 {
-    setObjectName(QStringLiteral("RenderAlbumRenderNumberAction"));
+    nameAction(this, KvAlbumIntPref::RenderCount);
 }
 
 QString KvRendAlbumPrefsRendCntAction::getActionGroup() const
@@ -51,14 +65,14 @@ QString KvRendAlbumPrefsRendCntAction::getActionGroup() const
 
 void KvRendAlbumPrefsRendCntAction::executeAction()
 {
-    runPaneDialog("editPrefsRendCnt");
+    runPaneDialog(KvAlbumIntPref::RenderCount);
 }
 
 KvRendAlbumPrefsRendSizeAction::KvRendAlbumPrefsRendSizeAction(QObject* parent)
-    : KvAction(QStringLiteral("Maximum Render Size..."),
-               QStringLiteral("Modify the maximum render size to capture"), parent)
+    : KvAction(actionText(KvAlbumIntPref::RenderSize),
+               actionDescription(KvAlbumIntPref::RenderSize), parent)
 {
-    setObjectName(QStringLiteral("RenderAlbumMaxRenderSizeAction"));
+    nameAction(this, KvAlbumIntPref::RenderSize);
 }
 
 QString KvRendAlbumPrefsRendSizeAction::getActionGroup() const
@@ -68,5 +82,5 @@ QString KvRendAlbumPrefsRendSizeAction::getActionGroup() const
 
 void KvRendAlbumPrefsRendSizeAction::executeAction()
 {
-    runPaneDialog("editPrefsMaxRendSize");
+    runPaneDialog(KvAlbumIntPref::RenderSize);
 }

@@ -4,6 +4,7 @@
 #include "menuhelpers.h"
 #include "tests/common/smalltmpfs.h"
 
+#include "album/albummodel.h"
 #include "album/intsliderdlg.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
@@ -165,7 +166,7 @@ private slots:
         render(env->writeImage(QStringLiteral("big.png"), w, h));
         QCOMPARE(pane->getImageCount(), accepted ? 2 : 0);
         QCOMPARE(env->albumFiles().size(), pane->getImageCount());
-        QCOMPARE(pane->getRenderCount(), 1);
+        QCOMPARE(pane->model().renderCount(), 1);
     }
 
     // The size check reads the header only: a file cut off after its header
@@ -183,9 +184,10 @@ private slots:
         QVERIFY(pixels > 0);
         QVERIFY(cut.resize(pixels + 8)); // the pixel data is gone
         cut.close();
-        QVERIFY(pane->exceedsMaxDimension(file));
-        QVERIFY(!pane->exceedsMaxDimension(env->writeImage(QStringLiteral("ok.png"), 2048, 1)));
-        QVERIFY(!pane->exceedsMaxDimension(env->path(QStringLiteral("missing.png"))));
+        QVERIFY(pane->model().exceedsMaxDimension(file));
+        QVERIFY(
+            !pane->model().exceedsMaxDimension(env->writeImage(QStringLiteral("ok.png"), 2048, 1)));
+        QVERIFY(!pane->model().exceedsMaxDimension(env->path(QStringLiteral("missing.png"))));
         QCOMPARE(pane->addRenderFile(file), -1);
     }
 
@@ -216,7 +218,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read")));
         render(file);
         QCOMPARE(pane->getImageCount(), 0);
-        QCOMPARE(pane->getRenderCount(), 1);
+        QCOMPARE(pane->model().renderCount(), 1);
         QCOMPARE(changed.count(), 0);
         QVERIFY(QDir(env->albumFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
@@ -345,9 +347,9 @@ private slots:
         int x = 0, y = 0;
         pane->getIconSize(x, y);
         QCOMPARE(QSize(x, y), QSize(50, 70));
-        QCOMPARE(pane->getMaxImages(), 25);
-        QCOMPARE(pane->getMaxDimY(), 300);
-        QVERIFY(!pane->isCapturing());
+        QCOMPARE(pane->model().preferences().maxImages(), 25);
+        QCOMPARE(pane->model().preferences().maxDimY(), 300);
+        QVERIFY(!pane->model().preferences().capture());
         QCOMPARE(pane->getCaptureText(), QStringLiteral("Capture Renders (300 x 300)"));
 
         answerIntDialog(nullptr, 120, true);
@@ -365,8 +367,8 @@ private slots:
         pane = env->makePane();
         pane->getIconSize(x, y);
         QCOMPARE(QSize(x, y), QSize(120, 120));
-        QCOMPARE(pane->getMaxImages(), 12);
-        QVERIFY(pane->isCapturing());
+        QCOMPARE(pane->model().preferences().maxImages(), 12);
+        QVERIFY(pane->model().preferences().capture());
     }
 
     // Entries of one name, names with separators and a second album on the
@@ -615,10 +617,10 @@ private slots:
             QCOMPARE(pane->getImageItem(0)->getThumbnail().size(), expected);
             QCOMPARE(env->storedSetting(QStringLiteral("IconSizeY")), accept ? value : -12345);
         } else if (key == QStringLiteral("MaxImages")) {
-            QCOMPARE(pane->getMaxImages(), accept ? value : 10);
+            QCOMPARE(pane->model().preferences().maxImages(), accept ? value : 10);
         } else {
-            QCOMPARE(pane->getMaxDimX(), accept ? value : 2048);
-            QCOMPARE(pane->getMaxDimY(), accept ? value : 2048);
+            QCOMPARE(pane->model().preferences().maxDimX(), accept ? value : 2048);
+            QCOMPARE(pane->model().preferences().maxDimY(), accept ? value : 2048);
         }
     }
 
@@ -777,7 +779,7 @@ private slots:
         });
         QMetaObject::invokeMethod(pane, "editPrefsRendCnt");
         QVERIFY(!stillOpen);
-        QCOMPARE(pane->getMaxImages(), 7);
+        QCOMPARE(pane->model().preferences().maxImages(), 7);
     }
 
     // A settings file cannot ask for more than the preference dialogs offer.
@@ -806,13 +808,14 @@ private slots:
         pane = env->makePane();
         int x = 0, y = 0;
         pane->getIconSize(x, y);
-        const QMap<QString, int> values{{"IconSizeX", x},
-                                        {"IconSizeY", y},
-                                        {"MaxImages", pane->getMaxImages()},
-                                        {"MaxDimX", pane->getMaxDimX()},
-                                        {"CaptureRenders", pane->isCapturing() ? 1 : 0}};
+        const QMap<QString, int> values{
+            {"IconSizeX", x},
+            {"IconSizeY", y},
+            {"MaxImages", pane->model().preferences().maxImages()},
+            {"MaxDimX", pane->model().preferences().maxDimX()},
+            {"CaptureRenders", pane->model().preferences().capture() ? 1 : 0}};
         QCOMPARE(values.value(key), used);
-        QCOMPARE(pane->getMaxDimY(), pane->getMaxDimX());
+        QCOMPARE(pane->model().preferences().maxDimY(), pane->model().preferences().maxDimX());
         if (key == QLatin1String("IconSizeX")) {
             // The thumbnail is made at the bounded size.
             render(env->writeImage(QStringLiteral("big.png"), 1000, 1000));

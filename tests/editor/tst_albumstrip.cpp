@@ -483,7 +483,7 @@ private slots:
         kvApp->getRenderMgr()->announceRender(writeImage(*app, QStringLiteral("r.png"), 30, 20),
                                               900);
         const QString tip = inside(*editor).albumView()->item(0)->toolTip();
-        QCOMPARE(tip, pane->getEntryToolTip(0));
+        QCOMPARE(tip, pane->entryToolTip(0));
         QVERIFY2(tip.contains(QStringLiteral("30 \u00d7 20 pixels")), qPrintable(tip));
         QVERIFY2(tip.endsWith(QStringLiteral("Rendered in 0.9 s")), qPrintable(tip));
 

@@ -5,6 +5,7 @@
 #include "tests/album/menuhelpers.h"
 #include "tests/common/imagewords.h"
 
+#include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
 #include "kvcore/kvapp.h"
@@ -146,7 +147,7 @@ private slots:
         QVERIFY(lossless && lossless->isCheckable() && !lossless->isChecked());
         lossless->trigger();
         menu.reset();
-        QVERIFY(pane->isLosslessCopies());
+        QVERIFY(pane->model().preferences().losslessCopies());
         QCOMPARE(env->storedSetting(QStringLiteral("LosslessCopies")), 1);
 
         const QImage opaque = gradient(40, 24, QImage::Format_RGB32);
@@ -173,7 +174,7 @@ private slots:
             pixelWords(opaque));
         delete pane.data();
         pane = env->makePane();
-        QVERIFY(pane->isLosslessCopies());
+        QVERIFY(pane->model().preferences().losslessCopies());
     }
 
     // Trimming passes over kept entries; an album of kept entries grows past
@@ -198,8 +199,8 @@ private slots:
 
         addNamed(pane, QStringLiteral("d"));
         QCOMPARE(entryNames(pane), QStringList({"a", "c", "d"}));
-        pane->setKept(1, true);
-        pane->setKept(2, true);
+        pane->model().setKept(1, true);
+        pane->model().setKept(2, true);
         QCOMPARE(addNamed(pane, QStringLiteral("e")), 3);
         QCOMPARE(entryNames(pane), QStringList({"a", "c", "d", "e"}));
         auto* header = pane->findChild<QLabel*>(QStringLiteral("RenderAlbumRendersLbl"));
@@ -383,8 +384,11 @@ private slots:
         QVERIFY(render(env->path(QStringLiteral("ok.png"))));
 
         // Files are measured by the same limit.
-        QCOMPARE(pane->addImageFile(env->writeImage(QStringLiteral("photo.png"), 2600, 1400)), -1);
-        QCOMPARE(pane->getLastRefusal(), QStringLiteral("2600 \u00d7 1400 is over the 2048 limit"));
+        QCOMPARE(
+            pane->model().addImageFile(env->writeImage(QStringLiteral("photo.png"), 2600, 1400)),
+            -1);
+        QCOMPARE(pane->model().lastRefusal(),
+                 QStringLiteral("2600 \u00d7 1400 is over the 2048 limit"));
     }
 
     // The tool tip tells the entry's capture time, size, source and render time.
@@ -423,14 +427,14 @@ private slots:
         pane = env->makePane();
         addNamed(pane, QStringLiteral("from before"), 0xFF102030);
         QVERIFY(pane->setKeepAlbum(true));
-        QVERIFY(pane->usesKeptAlbum());
+        QVERIFY(pane->model().usesKeptAlbum());
         QCOMPARE(env->storedSetting(QStringLiteral("KeepAlbum")), 1);
         QCOMPARE(QFileInfo(pane->getImageItem(0)->getFilePath()).path(), keptFolder());
         QCOMPARE(QFileInfo(keptFolder()).permissions() & 0x0077, QFileDevice::Permissions());
         render(env->writeImage(QStringLiteral("r1.png"), 12, 9), 250);
         render(env->writeImage(QStringLiteral("r2.png"), 9, 12));
-        pane->setKept(1, true);
-        QVERIFY(pane->renameImage(2, QStringLiteral("Final look")));
+        pane->model().setKept(1, true);
+        QVERIFY(pane->model().rename(2, QStringLiteral("Final look")));
         QVERIFY(QFileInfo::exists(indexPath()));
 
         QStringList names = entryNames(pane);
@@ -516,8 +520,8 @@ private slots:
                                  QFileDevice::FileModificationTime));
         lock.close();
         QPointer<KvRendAlbumPane> second = env->makePane();
-        QVERIFY(pane->usesKeptAlbum());
-        QVERIFY(!second->usesKeptAlbum());
+        QVERIFY(pane->model().usesKeptAlbum());
+        QVERIFY(!second->model().usesKeptAlbum());
         QVERIFY2(statusText().contains(QStringLiteral("in use by another host")),
                  qPrintable(statusText()));
         render(env->writeImage(QStringLiteral("r.png"), 8, 8));
@@ -553,7 +557,7 @@ private slots:
         file.close();
 
         pane = makeKeptPane();
-        QVERIFY(pane->usesKeptAlbum());
+        QVERIFY(pane->model().usesKeptAlbum());
     }
 
     // Turning the preference off asks what becomes of the saved album; the
@@ -577,7 +581,7 @@ private slots:
         addNamed(pane, QStringLiteral("b"));
         answerQuestion(answer);
         QCOMPARE(pane->setKeepAlbum(false), changed);
-        QCOMPARE(pane->usesKeptAlbum(), !changed);
+        QCOMPARE(pane->model().usesKeptAlbum(), !changed);
         QCOMPARE(entryNames(pane), QStringList({"a", "b"}));
         QImage read;
         QCOMPARE(pane->getImageData(&read, 1), 0);

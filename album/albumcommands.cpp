@@ -1,0 +1,119 @@
+// Album commands through the host's image manager, file dialogs and the
+// clipboard.
+#include "album/albumcommands.h"
+
+#include "album/albummodel.h"
+#include "album/albumstatus.h"
+#include "album/rendalbumimageitem.h"
+#include "kvcore/kvapp.h"
+#include "kvcore/kvfileio.h"
+#include "kvcore/kvimagemgr.h"
+#include "kvcore/kvmainwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+// The user's answer to turning the kept album off.
+enum class KeptAnswer { Keep, Discard, Cancel };
+
+KeptAnswer askAboutSavedAlbum(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Keep Album Between Sessions"),
+                    QStringLiteral("Keep the saved album for the next time the album is kept "
+                                   "between sessions, or discard it?\n\nThe entries of this "
+                                   "session stay until it ends either way."),
+                    QMessageBox::NoButton, parent);
+    QPushButton* keepButton = box.addButton(QStringLiteral("Keep"), QMessageBox::AcceptRole);
+    QPushButton* discardButton = box.addButton(QStringLiteral("Discard"),
+                                               QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(keepButton);
+    box.exec();
+    if (box.clickedButton() == keepButton)
+        return KeptAnswer::Keep;
+    return box.clickedButton() == discardButton ? KeptAnswer::Discard : KeptAnswer::Cancel;
+}
+
+} // namespace
+
+void KvAlbumCommands::saveAs(int index) const
+{
+    KvImageMgr* mgr = kvApp ? kvApp->getImageMgr() : nullptr;
+    const KvRendAlbumImageItem* entry = m_model.entry(index);
+    if (!entry || !mgr)
+        return;
+    const QString name = entry->getName();
+    const QString folder = mgr->getImageSavePath();
+    QImage image;
+    if (m_model.readImage(index, &image) != 0) {
+        qWarning("Failed to retrieve item image data in KvRendAlbumPane::fileSaveAs()...");
+        return;
+    }
+    KvMainWindow* window = kvApp->getInterface();
+    if (!window)
+        return;
+    QString file = name;
+    if (!window->doImageDialog(false, file, m_parent, folder + QLatin1Char('/') + name))
+        return;
+    if (!window->checkExistingFile(file))
+        return;
+    if (mgr->saveImage(file, image, -1) == 0)
+        mgr->setImageSavePath(KvFileIO::getFilePath(file));
+}
+
+void KvAlbumCommands::copyToClipboard(int index) const
+{
+    if (index < 0)
+        return;
+    QImage image;
+    if (m_model.readImage(index, &image) != 0) {
+        qWarning("Failed to retrieve item image data in KvRendAlbumPane::editCopyToClipboard()...");
+        return;
+    }
+    QApplication::clipboard()->setImage(image, QClipboard::Clipboard);
+}
+
+void KvAlbumCommands::rename(int index) const
+{
+    KvRendAlbumImageItem* entry = m_model.entry(index);
+    if (!entry)
+        return;
+    const QPointer<KvRendAlbumImageItem> target = entry;
+    bool ok = false;
+    const QString name = QInputDialog::getText(m_parent, QStringLiteral("Rename Image"),
+                                               QStringLiteral("Name:"), QLineEdit::Normal,
+                                               entry->getName(), &ok);
+    // A render may have landed, or the entry gone, while the dialog was open.
+    if (ok && target)
+        m_model.rename(m_model.indexOf(target), name);
+}
+
+bool KvAlbumCommands::setKeepAlbum(bool on) const
+{
+    if (on == m_model.usesKeptAlbum() && on == m_model.preferences().keepAlbum())
+        return false;
+    if (on) {
+        QString problem;
+        if (!m_model.usesKeptAlbum() && !m_model.openKeptAlbum(&problem)) {
+            kvShowAlbumStatus(QStringLiteral("The kept Render Album %1").arg(problem));
+            return false;
+        }
+        m_model.setKeepAlbumPreference(true);
+        return true;
+    }
+    if (m_model.usesKeptAlbum()) {
+        const KeptAnswer answer = askAboutSavedAlbum(m_parent);
+        if (answer == KeptAnswer::Cancel)
+            return false;
+        m_model.closeKeptAlbum(answer == KeptAnswer::Keep);
+    }
+    m_model.setKeepAlbumPreference(false);
+    return true;
+}

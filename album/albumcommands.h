@@ -1,0 +1,28 @@
+// The album's commands that ask the user or reach outside the album: save an
+// entry to a file, copy it to the clipboard, rename it through a dialog, and
+// switch the album kept between sessions. Each acts on the album model.
+#pragma once
+
+class KvAlbumModel;
+class QWidget;
+
+class KvAlbumCommands
+{
+public:
+    // `parent` carries the dialogs.
+    KvAlbumCommands(QWidget* parent, KvAlbumModel& model) : m_parent(parent), m_model(model) { }
+
+    // Writes the entry's full image to a file the user picks; a failed write
+    // leaves the remembered save folder as it was.
+    void saveAs(int index) const;
+    void copyToClipboard(int index) const;
+    // Asks for a new name; the entry may have moved or gone meanwhile.
+    void rename(int index) const;
+    // Turning it off asks whether the saved album stays for later; false
+    // when nothing changed.
+    bool setKeepAlbum(bool on) const;
+
+private:
+    QWidget* m_parent;
+    KvAlbumModel& m_model;
+};

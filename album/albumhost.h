@@ -1,0 +1,39 @@
+// What the album model needs of its host: image files read and written the
+// host's way, a private temporary folder and a settings store. The pane hands
+// the model the host core's services; a test hands it its own.
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QImage;
+
+class KvAlbumHost
+{
+public:
+    virtual ~KvAlbumHost() = default;
+
+    // False while the host has no image reader and writer: then nothing is
+    // added to the album and no entry's file is read.
+    virtual bool hasImageFiles() const = 0;
+    // 0 on success; on failure `image` is left as it was.
+    virtual int loadImage(const QString& path, QImage& image) = 0;
+    // Writes `image` in the format its extension names, with the given file
+    // permissions; 0 on success.
+    virtual int saveImage(const QString& path, const QImage& image, int permissions) = 0;
+    // Why the last load or save failed; empty after a success.
+    virtual QString lastImageError() const = 0;
+    // Width and height from the file's header; invalid when not known.
+    virtual QSize imageFileSize(const QString& path) const = 0;
+
+    // The host's private temporary folder; empty when there is none, and
+    // then tempPathProblem() may say why.
+    virtual QString tempPath() const = 0;
+    virtual QString tempPathProblem() const = 0;
+
+    // The album's group of the settings store; without a store nothing is
+    // read or written.
+    virtual bool hasSettings() const = 0;
+    virtual int readSetting(const QString& key, int defaultValue) const = 0;
+    virtual void writeSetting(const QString& key, int value) = 0;
+};

@@ -1,0 +1,127 @@
+// The album model: the ordered, bounded list of album entries and their
+// files, the render counter behind generated names, trimming that passes
+// over pinned entries, renames, the reasons for what it refuses, the album
+// kept between sessions and the preferences. No widgets: the pane shows it
+// and runs its commands; anything else may drive it through a host of its own.
+#pragma once
+
+#include "album/albumentrydetails.h"
+#include "album/albumentryfiles.h"
+#include "album/albumhost.h"
+#include "album/albumpreferences.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class KvAlbumStore;
+class KvRendAlbumImageItem;
+class QImage;
+
+class KvAlbumModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KvAlbumModel(std::unique_ptr<KvAlbumHost> host, QObject* parent = nullptr);
+    // Deletes every entry, and with it its file; a kept album's files stay
+    // for the next session, indexed.
+    ~KvAlbumModel() override;
+
+    // Set-up, in this order: the temporary folder (a problem goes out as a
+    // status message), the preferences, then the kept album when it is on.
+    void createTempFolder();
+    void loadPreferences() { m_prefs.load(*m_host); }
+    void savePreferences() { m_prefs.save(*m_host); }
+    // Opens the kept album and puts its saved entries before this session's;
+    // false, with why in `problem`, when it cannot be had.
+    bool openKeptAlbum(QString* problem);
+
+    int count() const { return int(m_entries.size()); }
+    // Oldest first; null outside 0 to count - 1.
+    KvRendAlbumImageItem* entry(int index) const
+    {
+        return index >= 0 && index < m_entries.size() ? m_entries.at(index) : nullptr;
+    }
+    int indexOf(const KvRendAlbumImageItem* entry) const;
+    // Reads an entry's full image; 0 on success, -1 with a warning for an
+    // index out of range.
+    int readImage(int index, QImage* image) const;
+    // The thumbnail tool tip of an entry: name and details.
+    QString entryToolTip(int index) const;
+
+    // Additions give the new entry's index, or -1 when nothing was added;
+    // why is then in lastRefusal() (empty when there was no reason to tell,
+    // as when the album keeps no entries at all).
+    // An empty `name` becomes "EditImage N" from the render counter.
+    int addImage(QImage* image, QString& name);
+    // An image file under its base name.
+    int addImageFile(const QString& path);
+    // Each file in order; the refusals go out together as one status
+    // message. Gives the number added.
+    int addImageFiles(const QStringList& paths);
+    // As addImageFiles, with the links that were not local files refused too.
+    int addDroppedFiles(const QStringList& paths, const QStringList& notLocal);
+    // A render file under the counter's render name, while capture is on;
+    // a refusal goes out as renderRefused, else renderAccepted.
+    int addRenderFile(const QString& path, qint64 renderMilliseconds);
+    // A finished render: the counter advances whether or not it is captured.
+    int captureRender(const QString& path, qint64 renderMilliseconds);
+    // True when the file's header already says it is over the size limit.
+    bool exceedsMaxDimension(const QString& path) const;
+    QString lastRefusal() const { return m_lastRefusal; }
+
+    // False when there is no entry at `index`.
+    bool removeEntry(int index);
+    // Pins: a kept entry is never trimmed.
+    void setKept(int index, bool kept);
+    // Renames an entry and its file; false for an empty name or no entry.
+    bool rename(int index, const QString& name);
+    // Rebuilds every thumbnail from its file at the current icon size.
+    void regenerateThumbnails();
+    int renderCount() const { return m_renderCount; }
+
+    const KvAlbumPreferences& preferences() const { return m_prefs; }
+    // Sets and saves a preference as its dialog's Accept does. A lower
+    // maximum trims nothing until the next addition.
+    void setIntPreference(KvAlbumIntPref id, int value);
+    void setCapture(bool on);
+    void setLosslessCopies(bool on);
+    void setKeepAlbumPreference(bool on);
+
+    // True while this model holds the kept album (not when another host does).
+    bool usesKeptAlbum() const { return m_store != nullptr; }
+    // Sends the entries back to temporary files: copies when the saved album
+    // stays for later, the files themselves when it is discarded.
+    void closeKeptAlbum(bool keepSaved);
+    const KvAlbumEntryFiles& files() const { return m_files; }
+
+signals:
+    // Entries came, went or were renamed.
+    void entriesChanged();
+    // Something the album's view shows changed (entries, pins, names).
+    void appearanceChanged();
+    void preferencesChanged();
+    void renderRefused(const QString& message);
+    void renderAccepted();
+    void statusMessage(const QString& message);
+
+private:
+    int addEntry(const QImage& image, const QString& name, const KvAlbumEntryDetails& details);
+    int addFile(const QString& path, const QString& name, KvAlbumEntryDetails details);
+    QString cannotWriteReason(const QString& path) const;
+    void trim(int& newIndex);
+    void refuseRender(const QString& message);
+    void saveIndex();
+    void moveEntriesTo(bool keepOld);
+
+    std::unique_ptr<KvAlbumHost> m_host;
+    KvAlbumPreferences m_prefs;
+    KvAlbumEntryFiles m_files;
+    std::unique_ptr<KvAlbumStore> m_store;
+    QList<KvRendAlbumImageItem*> m_entries; // oldest first; owns its entries
+    int m_renderCount = 0;
+    QString m_lastRefusal;
+};

@@ -1,0 +1,291 @@
+// The album model on its own, with no pane and no host core: capture and
+// generated names, trimming to the number of renders, pins that survive it,
+// refusals and their reasons, and the preferences' table.
+#include "memoryalbumhost.h"
+#include "tests/common/imagewords.h"
+
+#include "album/albumintpreference.h"
+#include "album/albummodel.h"
+#include "album/rendalbumimageitem.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A model on a host of its own, in a temporary folder.
+struct ModelRig
+{
+    explicit ModelRig(const QHash<QString, int>& settings = {})
+    {
+        auto owned = std::make_unique<MemoryAlbumHost>(dir.path());
+        host = owned.get();
+        host->settings = settings;
+        model = std::make_unique<KvAlbumModel>(std::move(owned));
+        model->createTempFolder();
+        model->loadPreferences();
+    }
+
+    QString albumFolder() const { return dir.path() + QStringLiteral("/RenderAlbumTmp"); }
+    QStringList albumFiles() const
+    {
+        return QDir(albumFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // An image file outside the album, of one colour.
+    QString writeFile(const QString& name, int w, int h) const
+    {
+        const QString path = dir.filePath(name);
+        filled(w, h, 0xFF336699, QImage::Format_RGB32).save(path);
+        return path;
+    }
+    int add(const QString& name, int w = 8, int h = 8)
+    {
+        QImage image = filled(w, h, 0xFF808080, QImage::Format_RGB32);
+        QString n = name;
+        return model->addImage(&image, n);
+    }
+    QStringList names() const
+    {
+        QStringList result;
+        for (int i = 0; i < model->count(); ++i)
+            result << model->entry(i)->getName();
+        return result;
+    }
+
+    QTemporaryDir dir;
+    MemoryAlbumHost* host = nullptr;
+    std::unique_ptr<KvAlbumModel> model;
+};
+
+} // namespace
+
+class AlbumModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Renders take the counter after it advanced, unnamed images before; a
+    // render while capture is off still advances it. Each entry's file lives
+    // exactly as long as the entry.
+    void captureAndNames()
+    {
+        ModelRig rig;
+        QSignalSpy changed(rig.model.get(), &KvAlbumModel::entriesChanged);
+        const QString render = rig.writeFile(QStringLiteral("r.png"), 16, 12);
+        QImage image = filled(4, 4, 0xFF808080, QImage::Format_RGB32);
+        QString name;
+        QCOMPARE(rig.model->addImage(&image, name), 0);
+        QCOMPARE(name, QStringLiteral("EditImage 0"));
+        QCOMPARE(rig.model->captureRender(render, 1500), 1);
+        rig.model->setCapture(false);
+        QCOMPARE(rig.model->captureRender(render, -1), -1);
+        rig.model->setCapture(true);
+        QCOMPARE(rig.model->captureRender(render, -1), 2);
+        QCOMPARE(rig.names(), QStringList({"EditImage 0", "Render 2", "Render 4"}));
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(rig.host->settings.value(QStringLiteral("CaptureRenders")), 1);
+
+        const KvAlbumEntryDetails details = rig.model->entry(1)->getDetails();
+        QCOMPARE(details.pixelSize, QSize(16, 12));
+        QCOMPARE(details.renderMilliseconds, qint64(1500));
+        QCOMPARE(details.sourceFile, render);
+        QImage read;
+        QCOMPARE(rig.model->readImage(1, &read), 0);
+        QCOMPARE(read.size(), QSize(16, 12));
+
+        const QString file = rig.model->entry(0)->getFilePath();
+        QVERIFY(rig.model->removeEntry(0));
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(!rig.model->removeEntry(5));
+        QCOMPARE(changed.count(), 4);
+        rig.model.reset();
+        QVERIFY(rig.albumFiles().isEmpty());
+    }
+
+    // Additions past the maximum drop the oldest entries, with their files,
+    // in one go; a maximum of 0 keeps nothing.
+    void trimmingToTheNumberOfRenders_data()
+    {
+        QTest::addColumn<int>("before"); // entries added under the default maximum
+        QTest::addColumn<int>("maximum"); // then set, before one more addition
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("lowered from 10 to 3") << 10 << 3 << 2 << QStringList({"e8", "e9", "new"});
+        QTest::newRow("one over") << 2 << 2 << 1 << QStringList({"e1", "new"});
+        QTest::newRow("room left") << 2 << 5 << 2 << QStringList({"e0", "e1", "new"});
+        QTest::newRow("keeps nothing") << 2 << 0 << -1 << QStringList();
+    }
+    void trimmingToTheNumberOfRenders()
+    {
+        QFETCH(int, before);
+        QFETCH(int, maximum);
+        QFETCH(int, index);
+        QFETCH(QStringList, names);
+        ModelRig rig;
+        for (int i = 0; i < before; ++i)
+            QCOMPARE(rig.add(QStringLiteral("e%1").arg(i)), i);
+        rig.model->setIntPreference(KvAlbumIntPref::RenderCount, maximum);
+        QCOMPARE(rig.model->count(), before); // nothing trimmed yet
+        QCOMPARE(rig.host->settings.value(QStringLiteral("MaxImages")), maximum);
+
+        QCOMPARE(rig.add(QStringLiteral("new")), index);
+        QCOMPARE(rig.names(), names);
+        QStringList files;
+        for (const QString& name : names)
+            files << name + QStringLiteral(".jpg");
+        files.sort();
+        QCOMPARE(rig.albumFiles(), files);
+    }
+
+    // Kept entries are passed over; an album of kept entries grows past its
+    // maximum, and with a maximum of 0 the kept ones stay.
+    void pinsSurviveTrimming()
+    {
+        ModelRig rig({{QStringLiteral("MaxImages"), 3}});
+        for (const char* name : {"a", "b", "c"})
+            rig.add(QString::fromLatin1(name));
+        QSignalSpy shown(rig.model.get(), &KvAlbumModel::appearanceChanged);
+        rig.model->setKept(0, true);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(rig.add(QStringLiteral("d")), 2);
+        QCOMPARE(rig.names(), QStringList({"a", "c", "d"}));
+        rig.model->setKept(1, true);
+        rig.model->setKept(2, true);
+        QCOMPARE(rig.add(QStringLiteral("e")), 3);
+        QCOMPARE(rig.names(), QStringList({"a", "c", "d", "e"}));
+        QCOMPARE(rig.add(QStringLiteral("f")), 3);
+        QCOMPARE(rig.names(), QStringList({"a", "c", "d", "f"}));
+
+        rig.model->setIntPreference(KvAlbumIntPref::RenderCount, 0);
+        QCOMPARE(rig.add(QStringLiteral("g")), -1);
+        QCOMPARE(rig.names(), QStringList({"a", "c", "d"}));
+        QCOMPARE(rig.albumFiles(), QStringList({"a.jpg", "c.jpg", "d.jpg"}));
+    }
+
+    // What the album does not take leaves it as it was, with the reason.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("reason"); // "%1": the album folder
+        QTest::newRow("image too wide") << "image 2049x10"
+                                        << "2049 \u00d7 10 is over the 2048 limit";
+        QTest::newRow("file too high") << "file 10x2049"
+                                       << "10 \u00d7 2049 is over the 2048 limit";
+        QTest::newRow("file missing") << "missing file"
+                                      << "gone.png is missing";
+        QTest::newRow("not an image") << "text file"
+                                      << "notes.png is not an image the album can read";
+        QTest::newRow("disk full")
+            << "disk full"
+            << "its copy could not be written in %1 (No space left on device)";
+        QTest::newRow("no temporary folder")
+            << "no folder"
+            << "the album has no folder for its copies: no folder here";
+        QTest::newRow("no image files") << "no image files"
+                                        << "";
+    }
+    void refusals()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, reason);
+        ModelRig rig;
+        rig.add(QStringLiteral("before"));
+        QSignalSpy changed(rig.model.get(), &KvAlbumModel::entriesChanged);
+        int index = 0;
+        if (what.startsWith(QLatin1String("image"))) {
+            index = rig.add(QStringLiteral("big"), 2049, 10);
+        } else if (what == QLatin1String("file 10x2049")) {
+            index = rig.model->addImageFile(rig.writeFile(QStringLiteral("tall.png"), 10, 2049));
+        } else if (what == QLatin1String("missing file")) {
+            index = rig.model->addImageFile(rig.dir.filePath(QStringLiteral("gone.png")));
+        } else if (what == QLatin1String("text file")) {
+            QFile text(rig.dir.filePath(QStringLiteral("notes.png")));
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("no pixels here");
+            text.close();
+            index = rig.model->addImageFile(text.fileName());
+        } else {
+            rig.host->diskFull = what == QLatin1String("disk full");
+            rig.host->imageFiles = what != QLatin1String("no image files");
+            if (what == QLatin1String("no folder")) {
+                rig.host->temp.clear();
+                rig.host->tempProblem = QStringLiteral("no folder here");
+            }
+            index = rig.add(QStringLiteral("refused"));
+        }
+        QCOMPARE(index, -1);
+        QCOMPARE(rig.model->lastRefusal(), reason.arg(QDir::toNativeSeparators(rig.albumFolder())));
+        QCOMPARE(rig.names(), QStringList({"before"}));
+        QCOMPARE(rig.albumFiles(), QStringList({"before.jpg"}));
+        QCOMPARE(changed.count(), 0);
+    }
+
+    // A refused render is announced with its name and reason; switched-off
+    // capture is no refusal; the files of a batch are refused together.
+    void refusedRendersAndFiles()
+    {
+        ModelRig rig;
+        QSignalSpy refused(rig.model.get(), &KvAlbumModel::renderRefused);
+        QSignalSpy accepted(rig.model.get(), &KvAlbumModel::renderAccepted);
+        QSignalSpy status(rig.model.get(), &KvAlbumModel::statusMessage);
+        const QString big = rig.writeFile(QStringLiteral("big.png"), 3000, 2000);
+        QCOMPARE(rig.model->captureRender(big, -1), -1);
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused.at(0).at(0).toString(),
+                 QStringLiteral("Render 1 not captured: 3000 \u00d7 2000 is over the 2048 limit"));
+        QCOMPARE(rig.model->captureRender(rig.writeFile(QStringLiteral("ok.png"), 8, 8), -1), 0);
+        QCOMPARE(accepted.count(), 1);
+        rig.model->setCapture(false);
+        QCOMPARE(rig.model->captureRender(big, -1), -1);
+        QCOMPARE(refused.count() + accepted.count(), 2);
+
+        QCOMPARE(rig.model->addDroppedFiles({big, rig.writeFile(QStringLiteral("fill.png"), 4, 4)},
+                                            {QStringLiteral("http://x/y.png")}),
+                 1);
+        QCOMPARE(rig.names(), QStringList({"Render 2", "fill"}));
+        QCOMPARE(status.count(), 2);
+        QCOMPARE(status.last().at(0).toString(),
+                 QStringLiteral("big.png not added: 3000 \u00d7 2000 is over the 2048 limit; "
+                                "http://x/y.png not added: it is not a local file"));
+    }
+
+    // Every preference comes from its table row: default, range, key; the
+    // stored values are held to the range and saved all together.
+    void preferencesFromTheTable()
+    {
+        ModelRig fresh;
+        for (const KvAlbumIntPreference& pref : kvAlbumIntPreferences())
+            QCOMPARE(fresh.model->preferences().value(pref.id), pref.defaultValue);
+        QCOMPARE(fresh.model->preferences().iconSizeY(), 91);
+
+        ModelRig rig({{QStringLiteral("IconSizeX"), 5000},
+                      {QStringLiteral("IconSizeY"), 30},
+                      {QStringLiteral("MaxImages"), -3},
+                      {QStringLiteral("MaxDimX"), 500}});
+        const KvAlbumPreferences& prefs = rig.model->preferences();
+        QCOMPARE(QSize(prefs.iconSizeX(), prefs.iconSizeY()), QSize(400, 30));
+        QCOMPARE(prefs.maxImages(), 0);
+        QCOMPARE(QSize(prefs.maxDimX(), prefs.maxDimY()), QSize(500, 500));
+
+        rig.model->setIntPreference(KvAlbumIntPref::RenderCount, 4);
+        rig.model->setIntPreference(KvAlbumIntPref::RenderSize, 50);
+        QCOMPARE(rig.add(QStringLiteral("wide"), 40, 20), 0);
+        QCOMPARE(rig.add(QStringLiteral("too wide"), 51, 20), -1);
+        rig.model->setIntPreference(KvAlbumIntPref::IconSize, 24);
+        QCOMPARE(rig.model->entry(0)->getThumbnail().size(), QSize(24, 12));
+        const QHash<QString, int> saved{{QStringLiteral("IconSizeX"), 24},
+                                        {QStringLiteral("IconSizeY"), 24},
+                                        {QStringLiteral("MaxImages"), 4},
+                                        {QStringLiteral("MaxDimX"), 50},
+                                        {QStringLiteral("CaptureRenders"), 1}};
+        QCOMPARE(rig.host->settings, saved);
+    }
+};
+
+QTEST_MAIN(AlbumModelTest)
+#include "tst_albummodel.moc"
