@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "imaging/pixel.h"
+#include "base/truncate.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvdisplayscale.h"
 #include "kvcore/kvimagewgt.h"

@@ -1,6 +1,6 @@
 // The worker pool behind parallelRows: threads started on first use that
 // sleep between calls and hold nothing of a call once it returns.
-#include "imaging/parallelrows.h"
+#include "engine/parallelrows.h"
 
 #include <QByteArray>
 
