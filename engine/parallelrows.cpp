@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <immintrin.h>
+#include <pthread.h>
 
 namespace {
 
@@ -113,6 +114,7 @@ public:
 private:
     void workerLoop(int index)
     {
+        pthread_setname_np(pthread_self(), kRowWorkerName);
         quint64 seen = 0;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {

@@ -18,6 +18,10 @@ struct KvRowBand
 // workers would cost more than it saves.
 constexpr long long kParallelMinPixels = 32768;
 
+// The name each worker thread carries, so that a debugger, top or a test
+// tells the pool's threads from the toolkit's.
+constexpr char kRowWorkerName[] = "kv-rows";
+
 // The number of threads a kernel uses: set by setThreadCount, otherwise
 // KV_THREADS when it holds a positive number, otherwise the machine's cores.
 KV_ENGINE_EXPORT int threadCount();
