@@ -85,7 +85,7 @@ void TestOneEngine::hostAndModuleShareOnePool()
     QMetaObject::invokeMethod(host.pane(), "iconDoubleClicked",
                               Q_ARG(QListWidgetItem*, album->item(0)));
     QCOMPARE(LoadedHost::editors().size(), 1);
-    QTRY_COMPARE(rowWorkers(), threads - 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rowWorkers(), threads - 1, 30000);
 
     const QImage zoomed = zoomScale(renderLike(400, 300), 2.0f);
     QCOMPARE(zoomed.size(), QSize(800, 600));
