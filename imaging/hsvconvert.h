@@ -58,10 +58,6 @@ inline int hsvSaturation(QRgb pixel)
     return hsvTables().saturation[maxi][mini];
 }
 
-// QColor::setHsv(h, s, v, 255) then getRgb, likewise checked against QColor
-// on every input. Out of range, Qt warns and holds an invalid colour, which
-// reads black: this gives black without the warning. A hue above 359 is
-// reduced modulo 360, as Qt does.
 // QColor's 16-bit falling or rising channel, from its doubles, for a hue of
 // 0 to 359 and s and v of 0 to 255.
 inline int rampChannel(int hue, int s, int v)
@@ -82,6 +78,10 @@ inline void arrangeHsvParts(int hue, int s, int v, int wide, int& r, int& g, int
     b = parts[t.order[hue][2]];
 }
 
+// QColor::setHsv(h, s, v, 255) then getRgb, likewise checked against QColor
+// on every input. Out of range, Qt warns and holds an invalid colour, which
+// reads black: this gives black without the warning. A hue above 359 is
+// reduced modulo 360, as Qt does.
 inline void hsvToRgb(int h, int s, int v, int& r, int& g, int& b)
 {
     if (h < -1 || s < 0 || s > 255 || v < 0 || v > 255) {
