@@ -1,13 +1,13 @@
 // Speed of each pixel kernel on a 2048 x 2048 image (the album's default
 // size limit). Compare cases as ratios within one run.
 #include "bench/benchimages.h"
+#include "engine/parallelrows.h"
+#include "engine/zoom.h"
 #include "imaging/blend.h"
 #include "imaging/coloradjust.h"
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
 #include "imaging/orientation.h"
-#include "imaging/parallelrows.h"
-#include "imaging/zoom.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,6 +7,7 @@
 #include "bench/benchimages.h"
 #include "editing/composition.h"
 #include "editing/editlayer.h"
+#include "engine/parallelrows.h"
 #include "filters/convolvematrix.h"
 #include "filters/imagefiltercolorgray.h"
 #include "filters/imagefilterconvolvebase.h"
@@ -17,7 +18,6 @@
 #include "imaging/lanepath.h"
 #include "imaging/levels.h"
 #include "imaging/orientation.h"
-#include "imaging/parallelrows.h"
 
 #include <QGuiApplication>
 #include <QImage>

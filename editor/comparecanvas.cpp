@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "imaging/imagediff.h"
-#include "imaging/parallelrows.h"
-#include "imaging/pixel.h"
 #include "base/kvfloatcolor.h"
+#include "engine/parallelrows.h"
+#include "imaging/imagediff.h"
+#include "imaging/pixel.h"
 
 namespace {
 

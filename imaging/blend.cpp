@@ -2,8 +2,8 @@
 // formulas, in single precision.
 #include "imaging/blend.h"
 
+#include "engine/parallelrows.h"
 #include "imaging/lanepath.h"
-#include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
 

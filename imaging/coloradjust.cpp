@@ -1,10 +1,10 @@
 // The colour, brightness and alpha stages, on 32-bit scan lines.
 #include "imaging/coloradjust.h"
 
+#include "engine/parallelrows.h"
 #include "imaging/channeltables.h"
 #include "imaging/hsvlanes.h"
 #include "imaging/mapwords.h"
-#include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
 

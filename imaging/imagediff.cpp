@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "imaging/parallelrows.h"
+#include "engine/parallelrows.h"
 #include "imaging/pixel.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // levels curve and the levels stage.
 #include "imaging/levels.h"
 
+#include "engine/parallelrows.h"
 #include "imaging/channeltables.h"
 #include "imaging/coloradjust.h"
 #include "imaging/hsvlanes.h"
 #include "imaging/lanepath.h"
 #include "imaging/mapwords.h"
-#include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
 

@@ -1,7 +1,7 @@
 // Row passes: one word in, one word out, rows split over the worker threads.
 #pragma once
 
-#include "imaging/parallelrows.h"
+#include "engine/parallelrows.h"
 #include "imaging/pixel.h"
 
 #include <QImage>

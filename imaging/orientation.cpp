@@ -1,7 +1,7 @@
 // The orientation stage.
 #include "imaging/orientation.h"
 
-#include "imaging/parallelrows.h"
+#include "engine/parallelrows.h"
 #include "imaging/pixel.h"
 
 #include <QImage>

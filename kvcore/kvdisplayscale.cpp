@@ -1,8 +1,8 @@
 // Zoom steps, fit-to-view and zoom scaling of displayed images.
 #include "kvcore/kvdisplayscale.h"
 
-#include "imaging/pixel.h"
-#include "imaging/zoom.h"
+#include "base/truncate.h"
+#include "engine/zoom.h"
 
 namespace {
 

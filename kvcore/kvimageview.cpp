@@ -1,20 +1,16 @@
-// The image view: display rules, mouse and wheel, keys and the split marker.
+// The image view: display rules, zoom, keys, coordinates and the split marker.
 #include "kvcore/kvimageview.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QFontMetrics>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 
-#include "imaging/pixel.h"
+#include "base/truncate.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvdisplayscale.h"
 #include "kvcore/kvimagewgt.h"
@@ -23,10 +19,6 @@ namespace {
 
 // The lowest zoom a refused allocation falls to.
 const float kFloorZoom = 0.01f;
-// How near the split marker a press grabs it, in viewport pixels.
-const int kMarkerGrab = 4;
-// One notch of a mouse wheel.
-const int kWheelNotch = 120;
 
 } // namespace
 
@@ -47,11 +39,14 @@ KvImageView::KvImageView(QWidget* parent, const QString& name, Qt::WindowFlags f
     // The viewport follows the mouse, in its own coordinates.
     displayWgt->setAttribute(Qt::WA_TransparentForMouseEvents);
     setWidget(displayWgt);
-    displayWgt->setOverlay([this](QPainter& painter) { paintMarker(painter); });
+    displayWgt->setOverlay([this](QPainter& painter) {
+        marker.paint(painter, shownSize(), pictureSource.size(),
+                     displayWgt->visibleRegion().boundingRect());
+    });
     // The marker's names stay in the visible part, so scrolling repaints.
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (markerShown)
+            if (marker.isShown())
                 displayWgt->update();
         });
 
@@ -294,200 +289,16 @@ void KvImageView::setZoomKeysEnabled(bool enabled)
 void KvImageView::setSplitMarker(Qt::Orientation orientation, int position, const QString& before,
                                  const QString& after)
 {
-    markerShown = true;
-    markerOrientation = orientation;
-    markerPosition = position;
-    markerBefore = before;
-    markerAfter = after;
+    marker.set(orientation, position, before, after);
     displayWgt->update();
 }
 
 void KvImageView::clearSplitMarker()
 {
-    if (!markerShown)
+    if (!marker.isShown())
         return;
-    markerShown = false;
+    marker.clear();
     draggingMarker = false;
     viewport()->setCursor(Qt::PointingHandCursor);
     displayWgt->update();
-}
-
-int KvImageView::markerDistance(const QPoint& viewportPos) const
-{
-    const QSize shown = shownSize();
-    if (!markerShown || pictureSource.isNull() || shown.isEmpty())
-        return -1;
-    const QPoint at = contentsPos(viewportPos);
-    if (!QRect(QPoint(0, 0), shown).contains(at))
-        return -1;
-    if (markerOrientation == Qt::Horizontal) {
-        const int line = truncToInt(double(markerPosition) * shown.width() / pictureSource.width());
-        return std::abs(at.x() - line);
-    }
-    const int line = truncToInt(double(markerPosition) * shown.height() / pictureSource.height());
-    return std::abs(at.y() - line);
-}
-
-void KvImageView::paintMarker(QPainter& painter) const
-{
-    const QSize shown = shownSize();
-    if (!markerShown || pictureSource.isNull() || shown.isEmpty())
-        return;
-    const bool across = markerOrientation == Qt::Horizontal;
-    const int line = across
-        ? truncToInt(double(markerPosition) * shown.width() / pictureSource.width())
-        : truncToInt(double(markerPosition) * shown.height() / pictureSource.height());
-    // Dark edges round a light line read on any picture.
-    painter.setPen(QColor(0, 0, 0, 160));
-    if (across) {
-        painter.drawLine(line - 1, 0, line - 1, shown.height());
-        painter.drawLine(line + 1, 0, line + 1, shown.height());
-        painter.setPen(Qt::white);
-        painter.drawLine(line, 0, line, shown.height());
-    } else {
-        painter.drawLine(0, line - 1, shown.width(), line - 1);
-        painter.drawLine(0, line + 1, shown.width(), line + 1);
-        painter.setPen(Qt::white);
-        painter.drawLine(0, line, shown.width(), line);
-    }
-
-    // The names sit in the part of the picture that is in view.
-    const QRect seen = displayWgt->visibleRegion().boundingRect();
-    const QFontMetrics metrics(painter.font());
-    const int pad = 3;
-    const auto label = [&](const QString& text, QPoint corner, bool alignRight, bool alignBottom) {
-        if (text.isEmpty())
-            return;
-        QRect box(0, 0, metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + 2 * pad);
-        box.moveTo(alignRight ? corner.x() - box.width() : corner.x(),
-                   alignBottom ? corner.y() - box.height() : corner.y());
-        painter.fillRect(box, QColor(0, 0, 0, 160));
-        painter.setPen(Qt::white);
-        painter.drawText(box, Qt::AlignCenter, text);
-    };
-    const int gap = 4;
-    if (across) {
-        const int top = seen.top() + gap;
-        label(markerBefore, QPoint(line - gap, top), true, false);
-        label(markerAfter, QPoint(line + gap, top), false, false);
-    } else {
-        const int left = seen.left() + gap;
-        label(markerBefore, QPoint(left, line - gap), false, true);
-        label(markerAfter, QPoint(left, line + gap), false, false);
-    }
-}
-
-bool KvImageView::viewportEvent(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        contentsMousePressEvent(static_cast<QMouseEvent*>(event));
-        return true;
-    case QEvent::MouseButtonRelease:
-        contentsMouseReleaseEvent(static_cast<QMouseEvent*>(event));
-        return true;
-    case QEvent::MouseMove:
-        contentsMouseMoveEvent(static_cast<QMouseEvent*>(event));
-        return true;
-    case QEvent::Wheel: {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        if (wheel->modifiers() & Qt::ControlModifier) {
-            contentsWheelEvent(wheel);
-            return true;
-        }
-        return QScrollArea::viewportEvent(event);
-    }
-    case QEvent::Leave:
-        if (probeShown) {
-            probeShown = false;
-            emit probeLeft();
-        }
-        return QScrollArea::viewportEvent(event);
-    default:
-        return QScrollArea::viewportEvent(event);
-    }
-}
-
-void KvImageView::contentsMousePressEvent(QMouseEvent* event)
-{
-    if (event->modifiers() & Qt::ShiftModifier) {
-        const QPoint pixel = imagePixelAt(event->pos());
-        if (pixel.x() >= 0) {
-            emit probeCopyRequested(pixel);
-            return;
-        }
-    }
-    const int distance = markerDistance(event->pos());
-    if (distance >= 0 && distance <= kMarkerGrab) {
-        draggingMarker = true;
-        return;
-    }
-    lastGlobalX = event->globalX();
-    lastGlobalY = event->globalY();
-    dragging = true;
-}
-
-void KvImageView::contentsMouseReleaseEvent(QMouseEvent*)
-{
-    dragging = false;
-    draggingMarker = false;
-    lastGlobalX = 0;
-    lastGlobalY = 0;
-}
-
-void KvImageView::contentsMouseMoveEvent(QMouseEvent* event)
-{
-    updateProbe(event->pos());
-    if (draggingMarker) {
-        const QSize shown = shownSize();
-        const QPoint at = contentsPos(event->pos());
-        const bool across = markerOrientation == Qt::Horizontal;
-        const int extent = across ? shown.width() : shown.height();
-        if (extent > 0) {
-            const float share = float(across ? at.x() : at.y()) / float(extent);
-            emit splitDragged(std::min(1.0f, std::max(0.0f, share)));
-        }
-        return;
-    }
-    if (!dragging) {
-        if (markerShown) {
-            const int distance = markerDistance(event->pos());
-            const bool near = distance >= 0 && distance <= kMarkerGrab;
-            viewport()->setCursor(!near                                     ? Qt::PointingHandCursor
-                                      : markerOrientation == Qt::Horizontal ? Qt::SplitHCursor
-                                                                            : Qt::SplitVCursor);
-        }
-        return;
-    }
-    scrollBy(lastGlobalX - event->globalX(), lastGlobalY - event->globalY());
-    lastGlobalX = event->globalX();
-    lastGlobalY = event->globalY();
-}
-
-void KvImageView::contentsWheelEvent(QWheelEvent* event)
-{
-    event->accept();
-    wheelRemainder += event->angleDelta().y();
-    const QPoint at = event->position().toPoint();
-    while (wheelRemainder >= kWheelNotch) {
-        wheelRemainder -= kWheelNotch;
-        zoomAbout(true, at);
-    }
-    while (wheelRemainder <= -kWheelNotch) {
-        wheelRemainder += kWheelNotch;
-        zoomAbout(false, at);
-    }
-}
-
-void KvImageView::updateProbe(const QPoint& viewportPos)
-{
-    const QPoint pixel = imagePixelAt(viewportPos);
-    if (pixel.x() >= 0) {
-        probeShown = true;
-        probePos = viewportPos;
-        emit probeMoved(pixel);
-    } else if (probeShown) {
-        probeShown = false;
-        emit probeLeft();
-    }
 }

@@ -7,6 +7,8 @@
 // zoomed picture, origin at its top-left) and image (pixels of image()).
 #pragma once
 
+#include "kvcore/kvsplitmarker.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QScrollArea>
@@ -87,7 +89,7 @@ public:
     void setSplitMarker(Qt::Orientation orientation, int position, const QString& before,
                         const QString& after);
     void clearSplitMarker();
-    bool hasSplitMarker() const { return markerShown; }
+    bool hasSplitMarker() const { return marker.isShown(); }
 
 signals:
     // After each display: zoom(), canZoomIn(), canZoomOut() and shownSize()
@@ -118,10 +120,7 @@ private:
     QPointF viewCentre() const;
     // Contents point of a viewport point.
     QPoint contentsPos(const QPoint& viewportPos) const;
-    // Viewport distance of a point from the marker line, or -1 without one.
-    int markerDistance(const QPoint& viewportPos) const;
     void updateProbe(const QPoint& viewportPos);
-    void paintMarker(class QPainter& painter) const;
 
     KvImageWgt* displayWgt = nullptr;
     QImage source;
@@ -135,8 +134,7 @@ private:
     // display stops retrying there and stays quiet until one succeeds.
     bool gaveUpAtFloor = false;
 
-    int lastGlobalX = 0;
-    int lastGlobalY = 0;
+    QPoint lastGlobal;
     bool dragging = false;
     bool draggingMarker = false;
     bool probeShown = false;
@@ -146,11 +144,7 @@ private:
     // Wheel turns below one notch add up here (touchpads).
     int wheelRemainder = 0;
 
-    bool markerShown = false;
-    Qt::Orientation markerOrientation = Qt::Horizontal;
-    int markerPosition = 0;
-    QString markerBefore;
-    QString markerAfter;
+    KvSplitMarker marker;
 
     QList<QAction*> zoomKeys;
 };

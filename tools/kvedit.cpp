@@ -3,7 +3,7 @@
 // composes the result with the editor's own code and writes it.
 #include "tools/kveditoptions.h"
 
-#include "imaging/parallelrows.h"
+#include "engine/parallelrows.h"
 #include "tools/kveditsequence.h"
 
 #include "editing/composition.h"

@@ -2,7 +2,7 @@
 // gives the very same result on any number of threads.
 #pragma once
 
-#include "imaging/parallelrows.h"
+#include "engine/parallelrows.h"
 
 #include <QByteArray>
 #include <QImage>

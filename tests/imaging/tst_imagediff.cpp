@@ -1,6 +1,6 @@
 // Difference figures and pictures on small images with known answers.
+#include "engine/parallelrows.h"
 #include "imaging/imagediff.h"
-#include "imaging/parallelrows.h"
 #include "tests/common/imagewords.h"
 
 #include <QRandomGenerator>

@@ -3,6 +3,7 @@
 #include "kvcore/kvimageview.h"
 #include "kvcore/kvimagewgt.h"
 #include "kvcore/kvpixelprobe.h"
+#include "kvcore/kvsplitmarker.h"
 #include "tests/common/kvtestfixture.h"
 
 #include <QApplication>
@@ -53,6 +54,8 @@ private slots:
     void probeFollowsThePicture();
     void shiftClickAsksForACopy();
     void splitMarkerDragsAndElsewherePans();
+    void splitMarkerOnAScaledPicture_data();
+    void splitMarkerOnAScaledPicture();
     void ownZoomKeys();
     void probeWords_data();
     void probeWords();
@@ -146,6 +149,57 @@ void TestKvImageView::splitMarkerDragsAndElsewherePans()
     rig.mouse(QEvent::MouseMove, QPoint(80, y), Qt::LeftButton);
     QCOMPARE(dragged.count(), 1);
     QCOMPARE(rig.view.contentsX(), 120);
+}
+
+// The marker's line follows the picture's scale along its own axis; a press
+// grabs it within 4 pixels, on the picture only.
+void TestKvImageView::splitMarkerOnAScaledPicture_data()
+{
+    QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("grabs");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<float>("share");
+
+    // The image is 400 x 100 with the marker at column or row 80.
+    const QSize half(200, 50);
+    const QSize twice(800, 200);
+    QTest::newRow("column, half size, on the line")
+        << Qt::Horizontal << half << QPoint(40, 49) << true << int(Qt::SplitHCursor) << 0.2f;
+    QTest::newRow("column, half size, out of reach")
+        << Qt::Horizontal << half << QPoint(45, 10) << false << int(Qt::PointingHandCursor)
+        << 0.225f;
+    QTest::newRow("column, below the picture")
+        << Qt::Horizontal << half << QPoint(40, 50) << false << int(Qt::PointingHandCursor) << 0.2f;
+    QTest::newRow("row, twice the size, within reach")
+        << Qt::Vertical << twice << QPoint(700, 156) << true << int(Qt::SplitVCursor) << 0.78f;
+    QTest::newRow("row, a column's distance does not count")
+        << Qt::Vertical << twice << QPoint(160, 10) << false << int(Qt::PointingHandCursor)
+        << 0.05f;
+    QTest::newRow("share clamps past the end")
+        << Qt::Vertical << twice << QPoint(5, 250) << false << int(Qt::PointingHandCursor) << 1.0f;
+}
+
+void TestKvImageView::splitMarkerOnAScaledPicture()
+{
+    QFETCH(Qt::Orientation, orientation);
+    QFETCH(QSize, shown);
+    QFETCH(QPoint, at);
+    QFETCH(bool, grabs);
+    QFETCH(int, cursor);
+    QFETCH(float, share);
+
+    const QSize image(400, 100);
+    KvSplitMarker marker;
+    QVERIFY(!marker.grabs(at, shown, image));
+    marker.set(orientation, 80, QStringLiteral("Primary"), QStringLiteral("Result"));
+    QCOMPARE(marker.grabs(at, shown, image), grabs);
+    QCOMPARE(int(marker.cursorAt(at, shown, image)), cursor);
+    QCOMPARE(marker.shareAt(at, shown), share);
+    QCOMPARE(marker.shareAt(at, QSize()), -1.0f);
+    marker.clear();
+    QVERIFY(!marker.grabs(at, shown, image));
 }
 
 void TestKvImageView::ownZoomKeys()

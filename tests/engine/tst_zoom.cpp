@@ -1,7 +1,7 @@
 // Zoom scaling against QImage::scaled, word for word, on noise with alpha,
 // on any number of threads.
-#include "imaging/parallelrows.h"
-#include "imaging/zoom.h"
+#include "engine/parallelrows.h"
+#include "engine/zoom.h"
 #include "kvcore/kvdisplayscale.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/threadcounts.h"

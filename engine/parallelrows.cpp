@@ -1,6 +1,6 @@
 // The worker pool behind parallelRows: threads started on first use that
 // sleep between calls and hold nothing of a call once it returns.
-#include "imaging/parallelrows.h"
+#include "engine/parallelrows.h"
 
 #include <QByteArray>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <immintrin.h>
+#include <pthread.h>
 
 namespace {
 
@@ -113,6 +114,7 @@ public:
 private:
     void workerLoop(int index)
     {
+        pthread_setname_np(pthread_self(), kRowWorkerName);
         quint64 seen = 0;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {

@@ -9,10 +9,10 @@
 //    pixels (the engine's span buffer), clamped to the image.
 // Both are separable, so one table of columns and one of rows give every
 // word. ARGB32 words also take a premultiplied round trip on the way.
-#include "imaging/zoom.h"
+#include "engine/zoom.h"
 
-#include "imaging/parallelrows.h"
-#include "imaging/pixel.h"
+#include "engine/imagebuffer.h"
+#include "engine/parallelrows.h"
 
 #include <QPointF>
 #include <QRectF>
