@@ -1,5 +1,6 @@
-// KvImageFilterColorGray: the grey level of each mode and the pass over the
-// image; its mode panel is in imagefiltercolorgraypanel.cpp.
+// KvImageFilterColorGray: the pass over the image in each mode (the grey
+// level itself is in graylevel.cpp); its mode panel is in
+// imagefiltercolorgraypanel.cpp.
 #include "filters/imagefiltercolorgray.h"
 
 #include "filters/filterpanelbuilder.h"

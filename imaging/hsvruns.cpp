@@ -3,7 +3,59 @@
 
 #include "imaging/pixel.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kBlock = 16; // words per block that a run may skip whole
+
+// Four words in one register, on every x86-64 processor.
+typedef uint32_t Words4 __attribute__((vector_size(16)));
+typedef int32_t Count4 __attribute__((vector_size(16)));
+
+// Whether any of src[from, from + kBlock) differs from the word before in
+// the bits of keep (from at least 1); changed counts them per lane.
+inline __attribute__((always_inline)) bool blockDiffers(const uint32_t* src, int from,
+                                                        uint32_t keep, Count4& changed)
+{
+    Count4 any{};
+    for (int i = from; i < from + kBlock; i += 4) {
+        Words4 a, b;
+        std::memcpy(&a, src + i, sizeof a);
+        std::memcpy(&b, src + i - 1, sizeof b);
+        const Count4 differs = Count4(((a ^ b) & keep) != 0);
+        any |= differs;
+        changed -= differs;
+    }
+    return _mm_movemask_epi8(__m128i(any)) != 0;
+}
+
+// dst[0, n) = word, n up to kBlock.
+inline __attribute__((always_inline)) void fillBlock(uint32_t* dst, int n, uint32_t word)
+{
+    if (n < kBlock) {
+        std::fill(dst, dst + n, word);
+        return;
+    }
+    const Words4 words = Words4{} + word;
+    for (int i = 0; i < kBlock; i += 4)
+        std::memcpy(dst + i, &words, sizeof words);
+}
+
+// How many of src[from, end) differ from the word before in the bits of
+// keep (from at least 1).
+int differing(const uint32_t* src, int from, int end, uint32_t keep)
+{
+    int differ = 0;
+    for (int i = from; i < end; ++i)
+        differ += (src[i] ^ src[i - 1]) & keep ? 1 : 0;
+    return differ;
+}
+
+} // namespace
 
 void mapHsvRuns(const uint32_t* in, uint32_t* out, int n, const KvHsvRowMap& map, uint32_t mask,
                 KvHsvDenseFn dense)
@@ -15,7 +67,6 @@ void mapHsvRuns(const uint32_t* in, uint32_t* out, int n, const KvHsvRowMap& map
     // words differ from the one before (grain, noise), the words go
     // straight through.
     constexpr int kChunk = 1024;
-    constexpr int kBlock = 16;
     uint32_t heads[kChunk], results[kChunk];
     bool busy[kChunk / kBlock];
     const uint32_t keep = ~mask; // the bits that tell words apart
@@ -29,22 +80,25 @@ void mapHsvRuns(const uint32_t* in, uint32_t* out, int n, const KvHsvRowMap& map
         // look at every word.
         constexpr int kSample = 64;
         if (m > 2 * kSample) {
-            int differ = 0;
-            for (int i = 1; i < kSample; ++i)
-                differ += (src[i] ^ src[i - 1]) & keep ? 1 : 0;
-            if (differ * 4 > kSample * 3) {
+            if (differing(src, 1, kSample, keep) * 4 > kSample * 3) {
                 dense(src, out + x0, m, map, mask);
                 continue;
             }
         }
-        int changes = 0;
-        for (int x = 0; x < m; x += kBlock) {
-            int differ = 0;
-            for (int i = std::max(x, 1); i < std::min(m, x + kBlock); ++i)
-                differ += (src[i] ^ src[i - 1]) & keep ? 1 : 0;
-            busy[x / kBlock] = x == 0 || differ > 0; // the first word starts a run
+        // The first block starts a run; a partial last one is counted word
+        // by word.
+        int changes = differing(src, 1, std::min(m, kBlock), keep);
+        busy[0] = true;
+        Count4 changed{};
+        int x = kBlock;
+        for (; x + kBlock <= m; x += kBlock)
+            busy[x / kBlock] = blockDiffers(src, x, keep, changed);
+        if (x < m) {
+            const int differ = differing(src, x, m, keep);
+            busy[x / kBlock] = differ > 0;
             changes += differ;
         }
+        changes += changed[0] + changed[1] + changed[2] + changed[3];
         if (changes * 4 > m * 3) {
             dense(src, out + x0, m, map, mask);
             continue;
@@ -72,7 +126,7 @@ void mapHsvRuns(const uint32_t* in, uint32_t* out, int n, const KvHsvRowMap& map
         for (int x = 0; x < m; x += kBlock) {
             const int end = std::min(m, x + kBlock);
             if (!busy[x / kBlock]) {
-                std::fill(dst + x, dst + end, results[k]);
+                fillBlock(dst + x, end - x, results[k]);
                 continue;
             }
             for (int i = x; i < end; ++i) {
