@@ -4,6 +4,8 @@
 // stage / OpenCV, and the speed-up on more threads. (bench_entries sets each
 // row kernel's targets side by side.)
 #include "bench/benchimages.h"
+#include "bench/peerimages.h"
+#include "bench/ratioreporter.h"
 #include "editing/composition.h"
 #include "editing/editlayer.h"
 #include "filters/convolvematrix.h"
@@ -34,35 +36,6 @@
 #include <vector>
 
 namespace {
-
-struct Images
-{
-    QImage a; // the stage's input
-    QImage b; // a second image, for blends and alpha
-    cv::Mat matA; // the same words as 8UC4 (B, G, R, A in memory)
-    cv::Mat matB;
-};
-
-cv::Mat matOf(const QImage& image)
-{
-    return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
-                   size_t(image.bytesPerLine()));
-}
-
-const Images& imagesFor(int size, bool render)
-{
-    static std::map<std::pair<int, bool>, Images> cache;
-    Images& images = cache[{size, render}];
-    if (images.a.isNull()) {
-        images.a = render ? benchRenderImage(size) : benchNoiseImage(0, true, size);
-        images.b = render ? images.a.mirrored(true, false) : benchNoiseImage(1, false, size);
-        images.a = images.a.convertToFormat(QImage::Format_ARGB32);
-        images.b = images.b.convertToFormat(QImage::Format_ARGB32);
-        images.matA = matOf(images.a);
-        images.matB = matOf(images.b);
-    }
-    return images;
-}
 
 // Work buffers a stage writes, allocated once per case.
 struct Work
@@ -311,53 +284,6 @@ std::vector<Case> cases()
                    },
                    Stage()});
     return all;
-}
-
-// Names are "group/stage/size/image/threads".
-std::string caseName(const std::string& group, const std::string& stage, int size, bool render,
-                     int threads)
-{
-    return group + "/" + stage + "/" + std::to_string(size) + "/" + (render ? "render" : "noise")
-        + "/" + std::to_string(threads);
-}
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) {
-                std::string name = run.benchmark_name();
-                const std::string suffix = "/real_time";
-                if (name.size() > suffix.size()
-                    && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-                    name.resize(name.size() - suffix.size());
-                times[name].push_back(run.GetAdjustedRealTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double median(const std::string& name) const
-    {
-        const auto it = times.find(name);
-        if (it == times.end() || it->second.empty())
-            return 0.0;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-
-    std::map<std::string, std::vector<double>> times;
-};
-
-std::string ratio(double a, double b)
-{
-    if (a <= 0.0 || b <= 0.0)
-        return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, a / b >= 100.0 ? "%.0f" : "%.2f", a / b);
-    return text;
 }
 
 } // namespace

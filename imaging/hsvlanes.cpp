@@ -22,7 +22,7 @@ inline QRgb finishWord(QRgb word, int r, int g, int b, const KvHsvRowMap& map)
 }
 
 // One word with QColor's conversions as rgbToHsv and hsvToRgb give them:
-// the form every lane path is held to.
+// the form every target is held to.
 inline QRgb mapWord(QRgb p, const KvHsvRowMap& map)
 {
     int h, s, v;

@@ -18,6 +18,7 @@
 
 namespace {
 
+// The levels histogram: the source histogram read through the curve.
 void remapHistogram(const KvLevelsCurve& curve, const KvHistogramData& source,
                     KvHistogramData& levels)
 {
