@@ -81,14 +81,14 @@ const KvHsvRowMap& hsvMap()
 std::vector<Kernel> kernels()
 {
     std::vector<Kernel> all;
-    all.push_back({"hsv rows", ownOf(kvHsvRows), [](KvSimdTarget target, QImage& out) {
+    all.push_back({"hsv rows", ownOf(kHsvRows), [](KvSimdTarget target, QImage& out) {
                        const QImage& in = inputImage();
                        for (int y = 0; y < in.height(); ++y)
-                           kvHsvRows.at(target)(rowOf(in, y), rowOf(out, y), in.width(), hsvMap(),
-                                                0u);
+                           kHsvRows.at(target)(rowOf(in, y), rowOf(out, y), in.width(), hsvMap(),
+                                               0u);
                    }});
     all.push_back(
-        {"channel tables", ownOf(kvChannelTablesRows), [](KvSimdTarget target, QImage& out) {
+        {"channel tables", ownOf(kChannelTablesRows), [](KvSimdTarget target, QImage& out) {
              KvChannelTables tables;
              for (int i = 0; i < 256; ++i) {
                  tables.red[i] = uint8_t(255 - i);
@@ -97,8 +97,7 @@ std::vector<Kernel> kernels()
              }
              const QImage& in = inputImage();
              for (int y = 0; y < in.height(); ++y)
-                 kvChannelTablesRows.at(target)(rowOf(in, y), rowOf(out, y), in.width(), 0u,
-                                                tables);
+                 kChannelTablesRows.at(target)(rowOf(in, y), rowOf(out, y), in.width(), 0u, tables);
          }});
     all.push_back(
         {"levels average", ownOf(levelsRowKernels(LevelRgbAverage)),
@@ -111,17 +110,17 @@ std::vector<Kernel> kernels()
                  levelsRowKernels(LevelRgbAverage)
                      .at(target)(rowOf(out, y), out.width(), points, 0u);
          }});
-    all.push_back({"blend add", ownOf(kvBlendRows), [](KvSimdTarget target, QImage& out) {
+    all.push_back({"blend add", ownOf(kBlendRows), [](KvSimdTarget target, QImage& out) {
                        const QImage& a = inputImage();
                        const QImage& b = secondImage();
                        for (int y = 0; y < a.height(); ++y)
-                           kvBlendRows.at(target)(rowOf(a, y), rowOf(b, y), rowOf(out, y),
-                                                  a.width(), BlendAdd, 0.7f, nullptr, 0.0f, 0u, 0u);
+                           kBlendRows.at(target)(rowOf(a, y), rowOf(b, y), rowOf(out, y), a.width(),
+                                                 BlendAdd, 0.7f, nullptr, 0.0f, 0u, 0u);
                    }});
-    all.push_back({"sharpen", ownOf(kvConvolutionSteps), [](KvSimdTarget target, QImage& out) {
+    all.push_back({"sharpen", ownOf(kConvolutionSteps), [](KvSimdTarget target, QImage& out) {
                        const float weights[25] = {0,  0, 0, 0,  0,  0,  -1, -1, -1, 0, 0, -1, 9,
                                                   -1, 0, 0, -1, -1, -1, 0,  0,  0,  0, 0, 0};
-                       convolveImage5x5(kvConvolutionSteps.at(target), inputImage(), out, weights,
+                       convolveImage5x5(kConvolutionSteps.at(target), inputImage(), out, weights,
                                         1.0f, 0.0f, 1.0f);
                    }});
     return all;

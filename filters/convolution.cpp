@@ -34,7 +34,7 @@ constexpr int kWidestStep = 64;
 #define KV_SIMD_BODY "filters/convolutionrows.inc"
 #include "imaging/simdtargets.inc"
 
-const KvKernelTable<KvConvolutionSteps> kvConvolutionSteps = {
+const KvKernelTable<KvConvolutionSteps> kConvolutionSteps = {
     {kv_scalar::kSteps, KV_SIMD_VECTOR_ENTRIES(kSteps)}};
 
 namespace {
@@ -59,7 +59,7 @@ struct PlanarRow
 void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], float divisor,
                       float bias, float strength)
 {
-    convolveImage5x5(kvDispatch(kvConvolutionSteps), src, dst, weights, divisor, bias, strength);
+    convolveImage5x5(kvDispatch(kConvolutionSteps), src, dst, weights, divisor, bias, strength);
 }
 
 void convolveImage5x5(const KvConvolutionSteps& steps, const QImage& src, QImage& dst,

@@ -11,6 +11,6 @@ struct KvConvolutionSteps;
 // Single precision throughout, each operation in the same order for every pixel.
 void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], float divisor,
                       float bias, float strength);
-// The same with the row steps of one target (kvConvolutionSteps).
+// The same with the row steps of one target (kConvolutionSteps).
 void convolveImage5x5(const KvConvolutionSteps& steps, const QImage& src, QImage& dst,
                       const float weights[25], float divisor, float bias, float strength);

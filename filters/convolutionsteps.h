@@ -26,4 +26,4 @@ struct KvConvolutionSteps
     explicit operator bool() const { return fill != nullptr; }
 };
 
-extern const KvKernelTable<KvConvolutionSteps> kvConvolutionSteps;
+extern const KvKernelTable<KvConvolutionSteps> kConvolutionSteps;

@@ -62,4 +62,4 @@ void grayRowScalar(const QRgb* in, QRgb* out, int n, bool average)
 #define KV_SIMD_BODY "filters/graylanes.inc"
 #include "imaging/simdtargets.inc"
 
-const KvKernelTable<KvGrayRowFn> kvGrayRows = {{grayRowScalar, KV_SIMD_VECTOR_ENTRIES(grayRow)}};
+const KvKernelTable<KvGrayRowFn> kGrayRows = {{grayRowScalar, KV_SIMD_VECTOR_ENTRIES(grayRow)}};

@@ -17,4 +17,4 @@ QRgb grayWord(QRgb word, int mode);
 
 // out[i] = grayWord(in[i]) in the RGB Average mode (average) or Gamma, i < n.
 using KvGrayRowFn = void (*)(const QRgb* in, QRgb* out, int n, bool average);
-extern const KvKernelTable<KvGrayRowFn> kvGrayRows;
+extern const KvKernelTable<KvGrayRowFn> kGrayRows;

@@ -60,7 +60,7 @@ void grayRows(const QImage& in, QImage& out, int mode)
         });
     } else {
         const bool average = mode == KvImageFilterColorGray::RgbAverage;
-        const KvGrayRowFn grayRow = kvDispatch(kvGrayRows);
+        const KvGrayRowFn grayRow = kvDispatch(kGrayRows);
         mapRowsOnto(in, out, [&](int, const QRgb* row, QRgb* outRow, int n, QRgb) {
             grayRow(row, outRow, n, average);
         });

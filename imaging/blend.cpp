@@ -116,8 +116,7 @@ void blendRowScalar(const QRgb* a, const QRgb* b, QRgb* out, int n, int type, fl
 #define KV_SIMD_BODY "imaging/blendlanes.inc"
 #include "imaging/simdtargets.inc"
 
-const KvKernelTable<KvBlendRowFn> kvBlendRows = {
-    {blendRowScalar, KV_SIMD_VECTOR_ENTRIES(blendRow)}};
+const KvKernelTable<KvBlendRowFn> kBlendRows = {{blendRowScalar, KV_SIMD_VECTOR_ENTRIES(blendRow)}};
 
 QImage fitSecondary(const QImage& secondary, int primaryWidth, int primaryHeight,
                     const KvBlendSettings& settings)
@@ -157,7 +156,7 @@ void blendImages(const QImage& primary, const QImage& secondary, QImage& out,
 
     auto shown = [](QRgb wordA) { return packFloatColor(floatColorOf(wordA)); };
     const KvWritableRows outRows(out);
-    const KvBlendRowFn both = kvDispatch(kvBlendRows);
+    const KvBlendRowFn both = kvDispatch(kBlendRows);
     const int inFirst = qMax(0, ox);
     const int inEnd = qMin(w, ox + wS);
     parallelRows(w, h, [&](const KvRowBand& band) {

@@ -12,4 +12,4 @@
 using KvBlendRowFn = void (*)(const QRgb* a, const QRgb* b, QRgb* out, int n, int type, float s,
                               const float* ramp, float rowRamp, QRgb maskA, QRgb maskB);
 
-extern const KvKernelTable<KvBlendRowFn> kvBlendRows;
+extern const KvKernelTable<KvBlendRowFn> kBlendRows;

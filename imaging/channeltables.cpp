@@ -21,10 +21,10 @@ void mapRowScalar(const QRgb* in, QRgb* out, int n, QRgb mask, const KvChannelTa
 #define KV_SIMD_BODY "imaging/channellanes.inc"
 #include "imaging/simdtargets.inc"
 
-const KvKernelTable<KvChannelTablesRowFn> kvChannelTablesRows = {
+const KvKernelTable<KvChannelTablesRowFn> kChannelTablesRows = {
     {mapRowScalar, KV_SIMD_VECTOR_ENTRIES(mapRow)}};
 
 void mapChannelTables(const QRgb* in, QRgb* out, int n, QRgb mask, const KvChannelTables& tables)
 {
-    kvDispatch(kvChannelTablesRows)(in, out, n, mask, tables);
+    kvDispatch(kChannelTablesRows)(in, out, n, mask, tables);
 }

@@ -24,4 +24,4 @@ void mapChannelTables(const QRgb* in, QRgb* out, int n, QRgb mask, const KvChann
 // a time with byte permutes.
 using KvChannelTablesRowFn = void (*)(const QRgb* in, QRgb* out, int n, QRgb mask,
                                       const KvChannelTables& tables);
-extern const KvKernelTable<KvChannelTablesRowFn> kvChannelTablesRows;
+extern const KvKernelTable<KvChannelTablesRowFn> kChannelTablesRows;

@@ -16,4 +16,4 @@ const KvKernelTable<KvKeyRowFn>& keyRowKernels(int levelType);
 // bins[i] = the histogram bin of in[i] | mask, i < n, by the RGB average
 // or the luminance.
 using KvBinRowFn = void (*)(const QRgb* in, int n, QRgb mask, bool average, uint8_t* bins);
-extern const KvKernelTable<KvBinRowFn> kvBinRows;
+extern const KvKernelTable<KvBinRowFn> kBinRows;

@@ -74,8 +74,8 @@ void hueRowScalar(const QRgb* in, int* hue, int n, QRgb mask)
 #define KV_SIMD_BODY "imaging/hsvlanes.inc"
 #include "imaging/simdtargets.inc"
 
-const KvKernelTable<KvHsvRowFn> kvHsvRows = {{mapRowScalar, KV_SIMD_VECTOR_ENTRIES(mapRow)}};
-const KvKernelTable<KvHueRowFn> kvHueRows = {{hueRowScalar, KV_SIMD_VECTOR_ENTRIES(hueRow)}};
+const KvKernelTable<KvHsvRowFn> kHsvRows = {{mapRowScalar, KV_SIMD_VECTOR_ENTRIES(mapRow)}};
+const KvKernelTable<KvHueRowFn> kHueRows = {{hueRowScalar, KV_SIMD_VECTOR_ENTRIES(hueRow)}};
 
 void KvHsvRowMap::prepareByteTables()
 {
@@ -94,10 +94,10 @@ void KvHsvRowMap::prepareByteTables()
 
 void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask)
 {
-    kvDispatch(kvHsvRows)(in, out, n, map, mask);
+    kvDispatch(kHsvRows)(in, out, n, map, mask);
 }
 
 void hueRow(const QRgb* in, int* hue, int n, QRgb mask)
 {
-    kvDispatch(kvHueRows)(in, hue, n, mask);
+    kvDispatch(kHueRows)(in, hue, n, mask);
 }

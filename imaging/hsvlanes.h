@@ -46,5 +46,5 @@ void hueRow(const QRgb* in, int* hue, int n, QRgb mask);
 // The entries behind mapHsvRow and hueRow.
 using KvHsvRowFn = void (*)(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask);
 using KvHueRowFn = void (*)(const QRgb* in, int* hue, int n, QRgb mask);
-extern const KvKernelTable<KvHsvRowFn> kvHsvRows;
-extern const KvKernelTable<KvHueRowFn> kvHueRows;
+extern const KvKernelTable<KvHsvRowFn> kHsvRows;
+extern const KvKernelTable<KvHueRowFn> kHueRows;

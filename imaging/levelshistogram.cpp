@@ -108,7 +108,7 @@ const KvKernelTable<KvKeyRowFn> kKeyRows = {
 
 } // namespace
 
-const KvKernelTable<KvBinRowFn> kvBinRows = {{binRowScalar, KV_SIMD_VECTOR_ENTRIES(binRow)}};
+const KvKernelTable<KvBinRowFn> kBinRows = {{binRowScalar, KV_SIMD_VECTOR_ENTRIES(binRow)}};
 
 const KvKernelTable<KvKeyRowFn>& keyRowKernels(int levelType)
 {
@@ -151,7 +151,7 @@ void histogramOf(const QImage& image, int levelType, KvHistogramData& histogram)
                 binOfHue[size_t(h + 1)] = uint8_t(
                     binOf(measureOf<LevelHue>(KvFloatColor(), h, 0, 0)));
         const KvKeyRowFn keyRow = kvDispatch(keyRowKernels(type));
-        const KvBinRowFn binRow = kvDispatch(kvBinRows);
+        const KvBinRowFn binRow = kvDispatch(kBinRows);
         // The key of every pixel of a row: its byte or its bin.
         auto rowKeys = [&](const QRgb* row, uint8_t* keys, int* hues) {
             if constexpr (type == LevelSaturation) {

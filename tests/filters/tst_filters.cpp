@@ -555,7 +555,7 @@ private slots:
     void convolutionLanesEqualScalar()
     {
         QFETCH(KvSimdTarget, target);
-        KV_RUN_TARGET(kvConvolutionSteps, target);
+        KV_RUN_TARGET(kConvolutionSteps, target);
         std::mt19937 random(77u);
         float weights[25];
         for (float& w : weights)
@@ -570,9 +570,9 @@ private slots:
             const QImage image = seededNoise(width, 9, uint32_t(width), width % 2 == 1);
             for (const Settings& st : settings) {
                 QImage expected, actual;
-                convolveImage5x5(kvConvolutionSteps.entries[0], image, expected, weights,
-                                 st.divisor, st.bias, st.strength);
-                convolveImage5x5(kvConvolutionSteps.at(target), image, actual, weights, st.divisor,
+                convolveImage5x5(kConvolutionSteps.entries[0], image, expected, weights, st.divisor,
+                                 st.bias, st.strength);
+                convolveImage5x5(kConvolutionSteps.at(target), image, actual, weights, st.divisor,
                                  st.bias, st.strength);
                 QVERIFY2(
                     imageBytes(actual) == imageBytes(expected),
@@ -611,15 +611,15 @@ private slots:
     void grayLanesEqualScalar()
     {
         QFETCH(KvSimdTarget, target);
-        KV_RUN_TARGET(kvGrayRows, target);
+        KV_RUN_TARGET(kGrayRows, target);
         for (const QImage& image :
              {seededNoise(131, 300, 21), seededNoise(97, 5, 22, true), renderLike(130, 300)}) {
             std::vector<QRgb> expected(size_t(image.width())), actual(expected.size());
             for (int y = 0; y < image.height(); ++y) {
                 const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
                 for (bool average : {false, true}) {
-                    kvGrayRows.entries[0](row, expected.data(), image.width(), average);
-                    kvGrayRows.at(target)(row, actual.data(), image.width(), average);
+                    kGrayRows.entries[0](row, expected.data(), image.width(), average);
+                    kGrayRows.at(target)(row, actual.data(), image.width(), average);
                     QVERIFY2(actual == expected, average ? "average" : "gamma");
                 }
             }

@@ -82,14 +82,14 @@ void TestLanes::initTestCase()
 // one; the best target and every one below it run here.
 void TestLanes::tablesFallBackToNarrowerEntries()
 {
-    QVERIFY(!kvChannelTablesRows.hasOwn(KvSimdTarget::Avx512));
-    QVERIFY(kvChannelTablesRows.at(KvSimdTarget::Avx512) == kvChannelTablesRows.entries[0]);
-    QVERIFY(kvChannelTablesRows.at(KvSimdTarget::Avx512Vbmi)
-            == kvChannelTablesRows.entries[int(KvSimdTarget::Avx512Vbmi)]);
-    QVERIFY(!kvBlendRows.hasOwn(KvSimdTarget::Avx512Vbmi));
-    QVERIFY(kvBlendRows.at(KvSimdTarget::Avx512Vbmi)
-            == kvBlendRows.entries[int(KvSimdTarget::Avx512)]);
-    QVERIFY(kvDispatch(kvHsvRows) == kvHsvRows.at(bestSimdTarget()));
+    QVERIFY(!kChannelTablesRows.hasOwn(KvSimdTarget::Avx512));
+    QVERIFY(kChannelTablesRows.at(KvSimdTarget::Avx512) == kChannelTablesRows.entries[0]);
+    QVERIFY(kChannelTablesRows.at(KvSimdTarget::Avx512Vbmi)
+            == kChannelTablesRows.entries[int(KvSimdTarget::Avx512Vbmi)]);
+    QVERIFY(!kBlendRows.hasOwn(KvSimdTarget::Avx512Vbmi));
+    QVERIFY(kBlendRows.at(KvSimdTarget::Avx512Vbmi)
+            == kBlendRows.entries[int(KvSimdTarget::Avx512)]);
+    QVERIFY(kvDispatch(kHsvRows) == kHsvRows.at(bestSimdTarget()));
     for (int t = 0; t <= int(bestSimdTarget()); ++t)
         QVERIFY2(simdTargetSupported(KvSimdTarget(t)), simdTargetName(KvSimdTarget(t)));
 }
@@ -110,9 +110,9 @@ void TestLanes::hsvRowLanesEqualScalar()
 {
     QFETCH(KvSimdTarget, target);
     QFETCH(int, map);
-    KV_RUN_TARGET(kvHsvRows, target);
-    const KvHsvRowFn scalarRow = kvHsvRows.entries[0];
-    const KvHsvRowFn laneRow = kvHsvRows.at(target);
+    KV_RUN_TARGET(kHsvRows, target);
+    const KvHsvRowFn scalarRow = kHsvRows.entries[0];
+    const KvHsvRowFn laneRow = kHsvRows.at(target);
     std::mt19937 random(1234u + uint32_t(map));
     std::vector<int> hue(361), sat(256), val(256), red(256), green(256), blue(256);
     const int special[] = {INT_MIN, -2, -1, 0, 256, 359, 360, 720, INT_MAX};
@@ -181,9 +181,9 @@ void TestLanes::hsvRowLanesEqualScalar()
 void TestLanes::hsvToRgbLanesEqualScalar()
 {
     QFETCH(KvSimdTarget, target);
-    KV_RUN_TARGET(kvHsvRows, target);
-    const KvHsvRowFn scalarRow = kvHsvRows.entries[0];
-    const KvHsvRowFn laneRow = kvHsvRows.at(target);
+    KV_RUN_TARGET(kHsvRows, target);
+    const KvHsvRowFn scalarRow = kHsvRows.entries[0];
+    const KvHsvRowFn laneRow = kHsvRows.at(target);
     std::vector<QRgb> greys(256), scalar(256), lanes(256);
     for (int v = 0; v < 256; ++v)
         greys[size_t(v)] = qRgb(v, v, v);
@@ -208,7 +208,7 @@ void TestLanes::hsvToRgbLanesEqualScalar()
 void TestLanes::hueLanesEqualScalar()
 {
     QFETCH(KvSimdTarget, target);
-    KV_RUN_TARGET(kvHueRows, target);
+    KV_RUN_TARGET(kHueRows, target);
     constexpr int kRow = 4093;
     std::vector<QRgb> in(kRow);
     std::vector<int> scalar(kRow), lanes(kRow);
@@ -218,8 +218,8 @@ void TestLanes::hueLanesEqualScalar()
             const int n = int(qMin<uint32_t>(kRow, (1u << 24) - first));
             for (int i = 0; i < n; ++i)
                 in[size_t(i)] = (first + uint32_t(i)) | (random() << 24);
-            kvHueRows.entries[0](in.data(), scalar.data(), n, mask);
-            kvHueRows.at(target)(in.data(), lanes.data(), n, mask);
+            kHueRows.entries[0](in.data(), scalar.data(), n, mask);
+            kHueRows.at(target)(in.data(), lanes.data(), n, mask);
             if (!std::equal(scalar.begin(), scalar.begin() + n, lanes.begin()))
                 QFAIL(qPrintable(QString("words from %1").arg(first)));
         }
@@ -232,7 +232,7 @@ void TestLanes::hueLanesEqualScalar()
 void TestLanes::channelTablesLanesEqualScalar()
 {
     QFETCH(KvSimdTarget, target);
-    KV_RUN_TARGET(kvChannelTablesRows, target);
+    KV_RUN_TARGET(kChannelTablesRows, target);
     std::mt19937 random(99u);
     KvChannelTables tables;
     for (int i = 0; i < 256; ++i) {
@@ -249,8 +249,8 @@ void TestLanes::channelTablesLanesEqualScalar()
             const int n = int(qMin<uint32_t>(kRow, (1u << 24) - first));
             for (int i = 0; i < n; ++i)
                 in[size_t(i)] = (first + uint32_t(i)) | (random() << 24);
-            kvChannelTablesRows.entries[0](in.data(), scalar.data(), n, mask, tables);
-            kvChannelTablesRows.at(target)(in.data(), lanes.data(), n, mask, tables);
+            kChannelTablesRows.entries[0](in.data(), scalar.data(), n, mask, tables);
+            kChannelTablesRows.at(target)(in.data(), lanes.data(), n, mask, tables);
             if (!std::equal(scalar.begin(), scalar.begin() + n, lanes.begin()))
                 QFAIL(qPrintable(QString("variant %1, words from %2").arg(variant).arg(first)));
         }
@@ -311,7 +311,7 @@ void TestLanes::levelsLanesEqualScalar()
 void TestLanes::histogramLanesEqualScalar()
 {
     QFETCH(KvSimdTarget, target);
-    KV_RUN_TARGET(kvBinRows, target);
+    KV_RUN_TARGET(kBinRows, target);
     for (const auto& row : testRows()) {
         const int n = int(row.size());
         for (QRgb mask : {0u, 0xFF000000u}) {
@@ -324,8 +324,8 @@ void TestLanes::histogramLanesEqualScalar()
                 QVERIFY2(lanes == scalar, qPrintable(QStringLiteral("keys of type %1").arg(type)));
             }
             for (bool average : {false, true}) {
-                kvBinRows.entries[0](row.data(), n, mask, average, scalar.data());
-                kvBinRows.at(target)(row.data(), n, mask, average, lanes.data());
+                kBinRows.entries[0](row.data(), n, mask, average, scalar.data());
+                kBinRows.at(target)(row.data(), n, mask, average, lanes.data());
                 QVERIFY2(lanes == scalar, average ? "average bins" : "luminance bins");
             }
         }
@@ -338,7 +338,7 @@ void TestLanes::histogramLanesEqualScalar()
 void TestLanes::blendLanesEqualScalar()
 {
     QFETCH(KvSimdTarget, target);
-    KV_RUN_TARGET(kvBlendRows, target);
+    KV_RUN_TARGET(kBlendRows, target);
     const std::vector<std::vector<QRgb>> rows = testRows();
     std::mt19937 random(5u);
     std::vector<float> ramp(rows[0].size());
@@ -355,10 +355,10 @@ void TestLanes::blendLanesEqualScalar()
                 const QRgb maskA = r % 2 ? 0xFF000000u : 0u;
                 const QRgb maskB = r % 3 ? 0u : 0xFF000000u;
                 std::vector<QRgb> scalar(static_cast<size_t>(n)), lanes(static_cast<size_t>(n));
-                kvBlendRows.entries[0](a.data(), b.data(), scalar.data(), n, type, s, perPixel,
-                                       rowRamp, maskA, maskB);
-                kvBlendRows.at(target)(a.data(), b.data(), lanes.data(), n, type, s, perPixel,
-                                       rowRamp, maskA, maskB);
+                kBlendRows.entries[0](a.data(), b.data(), scalar.data(), n, type, s, perPixel,
+                                      rowRamp, maskA, maskB);
+                kBlendRows.at(target)(a.data(), b.data(), lanes.data(), n, type, s, perPixel,
+                                      rowRamp, maskA, maskB);
                 QVERIFY2(
                     lanes == scalar,
                     qPrintable(
