@@ -1,6 +1,7 @@
 // The histogram record, the histograms of images, the levels curve and the
 // levels stage.
 #include "imaging/histogramdata.h"
+#include "imaging/levelmeasure.h"
 #include "imaging/levels.h"
 #include "imaging/pixel.h"
 #include "tests/common/imagewords.h"
@@ -28,6 +29,7 @@ private slots:
     void valueAt();
     void histogramOf_data();
     void histogramOf();
+    void histogramOfCountsEachPixelsBin();
     void levelsCurve_data();
     void levelsCurve();
     void levelsAdjust_data();
@@ -315,6 +317,32 @@ void TestLevels::levelsAtDefaultsKeepPrimaries()
         ::histogramOf(image, type, source);
         ::levelsAdjust(image, type, 0.0f, 0.5f, 1.0f, source, levels, display);
         COMPARE_WORDS(pixelWords<Words>(image), pixels);
+    }
+}
+
+// Every histogram type counts each pixel in the bin its measure gives one
+// pixel at a time, alpha and runs included.
+void TestLevels::histogramOfCountsEachPixelsBin()
+{
+    const QImage images[] = {seededNoise(509, 131, 31), seededNoise(67, 3, 32, true),
+                             renderLike(300, 200)};
+    for (int type = -1; type <= 9; ++type) {
+        for (const QImage& image : images) {
+            std::vector<float> expected(256, 0.0f);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    dispatchLevelType(type, [&](auto tag) {
+                        constexpr int t = decltype(tag)::value;
+                        expected[size_t(binOf(measureOfPixel<t>(image.pixel(x, y))))] += 1.0f;
+                    });
+            KvHistogramData actual;
+            ::histogramOf(image, type, actual);
+            QVERIFY2(std::vector<float>(actual.bins(), actual.bins() + 256) == expected,
+                     qPrintable(QStringLiteral("type %1, %2 x %3")
+                                    .arg(type)
+                                    .arg(image.width())
+                                    .arg(image.height())));
+        }
     }
 }
 
