@@ -17,6 +17,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -78,6 +79,16 @@ const KvHsvRowMap& hsvMap()
     return map;
 }
 
+const KvLevelsCurvePoints& levelsPoints()
+{
+    static const KvLevelsCurvePoints points = [] {
+        KvHistogramData source;
+        histogramOf(inputImage(), LevelRgbAverage, source);
+        return KvLevelsCurve(0.1f, 0.4f, 0.9f, source).points();
+    }();
+    return points;
+}
+
 std::vector<Kernel> kernels()
 {
     std::vector<Kernel> all;
@@ -99,17 +110,16 @@ std::vector<Kernel> kernels()
              for (int y = 0; y < in.height(); ++y)
                  kChannelTablesRows.at(target)(rowOf(in, y), rowOf(out, y), in.width(), 0u, tables);
          }});
-    all.push_back(
-        {"levels average", ownOf(levelsRowKernels(LevelRgbAverage)),
-         [](KvSimdTarget target, QImage& out) {
-             KvHistogramData source;
-             histogramOf(inputImage(), LevelRgbAverage, source);
-             const KvLevelsCurvePoints points = KvLevelsCurve(0.1f, 0.4f, 0.9f, source).points();
-             out = inputImage().copy();
-             for (int y = 0; y < out.height(); ++y)
-                 levelsRowKernels(LevelRgbAverage)
-                     .at(target)(rowOf(out, y), out.width(), points, 0u);
-         }});
+    all.push_back({"levels average", ownOf(levelsRowKernels(LevelRgbAverage)),
+                   [](KvSimdTarget target, QImage& out) {
+                       const QImage& in = inputImage();
+                       // In place, on a copy of each row.
+                       for (int y = 0; y < in.height(); ++y) {
+                           std::copy(rowOf(in, y), rowOf(in, y) + in.width(), rowOf(out, y));
+                           levelsRowKernels(LevelRgbAverage)
+                               .at(target)(rowOf(out, y), in.width(), levelsPoints(), 0u);
+                       }
+                   }});
     all.push_back({"blend add", ownOf(kBlendRows), [](KvSimdTarget target, QImage& out) {
                        const QImage& a = inputImage();
                        const QImage& b = secondImage();
