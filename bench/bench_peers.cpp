@@ -1,10 +1,11 @@
 // Each stage beside OpenCV's nearest equivalent on the same pixels, on one
 // thread and on all threads, at 2048 x 2048 and 4096 x 4096, on noise and on
 // a render-like image; then a table of ratios: stage / memcpy of the image,
-// stage / OpenCV, and the speed-up on more threads. The two editor refreshes
-// also run in their slow form (scalar lanes, one thread), and the run checks
-// that both forms give the same words.
+// stage / OpenCV, and the speed-up on more threads. (bench_entries sets each
+// row kernel's targets side by side.)
 #include "bench/benchimages.h"
+#include "bench/peerimages.h"
+#include "bench/ratioreporter.h"
 #include "editing/composition.h"
 #include "editing/editlayer.h"
 #include "engine/parallelrows.h"
@@ -15,9 +16,9 @@
 #include "imaging/blend.h"
 #include "imaging/coloradjust.h"
 #include "imaging/histogramdata.h"
-#include "imaging/lanepath.h"
 #include "imaging/levels.h"
 #include "imaging/orientation.h"
+#include "imaging/simdtarget.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -36,35 +37,6 @@
 
 namespace {
 
-struct Images
-{
-    QImage a; // the stage's input
-    QImage b; // a second image, for blends and alpha
-    cv::Mat matA; // the same words as 8UC4 (B, G, R, A in memory)
-    cv::Mat matB;
-};
-
-cv::Mat matOf(const QImage& image)
-{
-    return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
-                   size_t(image.bytesPerLine()));
-}
-
-const Images& imagesFor(int size, bool render)
-{
-    static std::map<std::pair<int, bool>, Images> cache;
-    Images& images = cache[{size, render}];
-    if (images.a.isNull()) {
-        images.a = render ? benchRenderImage(size) : benchNoiseImage(0, true, size);
-        images.b = render ? images.a.mirrored(true, false) : benchNoiseImage(1, false, size);
-        images.a = images.a.convertToFormat(QImage::Format_ARGB32);
-        images.b = images.b.convertToFormat(QImage::Format_ARGB32);
-        images.matA = matOf(images.a);
-        images.matB = matOf(images.b);
-    }
-    return images;
-}
-
 // Work buffers a stage writes, allocated once per case.
 struct Work
 {
@@ -79,7 +51,6 @@ struct Case
     std::string name;
     Stage ours;
     Stage peer; // empty: no equivalent
-    bool chain = false; // a whole refresh: also run in its slow form
 };
 
 KvImageFilterList& filters()
@@ -306,77 +277,13 @@ std::vector<Case> cases()
                        benchmark::DoNotOptimize(
                            runRefresh(refreshFor(im, false), false).constBits());
                    },
-                   Stage(), true});
+                   Stage()});
     all.push_back({"refresh hsv+sharpen",
                    [](const Images& im, Work&) {
                        benchmark::DoNotOptimize(runRefresh(refreshFor(im, true), true).constBits());
                    },
-                   Stage(), true});
+                   Stage()});
     return all;
-}
-
-// Names are "group/stage/size/image/threads".
-std::string caseName(const std::string& group, const std::string& stage, int size, bool render,
-                     int threads)
-{
-    return group + "/" + stage + "/" + std::to_string(size) + "/" + (render ? "render" : "noise")
-        + "/" + std::to_string(threads);
-}
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) {
-                std::string name = run.benchmark_name();
-                const std::string suffix = "/real_time";
-                if (name.size() > suffix.size()
-                    && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-                    name.resize(name.size() - suffix.size());
-                times[name].push_back(run.GetAdjustedRealTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double median(const std::string& name) const
-    {
-        const auto it = times.find(name);
-        if (it == times.end() || it->second.empty())
-            return 0.0;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-
-    std::map<std::string, std::vector<double>> times;
-};
-
-std::string ratio(double a, double b)
-{
-    if (a <= 0.0 || b <= 0.0)
-        return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, a / b >= 100.0 ? "%.0f" : "%.2f", a / b);
-    return text;
-}
-
-// The slow form of a refresh (scalar lanes, one thread) gives the same words
-// as the fast one?
-bool refreshFormsAgree(const Images& im, bool hsv)
-{
-    Refresh fast, slow;
-    setUpRefresh(fast, im, hsv);
-    setUpRefresh(slow, im, hsv);
-    const QImage a = runRefresh(fast, hsv).copy();
-    const KvLanePath widest = lanePath();
-    setLanePath(KvLanePath::Scalar);
-    setThreadCount(1);
-    const QImage b = runRefresh(slow, hsv).copy();
-    setLanePath(widest);
-    setThreadCount(0);
-    return a == b && a.size() == im.a.size();
 }
 
 } // namespace
@@ -421,42 +328,33 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
             for (const Case& c : all) {
-                auto run = [size, render](const Stage& stage, int threads, bool scalar) {
-                    return [stage, size, render, threads, scalar](benchmark::State& state) {
+                auto run = [size, render](const Stage& stage, int threads) {
+                    return [stage, size, render, threads](benchmark::State& state) {
                         const Images& im = imagesFor(size, render);
                         Work w;
                         w.out = im.a.copy();
                         setThreadCount(threads);
                         cv::setNumThreads(threads);
-                        const KvLanePath widest = widestLanePath();
-                        if (scalar)
-                            setLanePath(KvLanePath::Scalar);
                         for (auto _ : state) {
                             stage(im, w);
                             benchmark::ClobberMemory();
                         }
-                        setLanePath(widest);
                         setThreadCount(0);
                     };
                 };
                 for (int threads : threadCounts) {
                     benchmark::RegisterBenchmark(
                         caseName("ours", c.name, size, render, threads).c_str(),
-                        run(c.ours, threads, false))
+                        run(c.ours, threads))
                         ->Unit(benchmark::kMillisecond)
                         ->UseRealTime();
                     if (c.peer)
                         benchmark::RegisterBenchmark(
                             caseName("opencv", c.name, size, render, threads).c_str(),
-                            run(c.peer, threads, false))
+                            run(c.peer, threads))
                             ->Unit(benchmark::kMillisecond)
                             ->UseRealTime();
                 }
-                if (c.chain)
-                    benchmark::RegisterBenchmark(caseName("slow", c.name, size, render, 1).c_str(),
-                                                 run(c.ours, 1, true))
-                        ->Unit(benchmark::kMillisecond)
-                        ->UseRealTime();
             }
         }
     }
@@ -466,10 +364,9 @@ int main(int argc, char** argv)
 
     const int n = threadCounts.back();
     std::printf("\nRatios (%d cores; wall-clock medians of this run; lanes: %s)\n", cores,
-                lanePathName(widestLanePath()));
+                simdTargetName(bestSimdTarget()));
     std::printf("%-30s %5s %-6s | %8s %8s %8s | %8s %8s | %8s %8s\n", "stage", "size", "image",
                 "1t/mcpy", "8t/mcpy", "Nt/mcpy", "1t/cv1", "Nt/cvN", "x on 8", "x on N");
-    bool agree = true;
     for (int size : sizes) {
         for (bool render : {false, true}) {
             const double copy = reporter.median(caseName("memcpy", "-", size, render, 1));
@@ -487,17 +384,9 @@ int main(int argc, char** argv)
                             ratio(eight, copy).c_str(), ratio(all, copy).c_str(),
                             ratio(one, t("opencv", 1)).c_str(), ratio(all, t("opencv", n)).c_str(),
                             ratio(one, eight).c_str(), ratio(one, all).c_str());
-                if (c.chain) {
-                    const bool same = refreshFormsAgree(imagesFor(size, render),
-                                                        c.name.find("hsv") != std::string::npos);
-                    agree = agree && same;
-                    std::printf("%-30s %5d %-6s | slow scalar form / fast 1t: %s, same words: %s\n",
-                                "", size, render ? "render" : "noise",
-                                ratio(t("slow", 1), one).c_str(), same ? "yes" : "NO");
-                }
             }
         }
     }
     benchmark::Shutdown();
-    return agree ? 0 : 1;
+    return 0;
 }

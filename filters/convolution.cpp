@@ -8,23 +8,17 @@
 // terms keep their order. Alpha never reaches the output, so it is not summed.
 #include "filters/convolution.h"
 
+#include "filters/convolutionsteps.h"
 #include "engine/parallelrows.h"
-#include "imaging/lanepath.h"
 #include "imaging/pixel.h"
 
 #include <QImage>
-
-#include <immintrin.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-// The lane steps take and return wide vectors, but they are all inlined or
-// internal: no call crosses an ABI boundary, so the note is noise.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -33,85 +27,24 @@ constexpr int kSize = 5;
 // Columns per pass of the widest convolveRow: every row buffer is padded to it.
 constexpr int kWidestStep = 64;
 
+} // namespace
+
+#define KV_SIMD_TARGETS                                                                            \
+    (KV_SIMD_BIT_SCALAR | KV_SIMD_BIT_SSE2 | KV_SIMD_BIT_AVX2 | KV_SIMD_BIT_AVX512)
+#define KV_SIMD_BODY "filters/convolutionrows.inc"
+#include "imaging/simdtargets.inc"
+
+const KvKernelTable<KvConvolutionSteps> kConvolutionSteps = {
+    {kv_scalar::kSteps, KV_SIMD_VECTOR_ENTRIES(kSteps)}};
+
+namespace {
+
 struct Tap
 {
     int dx;
     int dy;
     float weight;
 };
-
-// A tap's input plane, already moved by its horizontal offset, and its weight.
-struct TapSource
-{
-    const float* in;
-    float weight;
-};
-
-inline int32_t truncOne(float v)
-{
-    return truncToInt(v);
-}
-
-namespace scalar {
-#define KV_CONV_LANES 1
-#define KV_CONV_TRUNC(v) (IntLanes{truncOne(v[0])})
-#include "filters/convolutionrows.inc"
-#undef KV_CONV_TRUNC
-#undef KV_CONV_LANES
-} // namespace scalar
-
-namespace sse2 {
-#define KV_CONV_LANES 4
-#define KV_CONV_TRUNC(v) IntLanes(_mm_cvttps_epi32(__m128(v)))
-#include "filters/convolutionrows.inc"
-#undef KV_CONV_TRUNC
-#undef KV_CONV_LANES
-} // namespace sse2
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
-namespace avx2 {
-#define KV_CONV_LANES 8
-#define KV_CONV_TRUNC(v) IntLanes(_mm256_cvttps_epi32(__m256(v)))
-#include "filters/convolutionrows.inc"
-#undef KV_CONV_TRUNC
-#undef KV_CONV_LANES
-} // namespace avx2
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw")
-namespace avx512 {
-#define KV_CONV_LANES 16
-#define KV_CONV_TRUNC(v) IntLanes(_mm512_maskz_cvttps_epi32(0xFFFF, __m512(v)))
-#include "filters/convolutionrows.inc"
-#undef KV_CONV_TRUNC
-#undef KV_CONV_LANES
-} // namespace avx512
-#pragma GCC pop_options
-
-// The row steps of one lane path.
-struct RowSteps
-{
-    void (*fill)(float*, float*, float*, const QRgb*, int);
-    void (*convolve)(float*, const TapSource*, int, const float*, float, float, float, int);
-    void (*pack)(QRgb*, const float*, const float*, const float*, int);
-};
-
-RowSteps rowSteps(KvLanePath path)
-{
-    switch (path) {
-    case KvLanePath::Scalar:
-        return {scalar::fillRow, scalar::convolveRow, scalar::packRow};
-    case KvLanePath::Sse2:
-        break;
-    case KvLanePath::Avx2:
-        return {avx2::fillRow, avx2::convolveRow, avx2::packRow};
-    case KvLanePath::Avx512:
-        return {avx512::fillRow, avx512::convolveRow, avx512::packRow};
-    }
-    return {sse2::fillRow, sse2::convolveRow, sse2::packRow};
-}
 
 // The channels of one input row as three float planes, padded by kRadius
 // repeated border pixels on each side and by spare lanes at the end.
@@ -125,6 +58,12 @@ struct PlanarRow
 
 void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], float divisor,
                       float bias, float strength)
+{
+    convolveImage5x5(kvDispatch(kConvolutionSteps), src, dst, weights, divisor, bias, strength);
+}
+
+void convolveImage5x5(const KvConvolutionSteps& steps, const QImage& src, QImage& dst,
+                      const float weights[25], float divisor, float bias, float strength)
 {
     // The same image in and out, held by no one else: each band overwrites
     // its own rows in place. Its rows are read before they are written; the
@@ -151,7 +90,6 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
                 taps.push_back({dx, dy, weight});
         }
 
-    const RowSteps steps = rowSteps(lanePath());
     const int paddedWidth = (w + kWidestStep - 1) / kWidestStep * kWidestStep;
     const KvWritableRows outRows(dst);
     // In place: the first two and last two rows of every band, which the
@@ -172,7 +110,7 @@ void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], f
         return outRows[y];
     };
     parallelRows(w, h, [&](const KvRowBand& band) {
-        std::vector<TapSource> sources(taps.size());
+        std::vector<KvTapSource> sources(taps.size());
         // Five consecutive clamped rows never share a slot of y % 5.
         std::array<PlanarRow, kSize> rows;
         for (PlanarRow& row : rows)

@@ -2,6 +2,7 @@
 #pragma once
 
 class QImage;
+struct KvConvolutionSteps;
 
 // dst becomes a copy of src in which every pixel is the weighted sum of the
 // 5 x 5 block around it (border pixels repeated outwards), times 1 / divisor,
@@ -10,3 +11,6 @@ class QImage;
 // Single precision throughout, each operation in the same order for every pixel.
 void convolveImage5x5(const QImage& src, QImage& dst, const float weights[25], float divisor,
                       float bias, float strength);
+// The same with the row steps of one target (kConvolutionSteps).
+void convolveImage5x5(const KvConvolutionSteps& steps, const QImage& src, QImage& dst,
+                      const float weights[25], float divisor, float bias, float strength);

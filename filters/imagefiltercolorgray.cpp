@@ -1,75 +1,19 @@
-// KvImageFilterColorGray: the grey level of each mode and the pass over the
-// image; its mode panel is in imagefiltercolorgraypanel.cpp.
+// KvImageFilterColorGray: the pass over the image in each mode (the grey
+// level itself is in graylevel.cpp); its mode panel is in
+// imagefiltercolorgraypanel.cpp.
 #include "filters/imagefiltercolorgray.h"
 
 #include "filters/filterpanelbuilder.h"
+#include "filters/graylevel.h"
 #include "imaging/hsvlanes.h"
-#include "imaging/lanepath.h"
 #include "imaging/mapwords.h"
 #include "imaging/pixel.h"
 
 #include <QImage>
 
-#include <immintrin.h>
-
-#include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
-
-// The lane helpers take and return wide vectors, but they are all inlined
-// or internal: no call crosses an ABI boundary, so the note is noise.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
-
-// The grey level, nominally 0.0 to 1.0, of one pixel word (alpha ignored).
-float grayLevel(QRgb word, int mode)
-{
-    const float r = byteToFloat(qRed(word));
-    const float g = byteToFloat(qGreen(word));
-    const float b = byteToFloat(qBlue(word));
-    switch (mode) {
-    case KvImageFilterColorGray::RgbAverage:
-        return (r + g + b) / 3.0f;
-    case KvImageFilterColorGray::RgbHigh:
-        return std::max(std::max(r, g), b);
-    case KvImageFilterColorGray::RgbLow:
-        return std::min(std::min(r, g), b);
-    case KvImageFilterColorGray::Hue: {
-        int h = 0, s = 0, v = 0;
-        rgbToHsv(word, h, s, v);
-        return float(h) / 359.0f;
-    }
-    case KvImageFilterColorGray::Saturation:
-        return float(hsvSaturation(word)) / 255.0f;
-    case KvImageFilterColorGray::Value:
-        return float(hsvValue(word)) / 255.0f;
-    default:
-        return 0.299f * r + 0.587f * g + 0.114f * b;
-    }
-}
-
-// Clamped in float first, so the truncation only ever sees 0 to 255.
-int grayByte(float level)
-{
-    float g = level * 255.0f;
-    if (g > 255.0f)
-        g = 255.0f;
-    if (!(g > 0.0f))
-        g = 0.0f;
-    return truncToInt(g);
-}
-
-QRgb grayWord(QRgb word, int mode)
-{
-    const int v = grayByte(grayLevel(word, mode));
-    return packOpaque(v, v, v);
-}
-
-#define KV_LANES_BODY "filters/graylanes.inc"
-#include "imaging/lanetargets.inc"
-#undef KV_LANES_BODY
 
 // The modes whose level is a function of one byte (the highest or lowest
 // channel, the value, the saturation): that byte's grey word, worked out
@@ -90,13 +34,10 @@ std::array<QRgb, 256> grayOfKeyByte(int mode)
 
 void grayRows(const QImage& in, QImage& out, int mode)
 {
-    const KvLanePath path = lanePath();
     const bool oneByte = mode == KvImageFilterColorGray::RgbHigh
         || mode == KvImageFilterColorGray::RgbLow || mode == KvImageFilterColorGray::Value
         || mode == KvImageFilterColorGray::Saturation;
-    if (path == KvLanePath::Scalar) {
-        mapWords(in, out, [mode](QRgb word) { return grayWord(word, mode); });
-    } else if (mode == KvImageFilterColorGray::Hue) {
+    if (mode == KvImageFilterColorGray::Hue) {
         // The grey word of each hue (-1 to 359), by the per-pixel formula.
         std::array<QRgb, 361> words;
         for (int h = -1; h < 360; ++h) {
@@ -119,13 +60,9 @@ void grayRows(const QImage& in, QImage& out, int mode)
         });
     } else {
         const bool average = mode == KvImageFilterColorGray::RgbAverage;
+        const KvGrayRowFn grayRow = kvDispatch(kGrayRows);
         mapRowsOnto(in, out, [&](int, const QRgb* row, QRgb* outRow, int n, QRgb) {
-            if (path == KvLanePath::Avx512)
-                avx512::grayRow(row, outRow, n, average);
-            else if (path == KvLanePath::Avx2)
-                avx2::grayRow(row, outRow, n, average);
-            else
-                sse2::grayRow(row, outRow, n, average);
+            grayRow(row, outRow, n, average);
         });
     }
 }

@@ -42,12 +42,13 @@ const StandardMatrix standardMatrices[] = {
      128},
 };
 
-// The matrix record stores the horizontal offset as the major index.
+// The menu text of the filter at pos, which is also its name.
 QString filterName(int pos)
 {
     return QString::fromLatin1(KvChoiceTable(kFilterChoices).byId(pos)->menuText);
 }
 
+// The matrix record stores the horizontal offset as the major index.
 KvConvolveMatrix* makeMatrix(const StandardMatrix& m)
 {
     float weights[25];

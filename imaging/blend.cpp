@@ -2,20 +2,14 @@
 // formulas, in single precision.
 #include "imaging/blend.h"
 
+#include "imaging/blendrows.h"
 #include "engine/parallelrows.h"
-#include "imaging/lanepath.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
-
-#include <immintrin.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-// The lane helpers take and return wide vectors, but they are all inlined
-// or internal: no call crosses an ABI boundary, so the note is noise.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -91,30 +85,38 @@ QRgb blendOne(QRgb wordA, QRgb wordB, int type, float s, float rampF)
     return packFloatColor(blendPixel(floatColorOf(wordA), floatColorOf(wordB), type, s, rampF));
 }
 
-#define KV_LANES_BODY "imaging/blendlanes.inc"
-#include "imaging/lanetargets.inc"
-#undef KV_LANES_BODY
-
-using BlendRowFn = void (*)(const QRgb*, const QRgb*, QRgb*, int, int, float, const float*, float,
-                            QRgb, QRgb);
-
-// The lane form of the rows for the path chosen; null for the scalar path.
-BlendRowFn blendRowFor(KvLanePath path)
+// The rows one pixel at a time; a pixel's result depends on the two words
+// and the ramp weight alone, so runs of one pair (flat areas of two
+// renders) cost one formula.
+void blendRowScalar(const QRgb* a, const QRgb* b, QRgb* out, int n, int type, float s,
+                    const float* ramp, float rowRamp, QRgb maskA, QRgb maskB)
 {
-    switch (path) {
-    case KvLanePath::Scalar:
-        return nullptr;
-    case KvLanePath::Sse2:
-        return sse2::blendRow;
-    case KvLanePath::Avx2:
-        return avx2::blendRow;
-    case KvLanePath::Avx512:
-        return avx512::blendRow;
+    QRgb lastA = 0, lastB = 0, lastOut = 0;
+    uint32_t lastF = 0;
+    bool haveLast = false;
+    for (int x = 0; x < n; ++x) {
+        const QRgb wordA = a[x] | maskA;
+        const QRgb wordB = b[x] | maskB;
+        const float rampF = ramp ? ramp[x] : rowRamp;
+        uint32_t fBits;
+        std::memcpy(&fBits, &rampF, sizeof fBits);
+        if (!haveLast || wordA != lastA || wordB != lastB || fBits != lastF) {
+            lastA = wordA;
+            lastB = wordB;
+            lastF = fBits;
+            lastOut = blendOne(wordA, wordB, type, s, rampF);
+            haveLast = true;
+        }
+        out[x] = lastOut;
     }
-    return nullptr;
 }
 
 } // namespace
+
+#define KV_SIMD_BODY "imaging/blendlanes.inc"
+#include "imaging/simdtargets.inc"
+
+const KvKernelTable<KvBlendRowFn> kBlendRows = {{blendRowScalar, KV_SIMD_VECTOR_ENTRIES(blendRow)}};
 
 QImage fitSecondary(const QImage& secondary, int primaryWidth, int primaryHeight,
                     const KvBlendSettings& settings)
@@ -152,59 +154,31 @@ void blendImages(const QImage& primary, const QImage& secondary, QImage& out,
     const QRgb maskA = readMask(a);
     const QRgb maskB = readMask(b);
 
-    // A pixel's result depends on the two words and the ramp weight alone;
-    // runs of one pair (flat areas of two renders) cost one formula.
     auto shown = [](QRgb wordA) { return packFloatColor(floatColorOf(wordA)); };
     const KvWritableRows outRows(out);
-    const BlendRowFn lanes = blendRowFor(lanePath());
+    const KvBlendRowFn both = kvDispatch(kBlendRows);
     const int inFirst = qMax(0, ox);
     const int inEnd = qMin(w, ox + wS);
     parallelRows(w, h, [&](const KvRowBand& band) {
         KvRepeatCache<decltype(shown)> primaryOnly(shown);
-        QRgb lastA = 0, lastB = 0, lastOut = 0;
-        uint32_t lastF = 0;
-        bool haveLast = false;
         for (int y = band.first; y < band.end; ++y) {
             const QRgb* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
             QRgb* rowOut = outRows[y];
             const int yS = y - oy;
-            const bool rowInside = yS >= 0 && yS < hS;
-            const QRgb* rowB = rowInside ? reinterpret_cast<const QRgb*>(b.constScanLine(yS))
-                                         : nullptr;
-            if (lanes && rowInside) {
-                // Both images side by side: every pixel through the formula.
-                for (int x = 0; x < qMin(inFirst, w); ++x)
-                    rowOut[x] = primaryOnly(rowA[x] | maskA);
-                if (inEnd > inFirst)
-                    lanes(rowA + inFirst, rowB + inFirst - ox, rowOut + inFirst, inEnd - inFirst,
-                          type, s, type == BlendHorizontal ? columnF.data() + inFirst : nullptr,
-                          type == BlendVertical ? rowF[size_t(y)] : 0.0f, maskA, maskB);
-                for (int x = qMax(inEnd, inFirst); x < w; ++x)
+            if (yS < 0 || yS >= hS) {
+                for (int x = 0; x < w; ++x)
                     rowOut[x] = primaryOnly(rowA[x] | maskA);
                 continue;
             }
-            for (int x = 0; x < w; ++x) {
-                const QRgb wordA = rowA[x] | maskA;
-                const int xS = x - ox;
-                if (!rowInside || xS < 0 || xS >= wS) {
-                    rowOut[x] = primaryOnly(wordA);
-                    continue;
-                }
-                const QRgb wordB = rowB[xS] | maskB;
-                const float rampF = type == BlendHorizontal ? columnF[size_t(x)]
-                    : type == BlendVertical                 ? rowF[size_t(y)]
-                                                            : 0.0f;
-                uint32_t fBits;
-                std::memcpy(&fBits, &rampF, sizeof fBits);
-                if (!haveLast || wordA != lastA || wordB != lastB || fBits != lastF) {
-                    lastA = wordA;
-                    lastB = wordB;
-                    lastF = fBits;
-                    lastOut = blendOne(wordA, wordB, type, s, rampF);
-                    haveLast = true;
-                }
-                rowOut[x] = lastOut;
-            }
+            const QRgb* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(yS));
+            for (int x = 0; x < qMin(inFirst, w); ++x)
+                rowOut[x] = primaryOnly(rowA[x] | maskA);
+            if (inEnd > inFirst)
+                both(rowA + inFirst, rowB + inFirst - ox, rowOut + inFirst, inEnd - inFirst, type,
+                     s, type == BlendHorizontal ? columnF.data() + inFirst : nullptr,
+                     type == BlendVertical ? rowF[size_t(y)] : 0.0f, maskA, maskB);
+            for (int x = qMax(inEnd, inFirst); x < w; ++x)
+                rowOut[x] = primaryOnly(rowA[x] | maskA);
         }
     });
 }

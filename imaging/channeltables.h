@@ -2,6 +2,8 @@
 // levels of one channel.
 #pragma once
 
+#include "imaging/kerneltable.h"
+
 #include <QRgb>
 
 #include <cstdint>
@@ -17,3 +19,9 @@ struct KvChannelTables
 // out[i] = the tables' bytes for in[i] | mask, i < n. in and out may be
 // the same row.
 void mapChannelTables(const QRgb* in, QRgb* out, int n, QRgb mask, const KvChannelTables& tables);
+
+// The entries behind mapChannelTables: one word at a time, and sixteen at
+// a time with byte permutes.
+using KvChannelTablesRowFn = void (*)(const QRgb* in, QRgb* out, int n, QRgb mask,
+                                      const KvChannelTables& tables);
+extern const KvKernelTable<KvChannelTablesRowFn> kChannelTablesRows;

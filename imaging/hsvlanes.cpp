@@ -1,18 +1,11 @@
-// mapHsvRow: one scalar form and one lane form per instruction set, chosen
-// by lanePath().
+// mapHsvRow and hueRow: one scalar form and one lane form per target.
 #include "imaging/hsvlanes.h"
 
-#include "imaging/lanepath.h"
+#include "imaging/hsvruns.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
 
 #include <cstdint>
-
-#include <immintrin.h>
-
-// The lane helpers take and return wide vectors, but they are all inlined
-// and internal: no call crosses an ABI boundary, so the note is noise.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -29,7 +22,7 @@ inline QRgb finishWord(QRgb word, int r, int g, int b, const KvHsvRowMap& map)
 }
 
 // One word with QColor's conversions as rgbToHsv and hsvToRgb give them:
-// the form every lane path is held to.
+// the form every target is held to.
 inline QRgb mapWord(QRgb p, const KvHsvRowMap& map)
 {
     int h, s, v;
@@ -66,45 +59,23 @@ void mapRowScalar(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb
         out[x] = cached(in[x] | mask);
 }
 
-// One register of lanes on each path: GCC splits a wider vector into
-// single lanes, not into registers.
-#define KV_HSV_LANES 4
-namespace sse2 {
-#include "imaging/hsvlanes.inc"
-} // namespace sse2
-#undef KV_HSV_LANES
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#define KV_LANES_MOVEMASK
-#define KV_HSV_LANES 8
-namespace avx2 {
-#include "imaging/hsvlanes.inc"
-} // namespace avx2
-#undef KV_HSV_LANES
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw")
-#define KV_HSV_LANES 16
-namespace avx512 {
-#include "imaging/hsvlanes.inc"
-} // namespace avx512
-#pragma GCC pop_options
-
-// The same with byte permutes, for the processors that have them.
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw,avx512vbmi")
-#define KV_HSV_BYTE_PERMUTES
-namespace avx512vbmi {
-#include "imaging/hsvlanes.inc"
-} // namespace avx512vbmi
-#undef KV_HSV_BYTE_PERMUTES
-#undef KV_LANES_MOVEMASK
-#undef KV_HSV_LANES
-#pragma GCC pop_options
+void hueRowScalar(const QRgb* in, int* hue, int n, QRgb mask)
+{
+    for (int x = 0; x < n; ++x) {
+        int s, v;
+        rgbToHsv(in[x] | mask, hue[x], s, v);
+    }
+}
 
 } // namespace
+
+#define KV_SIMD_TARGETS                                                                            \
+    (KV_SIMD_BIT_SSE2 | KV_SIMD_BIT_AVX2 | KV_SIMD_BIT_AVX512 | KV_SIMD_BIT_AVX512VBMI)
+#define KV_SIMD_BODY "imaging/hsvlanes.inc"
+#include "imaging/simdtargets.inc"
+
+const KvKernelTable<KvHsvRowFn> kHsvRows = {{mapRowScalar, KV_SIMD_VECTOR_ENTRIES(mapRow)}};
+const KvKernelTable<KvHueRowFn> kHueRows = {{hueRowScalar, KV_SIMD_VECTOR_ENTRIES(hueRow)}};
 
 void KvHsvRowMap::prepareByteTables()
 {
@@ -123,45 +94,10 @@ void KvHsvRowMap::prepareByteTables()
 
 void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask)
 {
-    switch (lanePath()) {
-    case KvLanePath::Scalar:
-        mapRowScalar(in, out, n, map, mask);
-        break;
-    case KvLanePath::Sse2:
-        sse2::mapRow(in, out, n, map, mask);
-        break;
-    case KvLanePath::Avx2:
-        avx2::mapRow(in, out, n, map, mask);
-        break;
-    case KvLanePath::Avx512:
-        if (hasBytePermutes())
-            avx512vbmi::mapRow(in, out, n, map, mask);
-        else
-            avx512::mapRow(in, out, n, map, mask);
-        break;
-    }
+    kvDispatch(kHsvRows)(in, out, n, map, mask);
 }
 
 void hueRow(const QRgb* in, int* hue, int n, QRgb mask)
 {
-    switch (lanePath()) {
-    case KvLanePath::Scalar:
-        for (int x = 0; x < n; ++x) {
-            int s, v;
-            rgbToHsv(in[x] | mask, hue[x], s, v);
-        }
-        break;
-    case KvLanePath::Sse2:
-        sse2::hueRow(in, hue, n, mask);
-        break;
-    case KvLanePath::Avx2:
-        avx2::hueRow(in, hue, n, mask);
-        break;
-    case KvLanePath::Avx512:
-        if (hasBytePermutes())
-            avx512vbmi::hueRow(in, hue, n, mask);
-        else
-            avx512::hueRow(in, hue, n, mask);
-        break;
-    }
+    kvDispatch(kHueRows)(in, hue, n, mask);
 }

@@ -3,6 +3,8 @@
 // channels, several pixels per step.
 #pragma once
 
+#include "imaging/kerneltable.h"
+
 #include <QRgb>
 
 #include <cstdint>
@@ -40,3 +42,9 @@ void mapHsvRow(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb ma
 
 // hue[i] = QColor's hue of in[i] | mask (-1 for a grey), i < n.
 void hueRow(const QRgb* in, int* hue, int n, QRgb mask);
+
+// The entries behind mapHsvRow and hueRow.
+using KvHsvRowFn = void (*)(const QRgb* in, QRgb* out, int n, const KvHsvRowMap& map, QRgb mask);
+using KvHueRowFn = void (*)(const QRgb* in, int* hue, int n, QRgb mask);
+extern const KvKernelTable<KvHsvRowFn> kHsvRows;
+extern const KvKernelTable<KvHueRowFn> kHueRows;

@@ -53,6 +53,10 @@ public:
           m_middle(source.midPos())
     {
     }
+    explicit KvLevelsCurve(const KvLevelsCurvePoints& p)
+        : m_min(p.min), m_mid(p.mid), m_max(p.max), m_low(p.low), m_high(p.high), m_middle(p.middle)
+    {
+    }
 
     float map(float x) const;
     KvLevelsCurvePoints points() const { return {m_min, m_mid, m_max, m_low, m_high, m_middle}; }

@@ -13,8 +13,10 @@
 #include "kvcore/kvmainwindow.h"
 #include "tests/common/kvtestfixture.h"
 
-#include "imaging/lanepath.h"
+#include "filters/convolutionsteps.h"
+#include "filters/graylevel.h"
 #include "tests/common/imagewords.h"
+#include "tests/common/simdtargets.h"
 #include "tests/common/threadcounts.h"
 
 #include <QApplication>
@@ -518,49 +520,42 @@ private slots:
 
     // Convert To Gray in every mode and Invert Colors, given one unshared
     // image as input and output, overwrite it in place with the words they
-    // give into another image, on every lane path; a shared image is left
-    // alone.
+    // give into another image; a shared image is left alone.
     void colorFiltersInPlaceEqualCopy()
     {
-        struct Restore
-        {
-            ~Restore() { setLanePath(widestLanePath()); }
-        } restore;
         auto* gray = qobject_cast<KvImageFilterColorGray*>(
             filterAtPosition(list, KvFilterConvertToGray));
         KvImageFilter* negate = filterAtPosition(list, KvFilterInvertColors);
         const QImage images[] = {seededNoise(300, 200, 7), seededNoise(97, 5, 8, true)};
-        for (KvLanePath path :
-             {KvLanePath::Scalar, KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
-            if (!setLanePath(path))
-                continue;
-            for (int mode : {-1, 0, 1, 2, 3, 4, 5, 6, 9}) {
-                KvImageFilter* filter = mode < 0 ? negate : gray;
-                if (mode >= 0)
-                    gray->setGrayMode(mode);
-                for (const QImage& image : images) {
-                    QImage expected;
-                    filter->applyFilter(&image, &expected, 0);
-                    QImage inPlace = image.copy();
-                    filter->applyFilter(&inPlace, &inPlace, 0);
-                    QVERIFY2(imageBytes(inPlace) == imageBytes(expected),
-                             qPrintable(
-                                 QStringLiteral("%1, mode %2").arg(lanePathName(path)).arg(mode)));
-                    QImage shared = image.copy();
-                    const QImage holder = shared;
-                    filter->applyFilter(&shared, &shared, 0);
-                    QCOMPARE(imageBytes(shared), imageBytes(expected));
-                    QCOMPARE(imageBytes(holder), imageBytes(image));
-                }
+        for (int mode : {-1, 0, 1, 2, 3, 4, 5, 6, 9}) {
+            KvImageFilter* filter = mode < 0 ? negate : gray;
+            if (mode >= 0)
+                gray->setGrayMode(mode);
+            for (const QImage& image : images) {
+                QImage expected;
+                filter->applyFilter(&image, &expected, 0);
+                QImage inPlace = image.copy();
+                filter->applyFilter(&inPlace, &inPlace, 0);
+                QVERIFY2(imageBytes(inPlace) == imageBytes(expected),
+                         qPrintable(QStringLiteral("mode %1").arg(mode)));
+                QImage shared = image.copy();
+                const QImage holder = shared;
+                filter->applyFilter(&shared, &shared, 0);
+                QCOMPARE(imageBytes(shared), imageBytes(expected));
+                QCOMPARE(imageBytes(holder), imageBytes(image));
             }
         }
     }
 
-    // Every vector path the processor runs gives the scalar path's words, on
-    // widths that leave every kind of remainder, with weights that overflow
-    // (a zero divisor) and a bias that pushes past 255.
+    void convolutionLanesEqualScalar_data() { addSimdTargetRows(); }
+
+    // Every target's row steps give the scalar steps' words, on widths that
+    // leave every kind of remainder, with weights that overflow (a zero
+    // divisor) and a bias that pushes past 255.
     void convolutionLanesEqualScalar()
     {
+        QFETCH(KvSimdTarget, target);
+        KV_RUN_TARGET(kConvolutionSteps, target);
         std::mt19937 random(77u);
         float weights[25];
         for (float& w : weights)
@@ -571,56 +566,61 @@ private slots:
         };
         const Settings settings[] = {
             {7.0f, 0.0f, 1.0f}, {1.0f, 300.0f, 0.5f}, {0.0f, 0.0f, 1.0f}, {-3.0f, -20.0f, 0.3f}};
-        struct Restore
-        {
-            ~Restore() { setLanePath(widestLanePath()); }
-        } restore;
         for (int width : {1, 3, 17, 64, 131}) {
             const QImage image = seededNoise(width, 9, uint32_t(width), width % 2 == 1);
             for (const Settings& st : settings) {
-                setLanePath(KvLanePath::Scalar);
-                QImage expected;
-                convolveImage5x5(image, expected, weights, st.divisor, st.bias, st.strength);
-                for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
-                    if (!setLanePath(path))
-                        continue;
-                    QImage actual;
-                    convolveImage5x5(image, actual, weights, st.divisor, st.bias, st.strength);
-                    QVERIFY2(imageBytes(actual) == imageBytes(expected),
-                             qPrintable(QStringLiteral("%1, width %2, divisor %3")
-                                            .arg(lanePathName(path))
-                                            .arg(width)
-                                            .arg(st.divisor)));
-                }
+                QImage expected, actual;
+                convolveImage5x5(kConvolutionSteps.entries[0], image, expected, weights, st.divisor,
+                                 st.bias, st.strength);
+                convolveImage5x5(kConvolutionSteps.at(target), image, actual, weights, st.divisor,
+                                 st.bias, st.strength);
+                QVERIFY2(
+                    imageBytes(actual) == imageBytes(expected),
+                    qPrintable(QStringLiteral("width %1, divisor %2").arg(width).arg(st.divisor)));
             }
         }
     }
 
-    // Every grey mode through each vector path and one pixel at a time.
-    void grayModesLanesEqualScalar()
+    // Every grey mode gives each pixel's grey as the formula gives it one
+    // pixel at a time, alpha and runs included.
+    void grayModesEqualPixelFormula()
     {
         auto* gray = qobject_cast<KvImageFilterColorGray*>(
             filterAtPosition(list, KvFilterConvertToGray));
         const QImage images[] = {seededNoise(131, 300, 21), seededNoise(97, 5, 22, true),
                                  renderLike(130, 300)};
-        struct Restore
-        {
-            ~Restore() { setLanePath(widestLanePath()); }
-        } restore;
         for (int mode : {0, 1, 2, 3, 4, 5, 6, 9}) {
             gray->setGrayMode(mode);
             for (const QImage& image : images) {
-                setLanePath(KvLanePath::Scalar);
-                QImage expected;
-                gray->applyFilter(&image, &expected, 0);
-                for (KvLanePath path : {KvLanePath::Sse2, KvLanePath::Avx2, KvLanePath::Avx512}) {
-                    if (!setLanePath(path))
-                        continue;
-                    QImage actual;
-                    gray->applyFilter(&image, &actual, 0);
-                    QVERIFY2(imageBytes(actual) == imageBytes(expected),
-                             qPrintable(
-                                 QStringLiteral("%1, mode %2").arg(lanePathName(path)).arg(mode)));
+                QImage actual;
+                gray->applyFilter(&image, &actual, 0);
+                QCOMPARE(actual.size(), image.size());
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (actual.pixel(x, y) != grayWord(image.pixel(x, y), mode))
+                            QFAIL(qPrintable(
+                                QStringLiteral("mode %1, pixel %2, %3").arg(mode).arg(x).arg(y)));
+            }
+        }
+    }
+
+    void grayLanesEqualScalar_data() { addSimdTargetRows(); }
+
+    // The grey rows of the RGB Average and Gamma modes through each target's
+    // lanes and one pixel at a time.
+    void grayLanesEqualScalar()
+    {
+        QFETCH(KvSimdTarget, target);
+        KV_RUN_TARGET(kGrayRows, target);
+        for (const QImage& image :
+             {seededNoise(131, 300, 21), seededNoise(97, 5, 22, true), renderLike(130, 300)}) {
+            std::vector<QRgb> expected(size_t(image.width())), actual(expected.size());
+            for (int y = 0; y < image.height(); ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (bool average : {false, true}) {
+                    kGrayRows.entries[0](row, expected.data(), image.width(), average);
+                    kGrayRows.at(target)(row, actual.data(), image.width(), average);
+                    QVERIFY2(actual == expected, average ? "average" : "gamma");
                 }
             }
         }

@@ -1,0 +1,41 @@
+// The images of the peer benchmark, held once per size and kind, with
+// OpenCV's views of the same words.
+#pragma once
+
+#include "bench/benchimages.h"
+
+#include <QImage>
+
+#include <opencv2/core.hpp>
+
+#include <map>
+#include <utility>
+
+struct Images
+{
+    QImage a; // the stage's input
+    QImage b; // a second image, for blends and alpha
+    cv::Mat matA; // the same words as 8UC4 (B, G, R, A in memory)
+    cv::Mat matB;
+};
+
+inline cv::Mat matOf(const QImage& image)
+{
+    return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                   size_t(image.bytesPerLine()));
+}
+
+inline const Images& imagesFor(int size, bool render)
+{
+    static std::map<std::pair<int, bool>, Images> cache;
+    Images& images = cache[{size, render}];
+    if (images.a.isNull()) {
+        images.a = render ? benchRenderImage(size) : benchNoiseImage(0, true, size);
+        images.b = render ? images.a.mirrored(true, false) : benchNoiseImage(1, false, size);
+        images.a = images.a.convertToFormat(QImage::Format_ARGB32);
+        images.b = images.b.convertToFormat(QImage::Format_ARGB32);
+        images.matA = matOf(images.a);
+        images.matB = matOf(images.b);
+    }
+    return images;
+}
