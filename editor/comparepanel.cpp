@@ -1,7 +1,7 @@
 // KvComparePanel: the Compare page's controls.
 #include "editor/comparepanel.h"
 
-#include "editor/comparecanvas.h"
+#include "imaging/comparecanvas.h"
 #include "editor/idmenu.h"
 #include "editor/inspectline.h"
 #include "editor/layerresultview.h"

@@ -2,14 +2,14 @@
 // screen it opens on, and where it was last closed.
 #include "editor/edittexturedlg.h"
 
+#include "editor/editorscreen.h"
 #include "editor/layerresultview.h"
 #include "editor/resultspanel.h"
+#include "editor/viewscontroller.h"
 #include "kvcore/kvappsettings.h"
 
-#include <QGuiApplication>
 #include <QHideEvent>
 #include <QLayout>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -18,9 +18,6 @@ namespace {
 
 // The render the editor opens large enough to show at 100 %.
 const QSize kShownRender(640, 480);
-// The album strip's share of the screen's height.
-const int kStripScreenShare = 5;
-const int kStripSmallestCap = 91 + 37;
 const char* const kSettingsGroup = "KvRenderEditor";
 const char* const kGeometryKey = "Geometry";
 // Room kept for a window frame the editor does not have before it is shown.
@@ -28,28 +25,17 @@ const int kFrameAllowance = 40;
 
 } // namespace
 
-QRect KvEditTextureDlg::availableArea() const
-{
-    const QWidget* anchor = parentWidget() ? parentWidget() : this;
-    QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 700);
-}
-
-int KvEditTextureDlg::stripHeightCap() const
-{
-    return std::max(kStripSmallestCap, availableArea().height() / kStripScreenShare);
-}
-
 QSize KvEditTextureDlg::preferredSize(const QSize& area)
 {
     // Grow from the minimum by what the Results view still lacks; the views
     // share the growth with other panes, so a few rounds settle it.
     const QSize limit = area.boundedTo(maximumSize()).expandedTo(minimumSizeHint());
     QSize size = minimumSizeHint();
-    for (int round = 0; round < 4 && resultsPanel && layout(); ++round) {
+    const KvResultsPanel* results = m_views->resultsPanel();
+    for (int round = 0; round < 4 && results && layout(); ++round) {
         resize(size);
         layout()->activate();
-        const QSize viewport = resultsPanel->view()->viewport()->size();
+        const QSize viewport = results->view()->viewport()->size();
         const QSize lacking(std::max(0, kShownRender.width() - viewport.width()),
                             std::max(0, kShownRender.height() - viewport.height()));
         const QSize next = (size + lacking).boundedTo(limit);
@@ -69,7 +55,7 @@ void KvEditTextureDlg::showEvent(QShowEvent* event)
                                         .toByteArray();
         if (geometry.isEmpty() || !restoreGeometry(geometry)) {
             // Without a frame yet, leave it room for its title bar.
-            const QRect area = availableArea();
+            const QRect area = editorAvailableArea(this);
             resize(preferredSize(area.size() - QSize(0, kFrameAllowance)));
         }
     }

@@ -3,7 +3,7 @@
 #include "editing/composition.h"
 #include "editing/editlayer.h"
 #include "editing/editorstate.h"
-#include "editor/comparecanvas.h"
+#include "imaging/comparecanvas.h"
 #include "filters/imagefiltercolorgray.h"
 #include "filters/standardfilters.h"
 #include "imaging/histogramdata.h"

@@ -26,7 +26,7 @@
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
 #include "albumlink/albumdrag.h"
-#include "editor/comparecanvas.h"
+#include "imaging/comparecanvas.h"
 #include "filters/imagefilter.h"
 #include "imaging/imagediff.h"
 #include "imaging/levels.h"
@@ -539,7 +539,7 @@ void TestEditorDialog::opensLargeEnoughForARender()
     ScreenRig rig;
     auto editor = rig.openEditor();
     // On a 1920 x 1080 screen the Results view shows 640 x 480 at 100 %.
-    editor->resize(KvEditTextureDlgTest(*editor).preferredSize(QSize(1920, 1040)));
+    editor->resize(editor->preferredSize(QSize(1920, 1040)));
     editor->layout()->activate();
     const QSize viewport = editor
                                ->findChild<KvLayerResultView*>(QStringLiteral("resultsScrollView"))
@@ -548,7 +548,7 @@ void TestEditorDialog::opensLargeEnoughForARender()
     QVERIFY2(viewport.width() >= 640 && viewport.height() >= 480,
              qPrintable(QStringLiteral("%1 x %2").arg(viewport.width()).arg(viewport.height())));
     // A screen too small for that gets all of itself and no more.
-    const QSize small = KvEditTextureDlgTest(*editor).preferredSize(QSize(1024, 660));
+    const QSize small = editor->preferredSize(QSize(1024, 660));
     QVERIFY(small.width() <= 1024 && small.height() <= 660);
 }
 

@@ -1,13 +1,13 @@
 // Compare canvas: the images are drawn as opaque words (their alpha buffer
 // is off for the comparison), so every result word is exact.
-#include "editor/comparecanvas.h"
+#include "imaging/comparecanvas.h"
 
 #include <algorithm>
 
+#include "base/kvfloatcolor.h"
 #include "imaging/imagediff.h"
 #include "imaging/parallelrows.h"
 #include "imaging/pixel.h"
-#include "base/kvfloatcolor.h"
 
 namespace {
 
