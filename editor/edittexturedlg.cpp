@@ -1,5 +1,6 @@
 // The Render Editor dialog shell: construction, the layout of the parts the
-// controllers build, the command bar, looks and the window's own keys.
+// controllers build, the command bar, looks, and the window's own keys, size
+// and place.
 #include "editor/edittexturedlg.h"
 
 #include "albumlink/albumiconview.h"
@@ -12,32 +13,45 @@
 #include "editor/busycursor.h"
 #include "editor/commandbar.h"
 #include "editor/comparecontroller.h"
+#include "editor/editorscreen.h"
 #include "editor/editorsession.h"
 #include "editor/imagefilescontroller.h"
 #include "editor/imagesourcepanel.h"
 #include "editor/imagesourcescontroller.h"
+#include "editor/layerresultview.h"
 #include "editor/lookmenu.h"
 #include "editor/resultspanel.h"
 #include "editor/viewscontroller.h"
 #include "filters/filterwidgets.h"
 #include "kvcore/kvapp.h"
+#include "kvcore/kvappsettings.h"
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvmainwindow.h"
 
 #include <QAbstractButton>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 // Low enough that the editor fits a 1024 x 700 screen; the column scrolls.
 const int kLeftColumnMinHeight = 240;
+// The render the editor opens large enough to show at 100 %.
+const QSize kShownRender(640, 480);
+const char* const kSettingsGroup = "KvRenderEditor";
+const char* const kGeometryKey = "Geometry";
+// Room kept for a window frame the editor does not have before it is shown.
+const int kFrameAllowance = 40;
 
 } // namespace
 
@@ -253,4 +267,52 @@ void KvEditTextureDlg::resizeEvent(QResizeEvent* event)
     const KvEditorState& state = m_session->state;
     m_views->displayResult(*state.resultImage, state.resultsZoom);
     m_views->compare().refresh(state.compareZoom);
+}
+
+// --- Size and place: large enough for a render at 100 % on the screen it
+// opens on, and where it was last closed ---
+
+QSize KvEditTextureDlg::preferredSize(const QSize& area)
+{
+    // Grow from the minimum by what the Results view still lacks; the views
+    // share the growth with other panes, so a few rounds settle it.
+    const QSize limit = area.boundedTo(maximumSize()).expandedTo(minimumSizeHint());
+    QSize size = minimumSizeHint();
+    const KvResultsPanel* results = m_views->resultsPanel();
+    for (int round = 0; round < 4 && results && layout(); ++round) {
+        resize(size);
+        layout()->activate();
+        const QSize viewport = results->view()->viewport()->size();
+        const QSize lacking(std::max(0, kShownRender.width() - viewport.width()),
+                            std::max(0, kShownRender.height() - viewport.height()));
+        const QSize next = (size + lacking).boundedTo(limit);
+        if (next == size)
+            break;
+        size = next;
+    }
+    return size;
+}
+
+void KvEditTextureDlg::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous() && !placed) {
+        placed = true;
+        const QByteArray geometry = KvAppSettings(QLatin1String(kSettingsGroup))
+                                        .getValue(QLatin1String(kGeometryKey))
+                                        .toByteArray();
+        if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+            // Without a frame yet, leave it room for its title bar.
+            const QRect area = editorAvailableArea(this);
+            resize(preferredSize(area.size() - QSize(0, kFrameAllowance)));
+        }
+    }
+    KvBasicDialog::showEvent(event);
+}
+
+void KvEditTextureDlg::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        KvAppSettings(QLatin1String(kSettingsGroup))
+            .setValue(QLatin1String(kGeometryKey), saveGeometry());
+    KvBasicDialog::hideEvent(event);
 }

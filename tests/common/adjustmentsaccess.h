@@ -12,7 +12,6 @@
 #include "editor/blendpanel.h"
 #include "editor/brightnesspanel.h"
 #include "editor/colorpanel.h"
-#include "editor/edittexturedlg.h"
 #include "editor/filterlistview.h"
 #include "editor/filterspanel.h"
 #include "editor/histogramgraphwgt.h"
@@ -26,8 +25,8 @@
 class KvAdjustmentsAccess
 {
 public:
-    explicit KvAdjustmentsAccess(const KvEditTextureDlg& editor)
-        : a(editor.adjustments()), b(editor.blend())
+    KvAdjustmentsAccess(KvAdjustmentsController& adjustments, KvBlendController& blend)
+        : a(adjustments), b(blend)
     {
     }
 

@@ -18,7 +18,8 @@ class KvEditTextureDlgTest : public KvAdjustmentsAccess,
 {
 public:
     explicit KvEditTextureDlgTest(const KvEditTextureDlg& editor)
-        : KvAdjustmentsAccess(editor), KvViewsAccess(editor), KvSourcesAccess(editor),
+        : KvAdjustmentsAccess(editor.adjustments(), editor.blend()), KvViewsAccess(editor.views()),
+          KvSourcesAccess(editor.sources(), editor.albumStrip(), editor.session()),
           session(editor.session())
     {
     }

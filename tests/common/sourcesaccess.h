@@ -9,7 +9,6 @@
 #include "editor/albumstripcontroller.h"
 #include "editor/albumstrippanel.h"
 #include "editor/editorsession.h"
-#include "editor/edittexturedlg.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
 #include "editor/imagesourcepanel.h"
@@ -18,8 +17,9 @@
 class KvSourcesAccess
 {
 public:
-    explicit KvSourcesAccess(const KvEditTextureDlg& editor)
-        : s(editor.sources()), album(editor.albumStrip()), session(editor.session())
+    KvSourcesAccess(KvImageSourcesController& sources, KvAlbumStripController& albumStrip,
+                    KvEditorSession& editorSession)
+        : s(sources), album(albumStrip), session(editorSession)
     {
     }
 

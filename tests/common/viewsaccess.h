@@ -8,7 +8,6 @@
 #include "editor/commandbar.h"
 #include "editor/comparecontroller.h"
 #include "editor/comparepanel.h"
-#include "editor/edittexturedlg.h"
 #include "editor/idmenu.h"
 #include "editor/layerresultview.h"
 #include "editor/resultspanel.h"
@@ -20,7 +19,7 @@
 class KvViewsAccess
 {
 public:
-    explicit KvViewsAccess(const KvEditTextureDlg& editor) : v(editor.views()) { }
+    explicit KvViewsAccess(KvViewsController& views) : v(views) { }
 
     KvExtendedTabWidget* viewTabs() { return v.tabs(); }
     QLabel* zoomLabel() { return v.commandBar()->zoomLabel(); }

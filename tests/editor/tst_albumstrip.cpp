@@ -5,7 +5,6 @@
 #include "album/rendalbumpane.h"
 #include "albumlink/albumiconview.h"
 #include "editing/editlayer.h"
-#include "editor/edittexturedlg.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
 #include "kvcore/kvimagemgr.h"
