@@ -123,8 +123,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // Return works on the control that has the focus and never answers the
-    // dialog: the editor closes only by OK, Escape or the window button.
+    // Return works on the focused control, never the dialog's OK.
     void keyPressEvent(QKeyEvent* event) override;
     // The first show takes the size and place the editor had when it was last
     // closed, else a size that shows a 640 x 480 render at 100 %, within the
@@ -138,8 +137,7 @@ private:
     QWidget* buildViewTabs();
     QWidget* buildCommandButtons();
     QWidget* buildAlbumStrip();
-    // Every setting of both layers and the blend at once, the controls
-    // brought in line under the suppression guard, then one refresh.
+    // Every setting of both layers and the blend at once, then one refresh.
     void applyLook(const KvLook& look);
 
     // Declared first, so that it outlives the controllers that share it.
