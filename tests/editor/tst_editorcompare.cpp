@@ -20,12 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QtTest>
-
-#include <memory>
 
 #include "album/rendalbumimageitem.h"
-#include "album/rendalbumpane.h"
 #include "albumlink/albumdrag.h"
 #include "filters/imagefilter.h"
 #include "imaging/comparecanvas.h"
@@ -33,13 +29,7 @@
 #include "imaging/levels.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvappsettings.h"
-#include "kvcore/kvdisplayscale.h"
-#include "kvcore/kvpanemgr.h"
-#include "tests/common/editoraccess.h"
-#include "tests/common/imagewords.h"
-#include "tests/common/kvtestfixture.h"
 #include "tests/editor/editorrig.h"
-#include "tests/editor/messagecatcher.h"
 
 class TestEditorCompare : public QObject
 {
