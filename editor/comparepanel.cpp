@@ -1,11 +1,11 @@
 // KvComparePanel: the Compare page's controls.
 #include "editor/comparepanel.h"
 
-#include "editor/comparecanvas.h"
 #include "editor/idmenu.h"
 #include "editor/inspectline.h"
 #include "editor/layerresultview.h"
 #include "editor/settingslider.h"
+#include "imaging/comparecanvas.h"
 #include "kvcore/kvfloatslider.h"
 #include "kvcore/kvimagewgt.h"
 

@@ -1,58 +1,77 @@
-// The Render Editor dialog shell: construction, layout, tabs and command bar.
+// The Render Editor dialog shell: construction, the layout of the parts the
+// controllers build, the command bar, looks, and the window's own keys, size
+// and place.
 #include "editor/edittexturedlg.h"
-
-#include "editing/lookstate.h"
-#include "editor/lookmenu.h"
-
-#include <QAbstractButton>
-#include <QButtonGroup>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QHideEvent>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QResizeEvent>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QShowEvent>
-#include <QSpacerItem>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "albumlink/albumiconview.h"
 #include "editing/editlayer.h"
-#include "editor/brightnesspanel.h"
-#include "editor/colorpanel.h"
+#include "editing/lookstate.h"
+#include "editor/adjustmentscontroller.h"
+#include "editor/albumstripcontroller.h"
+#include "editor/albumstrippanel.h"
+#include "editor/blendcontroller.h"
+#include "editor/busycursor.h"
 #include "editor/commandbar.h"
-#include "editor/filterlistview.h"
-#include "editor/filterspanel.h"
+#include "editor/comparecontroller.h"
+#include "editor/editorscreen.h"
+#include "editor/editorsession.h"
+#include "editor/imagefilescontroller.h"
+#include "editor/imagesourcepanel.h"
+#include "editor/imagesourcescontroller.h"
 #include "editor/layerresultview.h"
-#include "editor/levelspanel.h"
-#include "editor/orientationpanel.h"
+#include "editor/lookmenu.h"
+#include "editor/resultspanel.h"
+#include "editor/viewscontroller.h"
 #include "filters/filterwidgets.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvappsettings.h"
 #include "kvcore/kvextendedtabwidget.h"
-#include "kvcore/kvfloatslider.h"
 #include "kvcore/kvmainwindow.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 // Low enough that the editor fits a 1024 x 700 screen; the column scrolls.
 const int kLeftColumnMinHeight = 240;
+// The render the editor opens large enough to show at 100 %.
+const QSize kShownRender(640, 480);
+const char* const kSettingsGroup = "KvRenderEditor";
+const char* const kGeometryKey = "Geometry";
+// Room kept for a window frame the editor does not have before it is shown.
+const int kFrameAllowance = 40;
 
 } // namespace
 
 KvEditTextureDlg::KvEditTextureDlg(QWidget* parent, int albumIndex)
-    : KvBasicDialog(parent, QStringLiteral("KvEditImage"))
+    : KvBasicDialog(parent, QStringLiteral("KvEditImage")),
+      m_session(std::make_unique<KvEditorSession>()),
+      m_album(std::make_unique<KvAlbumStripController>(*m_session, this)),
+      m_adjustments(std::make_unique<KvAdjustmentsController>(*m_session)),
+      m_blend(std::make_unique<KvBlendController>(*m_session)),
+      m_views(std::make_unique<KvViewsController>(*m_session, *m_album, this)),
+      m_sources(std::make_unique<KvImageSourcesController>(*m_session, *m_album)),
+      m_files(std::make_unique<KvImageFilesController>(*m_session, *m_album, *m_sources, *m_views,
+                                                       this))
 {
+    m_album->setHooks({[this](int layer) { rendAlbumSelectedToLayer(layer); },
+                       [this] { fileSaveAs(); }, [this] { editCopyToClipboard(); }});
     setSizeGripEnabled(true);
-    createFilters();
+    kvInstallFilterWidgets();
+    createStandardFilters(m_session->filterList0, this, SLOT(filterParmsChanged()));
+    createStandardFilters(m_session->filterList1, this, SLOT(filterParmsChanged()));
     buildLayout();
     setModal(false);
     showApplyButton(false);
@@ -93,13 +112,6 @@ KvEditTextureDlg* KvEditTextureDlg::openEditor(int albumIndex)
     return editor;
 }
 
-void KvEditTextureDlg::createFilters()
-{
-    kvInstallFilterWidgets();
-    createStandardFilters(filterList0, this, SLOT(filterParmsChanged()));
-    createStandardFilters(filterList1, this, SLOT(filterParmsChanged()));
-}
-
 void KvEditTextureDlg::buildLayout()
 {
     auto* grid = new QGridLayout();
@@ -113,38 +125,14 @@ void KvEditTextureDlg::buildLayout()
         setMaximumSize(mainWindow->width(), mainWindow->height());
     }
 
-    // The left column scrolls on a screen too low for it.
-    auto* leftScroll = new QScrollArea(this);
-    leftScroll->setObjectName(QStringLiteral("KvEditorLeftColumn"));
-    leftScroll->setFrameShape(QFrame::NoFrame);
-    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    leftScroll->setWidgetResizable(true);
-    auto* left = new QWidget(leftScroll);
-    auto* column = new QVBoxLayout(left);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(5);
-    if (QWidget* sources = buildImageSourcePanel(left))
-        column->addWidget(sources);
-    if (QWidget* tabs = buildAdjustTabs()) {
-        tabs->setParent(left);
-        column->addWidget(tabs, 1);
-        tabs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    }
-    leftScroll->setWidget(left);
-    leftScroll->setMinimumWidth(left->minimumSizeHint().width()
-                                + leftScroll->verticalScrollBar()->sizeHint().width());
-    leftScroll->setMinimumHeight(kLeftColumnMinHeight);
-    leftScroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    grid->addWidget(leftScroll, 0, 0, 2, 1);
+    grid->addWidget(buildLeftColumn(), 0, 0, 2, 1);
     // A taller editor gives its height to the views and the left column,
     // not to the command bar or the album strip.
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
-    if (QWidget* views = buildViewTabs())
-        grid->addWidget(views, 0, 1, 2, 1);
-    if (QWidget* commands = buildCommandButtons())
-        grid->addWidget(commands, 2, 0, 1, 2);
-    if (QWidget* strip = buildAlbumWidget())
+    grid->addWidget(buildViewTabs(), 0, 1, 2, 1);
+    grid->addWidget(buildCommandButtons(), 2, 0, 1, 2);
+    if (QWidget* strip = buildAlbumStrip())
         grid->addWidget(strip, 3, 0, 1, 2);
 
     imageMenu0Build();
@@ -155,57 +143,106 @@ void KvEditTextureDlg::buildLayout()
     compareMenu1Changed(1);
 }
 
-QWidget* KvEditTextureDlg::buildAdjustTabs()
+QWidget* KvEditTextureDlg::buildLeftColumn()
 {
-    adjustTabs = new KvExtendedTabWidget(this, true);
-    adjustTabs->setFixedWidth(400);
-    // resetTabValues() relies on these indices.
-    adjustTabs->addTab(buildColorTab(adjustTabs), QStringLiteral("Color"));
-    adjustTabs->addTab(buildBrightnessTab(adjustTabs), QStringLiteral("Brightness"));
-    adjustTabs->addTab(buildFiltersTab(adjustTabs), QStringLiteral("Filters"));
-    adjustTabs->addTab(buildLevelsTab(adjustTabs), QStringLiteral("Levels"));
-    adjustTabs->addTab(buildOrientationTab(adjustTabs), QStringLiteral("Orientation"));
-    connect(adjustTabs, qOverload<QWidget*>(&KvExtendedTabWidget::currentChanged), this,
+    // The left column scrolls on a screen too low for it.
+    auto* leftScroll = new QScrollArea(this);
+    leftScroll->setObjectName(QStringLiteral("KvEditorLeftColumn"));
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leftScroll->setWidgetResizable(true);
+    auto* left = new QWidget(leftScroll);
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(5);
+
+    KvImageSourcePanel* sources = m_sources->buildPanel(
+        left, [this](QWidget* box) { return m_blend->buildPanel(box); });
+    connect(sources, &KvImageSourcePanel::filesDropped, m_files.get(),
+            &KvImageFilesController::loadDroppedFiles);
+    column->addWidget(sources);
+
+    KvExtendedTabWidget* tabs = m_adjustments->buildTabs(this);
+    connect(tabs, qOverload<QWidget*>(&KvExtendedTabWidget::currentChanged), this,
             &KvEditTextureDlg::adjustTabChanged);
-    return adjustTabs;
+    tabs->setParent(left);
+    column->addWidget(tabs, 1);
+    tabs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+    leftScroll->setWidget(left);
+    leftScroll->setMinimumWidth(left->minimumSizeHint().width()
+                                + leftScroll->verticalScrollBar()->sizeHint().width());
+    leftScroll->setMinimumHeight(kLeftColumnMinHeight);
+    leftScroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    return leftScroll;
+}
+
+QWidget* KvEditTextureDlg::buildViewTabs()
+{
+    KvExtendedTabWidget* tabs = m_views->buildTabs(this);
+    const KvResultsPanel* results = m_views->resultsPanel();
+    connect(results, &KvResultsPanel::saveAsClicked, this, &KvEditTextureDlg::fileSaveAs);
+    connect(results, &KvResultsPanel::openClicked, this, &KvEditTextureDlg::fileOpen);
+    connect(results, &KvResultsPanel::toAlbumClicked, this, &KvEditTextureDlg::saveToAlbum);
+    connect(results, &KvResultsPanel::copyClicked, this, &KvEditTextureDlg::editCopyToClipboard);
+    connect(results, &KvResultsPanel::pasteClicked, this,
+            &KvEditTextureDlg::editPasteFromClipboard);
+    connect(tabs, qOverload<QWidget*>(&KvExtendedTabWidget::currentChanged), this,
+            &KvEditTextureDlg::viewTabChanged);
+    return tabs;
 }
 
 QWidget* KvEditTextureDlg::buildCommandButtons()
 {
     KvLookMenu::Hooks hooks;
-    hooks.currentLook = [this] { return lookOfState(state); };
+    const KvEditorSession& session = *m_session;
+    hooks.currentLook = [&session] { return lookOfState(session.state); };
     hooks.applyLook = [this](const KvLook& look) { applyLook(look); };
-    hooks.layerFile = [this](int layer) {
-        return (layer == SecondaryLayer ? state.secondaryLayer : state.primaryLayer)->sourceFile();
+    hooks.layerFile = [&session](int layer) { return session.layer(layer)->sourceFile(); };
+    hooks.layerHasImage = [&session](int layer) {
+        return !session.layer(layer)->sourceImage()->isNull();
     };
-    hooks.layerHasImage = [this](int layer) {
-        return !(layer == SecondaryLayer ? state.secondaryLayer : state.primaryLayer)
-                    ->sourceImage()
-                    ->isNull();
-    };
-    commandBar = new KvCommandBar(this, [this, &hooks](QWidget* bar) {
-        lookMenu = new KvLookMenu(this, bar, std::move(hooks));
-        return lookMenu->button();
+    auto* commandBar = new KvCommandBar(this, [this, &hooks](QWidget* bar) {
+        return (new KvLookMenu(this, bar, std::move(hooks)))->button();
     });
     connect(commandBar, &KvCommandBar::resetAllClicked, this, &KvEditTextureDlg::resetAll);
     connect(commandBar, &KvCommandBar::resetTabClicked, this, &KvEditTextureDlg::resetTabValues);
     connect(commandBar, &KvCommandBar::zoomOutClicked, this, &KvEditTextureDlg::zoomOut);
     connect(commandBar, &KvCommandBar::zoomInClicked, this, &KvEditTextureDlg::zoomIn);
     connect(commandBar, &KvCommandBar::zoomFitClicked, this, &KvEditTextureDlg::zoomToFit);
-    installZoomKeys();
+    m_views->attachCommandBar(commandBar);
     return commandBar;
 }
 
-void KvEditTextureDlg::adjustTabChanged(QWidget*)
+QWidget* KvEditTextureDlg::buildAlbumStrip()
 {
-    refreshEditor();
+    KvAlbumStripPanel* strip = m_album->buildStrip(this);
+    if (strip)
+        connect(strip, &KvAlbumStripPanel::entryDoubleClicked, this,
+                &KvEditTextureDlg::rendAlbumDoubleClicked);
+    return strip;
 }
 
-void KvEditTextureDlg::refreshEditor()
+void KvEditTextureDlg::applyLook(const KvLook& look)
 {
-    recomputeActiveLayer();
-    composeResult();
-    refreshCompare(state.compareZoom);
+    const KvBusyCursor busy;
+    KvEditorSession& session = *m_session;
+    {
+        const KvUpdateSuppressor suppress(session.state);
+        applyLookToState(look, session.state, session.filterList0, session.filterList1);
+        if (m_sources->panel())
+            m_sources->panel()->showActive(session.state.activeLayer);
+        m_adjustments->syncControls(session.activeEditLayer());
+        m_adjustments->syncLevelsControls();
+        m_blend->syncControls();
+        // The controls' own slots mark the active layer changed; a layer the
+        // look leaves out is still to be shown as loaded.
+        if (!look.primary)
+            applyLookLayer(std::nullopt, *session.state.primaryLayer, session.filterList0);
+        if (!look.secondary)
+            applyLookLayer(std::nullopt, *session.state.secondaryLayer, session.filterList1);
+    }
+    session.refreshEditor();
 }
 
 void KvEditTextureDlg::keyPressEvent(QKeyEvent* event)
@@ -225,8 +262,57 @@ void KvEditTextureDlg::keyPressEvent(QKeyEvent* event)
 void KvEditTextureDlg::resizeEvent(QResizeEvent* event)
 {
     KvBasicDialog::resizeEvent(event);
-    if (stripView())
-        stripView()->doItemsLayout();
-    displayResult(*state.resultImage, state.resultsZoom);
-    refreshCompare(state.compareZoom);
+    if (KvAlbumIconView* strip = m_album->stripView())
+        strip->doItemsLayout();
+    const KvEditorState& state = m_session->state;
+    m_views->displayResult(*state.resultImage, state.resultsZoom);
+    m_views->compare().refresh(state.compareZoom);
+}
+
+// --- Size and place: large enough for a render at 100 % on the screen it
+// opens on, and where it was last closed ---
+
+QSize KvEditTextureDlg::preferredSize(const QSize& area)
+{
+    // Grow from the minimum by what the Results view still lacks; the views
+    // share the growth with other panes, so a few rounds settle it.
+    const QSize limit = area.boundedTo(maximumSize()).expandedTo(minimumSizeHint());
+    QSize size = minimumSizeHint();
+    const KvResultsPanel* results = m_views->resultsPanel();
+    for (int round = 0; round < 4 && results && layout(); ++round) {
+        resize(size);
+        layout()->activate();
+        const QSize viewport = results->view()->viewport()->size();
+        const QSize lacking(std::max(0, kShownRender.width() - viewport.width()),
+                            std::max(0, kShownRender.height() - viewport.height()));
+        const QSize next = (size + lacking).boundedTo(limit);
+        if (next == size)
+            break;
+        size = next;
+    }
+    return size;
+}
+
+void KvEditTextureDlg::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous() && !placed) {
+        placed = true;
+        const QByteArray geometry = KvAppSettings(QLatin1String(kSettingsGroup))
+                                        .getValue(QLatin1String(kGeometryKey))
+                                        .toByteArray();
+        if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+            // Without a frame yet, leave it room for its title bar.
+            const QRect area = editorAvailableArea(this);
+            resize(preferredSize(area.size() - QSize(0, kFrameAllowance)));
+        }
+    }
+    KvBasicDialog::showEvent(event);
+}
+
+void KvEditTextureDlg::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        KvAppSettings(QLatin1String(kSettingsGroup))
+            .setValue(QLatin1String(kGeometryKey), saveGeometry());
+    KvBasicDialog::hideEvent(event);
 }

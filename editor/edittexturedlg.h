@@ -1,54 +1,33 @@
 // The Render Editor dialog: two image layers, per-layer adjustments, blends,
-// the Results and Compare views. One class; each panel's builder and slots
-// live in a source file of their own (see the section markers below).
+// the Results and Compare views. A thin shell: the layout, the window's own
+// behaviour, and the fixed slots as forwarders. The work is the controllers':
+//   KvEditorSession           the editing state and its change signals
+//   KvAdjustmentsController   Color, Brightness, Filters, Levels, Orientation
+//   KvBlendController         the Blend panel
+//   KvViewsController         Results and Compare pages, zoom, probe lines
+//     KvCompareController     the Compare page's choices and picture
+//   KvImageSourcesController  the two sources and their menus
+//   KvAlbumStripController    the album strip and its context menu
+//   KvImageFilesController    open, save, album and clipboard commands
 #pragma once
-
-#include <QImage>
-#include <QList>
-#include <QPoint>
-#include <QPointF>
-#include <QString>
-
-#include "editing/editorstate.h"
-#include "filters/standardfilters.h"
 
 #include "kvcore/kvbasicdialog.h"
 
-class QButtonGroup;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QListWidgetItem;
-class QPushButton;
-class QResizeEvent;
-class QTreeWidgetItem;
-class QWidget;
+#include <QPoint>
 
-class KvAlbumIconView;
-class KvBrightnessPanel;
-class KvColorPanel;
-class KvCommandBar;
-class KvComparePanel;
-class KvAlbumSource;
-class KvAlbumStripPanel;
-class KvBlendPanel;
-class KvFiltersPanel;
-class KvEditLayer;
-class KvExtendedTabWidget;
-class KvFilterListView;
-class KvFloatSlider;
-class KvHistogramGraphWgt;
-class KvIdMenu;
+#include <memory>
+
+class KvAdjustmentsController;
+class KvAlbumStripController;
+class KvBlendController;
+class KvEditorSession;
+class KvImageFilesController;
 class KvImageFilter;
-class KvImageLabel;
-class KvImageSourcePanel;
-class KvImageWgt;
-class KvLayerResultView;
-class KvLookMenu;
+class KvImageSourcesController;
+class KvViewsController;
 struct KvLook;
-class KvLevelsPanel;
-class KvOrientationPanel;
-class KvResultsPanel;
+class QListWidgetItem;
+class QTreeWidgetItem;
 
 class KvEditTextureDlg : public KvBasicDialog
 {
@@ -62,6 +41,17 @@ public:
     // held at that moment, modal otherwise. The parent owns the dialog
     // until it is closed, which deletes it.
     static KvEditTextureDlg* openEditor(int albumIndex);
+
+    // The editor's size that shows a 640 x 480 render at 100 %, within `area`.
+    QSize preferredSize(const QSize& area);
+
+    // The parts, each with its own controls; tests reach inside through them.
+    KvEditorSession& session() const { return *m_session; }
+    KvAdjustmentsController& adjustments() const { return *m_adjustments; }
+    KvBlendController& blend() const { return *m_blend; }
+    KvViewsController& views() const { return *m_views; }
+    KvImageSourcesController& sources() const { return *m_sources; }
+    KvAlbumStripController& albumStrip() const { return *m_album; }
 
     // The declaration order of these slots is the meta-object's order,
     // which the host's scripts rely on: keep it.
@@ -133,8 +123,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // Return works on the control that has the focus and never answers the
-    // dialog: the editor closes only by OK, Escape or the window button.
+    // Return works on the focused control, never the dialog's OK.
     void keyPressEvent(QKeyEvent* event) override;
     // The first show takes the size and place the editor had when it was last
     // closed, else a size that shows a 640 x 480 render at 100 %, within the
@@ -143,185 +132,21 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // Tests look inside through tests/common/editoraccess.h alone.
-    friend class KvEditTextureDlgTest;
-
-    // --- Dialog shell (edittexturedlg.cpp) ---
     void buildLayout();
-    QWidget* buildAdjustTabs();
-    QWidget* buildCommandButtons();
-    void createFilters();
-    void syncAdjustControls(KvEditLayer* layer);
-    void refreshEditor();
-    // Clears the filter list's selection and the active layer's filter.
-    void clearFilterChoice();
-    // The host style's custom pixel metric PM_CustomBase + offset.
-    static int customMetric(const QWidget* widget, int offset);
-
-    // --- Looks (editorlook.cpp) ---
-    // Every setting of both layers and the blend at once, the controls
-    // brought in line under the suppression guard, then one refresh.
-    void applyLook(const KvLook& look);
-    // The Blend panel's controls show state.blend.
-    void syncBlendControls();
-    KvLookMenu* lookMenu = nullptr;
-
-    // --- Update pipeline (updatepipeline.cpp) ---
-    // The layer the adjustment tabs act on: Secondary for 1, else Primary.
-    KvEditLayer* activeEditLayer() const;
-    KvImageFilterList& activeFilterList();
-    void recomputeActiveLayer();
-    void composeResult();
-    // The active-layer refresh that ends nearly every control's slot.
-    void refreshActiveLayer();
-    void loadImageIntoLayer(const QImage* image, KvEditLayer* layer);
-    void loadImageIntoActiveLayer(const QImage& image);
-
-    // --- Results view and zoom (resultsview.cpp) ---
+    QWidget* buildLeftColumn();
     QWidget* buildViewTabs();
-    QWidget* buildResultsView(QWidget* parent);
-    void displayResult(const QImage& image, float oldZoom);
-    void setZoomLabel(float zoom, int width, int height);
-    void setResultSizeLabel(const QSize& size);
-    // The screen area the editor may take.
-    QRect availableArea() const;
-    // The album strip's largest height, a share of the screen.
-    int stripHeightCap() const;
-    // The editor's size that shows a 640 x 480 render at 100 %, within `area`.
-    QSize preferredSize(const QSize& area);
-    // Shows an image on a page at `zoom`, keeping the point in the middle
-    // (scaled by zoom / oldZoom); the page's zoom comes back through
-    // pageZoomChanged().
-    void showOnPage(KvLayerResultView* view, const QImage& image, float zoom, float oldZoom);
-    // Every zoom change of a page (a display, the wheel) reaches the state
-    // and, for the page showing, the zoom label and buttons.
-    void watchPageZoom(KvLayerResultView* view);
-    void pageZoomChanged(KvLayerResultView* view);
-    void setZoomButtons(float zoom);
-    // Whether a display in `view` sets the zoom label and buttons.
-    bool zoomControlsFollow(const KvLayerResultView* view) const;
-    bool isComparePageShowing() const;
-    void stepZoom(bool in, Qt::KeyboardModifiers modifiers);
-    // Shows the page showing at `zoom`, from its present zoom.
-    void applyZoom(float zoom);
-    // The zoom keys of the whole dialog, named in the zoom buttons' tips.
-    void installZoomKeys();
+    QWidget* buildCommandButtons();
+    QWidget* buildAlbumStrip();
+    // Every setting of both layers and the blend at once, then one refresh.
+    void applyLook(const KvLook& look);
 
-    // --- Compare view (compareview.cpp) ---
-    QWidget* buildCompareView(QWidget* parent);
-    void refreshCompare(float oldZoom);
-    void buildCompareMenu(KvIdMenu* menu);
-    void setCompareChoice(int side, int menuId);
-    // An album change drops every selector that showed an album entry.
-    void resetAlbumCompareSelectors();
-    void setToggleText(bool right);
-
-    // --- Probe, difference figures and split marker (inspectlines.cpp) ---
-    // The probe line follows the cursor over the view; Shift+click copies it.
-    void watchProbe(KvLayerResultView* view, QLabel* line);
-    QString resultsProbeAt(const QPoint& pixel) const;
-    QString compareProbeAt(const QPoint& pixel) const;
-    // The chosen image's name on a Compare selector ("Primary", "Render 3").
-    QString compareChoiceName(int side) const;
-    // After each Compare refresh: the wipe's marker and the figures line.
-    void refreshCompareInspection(float split);
-    void compareSplitDragged(float share);
-
-    // --- Image-source panel (imagesourcepanel.cpp) ---
-    QWidget* buildImageSourcePanel(QWidget* parent);
-    // The thumbnail of source side (0 Primary, 1 Secondary) shows image.
-    void showThumbnail(int side, const QImage& image);
-    void fillAlbumMenu(KvIdMenu* menu, int firstId);
-    void rebuildImageMenu(KvIdMenu* menu);
-    // Reads album entry `id` into the layer; false when it cannot be read.
-    bool loadAlbumEntryIntoLayer(int id, int layerIndex);
-    void chooseAlbumEntry(int layerIndex, int id);
-    void setActiveLayer(int id);
-    void selectSource(int id);
-    // Position of the current item of the album view a drag came from, or -1.
-    int droppedAlbumIndex(QWidget* dropSource);
-    // Image files dropped on a layer's thumbnail go into the album, as Open
-    // takes them; the first one the album takes becomes that layer's image.
-    // What is refused is named in the host's status bar.
-    void loadDroppedFiles(int layerIndex, const QStringList& paths, const QStringList& notLocal);
-
-    // --- Editing state ---
-    // One filter list per layer index; each owns its filters. Declared
-    // before the state so that the layers go first when the editor dies.
-    KvImageFilterList filterList0;
-    KvImageFilterList filterList1;
-    // Layers, result image, blend settings, Compare choices, zooms and the
-    // update-suppression counter.
-    KvEditorState state;
+    // Declared first, so that it outlives the controllers that share it.
+    std::unique_ptr<KvEditorSession> m_session;
+    std::unique_ptr<KvAlbumStripController> m_album;
+    std::unique_ptr<KvAdjustmentsController> m_adjustments;
+    std::unique_ptr<KvBlendController> m_blend;
+    std::unique_ptr<KvViewsController> m_views;
+    std::unique_ptr<KvImageSourcesController> m_sources;
+    std::unique_ptr<KvImageFilesController> m_files;
     bool placed = false; // sized and placed by the first show
-
-    // --- Shell widgets ---
-    KvExtendedTabWidget* adjustTabs = nullptr;
-    KvCommandBar* commandBar = nullptr;
-
-    // --- Results and Compare views ---
-    KvExtendedTabWidget* viewTabs = nullptr;
-    KvResultsPanel* resultsPanel = nullptr;
-    KvComparePanel* comparePanel = nullptr;
-
-    // --- Image-source panel ---
-    KvImageSourcePanel* sourcePanel = nullptr;
-
-    // --- Color and Brightness tabs ---
-    QWidget* buildColorTab(QWidget* parent);
-    QWidget* buildBrightnessTab(QWidget* parent);
-    KvColorPanel* colorPanel = nullptr;
-    KvBrightnessPanel* brightnessPanel = nullptr;
-    // Component 0, 1 or 2 of the active layer's colour or brightness values.
-    void setColorComponent(int index, float value);
-    void setBrightComponent(int index, float value);
-    // --- end Color and Brightness tabs ---
-
-    // --- Levels tab ---
-    QWidget* buildLevelsTab(QWidget* parent);
-    void syncLevelsControls();
-    KvLevelsPanel* levelsPanel = nullptr;
-    void showLevelTypeOnButton(int type);
-    // --- end Levels tab ---
-
-    // --- Orientation tab ---
-    QWidget* buildOrientationTab(QWidget* parent);
-    KvOrientationPanel* orientationPanel = nullptr;
-    // --- end Orientation tab ---
-
-    // --- Blend panel ---
-    QWidget* buildBlendPanel(QWidget* parent);
-    KvBlendPanel* blendPanel = nullptr;
-    // Writes the chosen item's text onto the button of the menu that sent it.
-    void showChosenItemOnButton(int id);
-    // The current value of the object whose signal runs the slot: a float
-    // slider's value, or any object's Qt property "value".
-    bool readSenderValue(double& value) const;
-    // Start or End, having crossed the other, takes the other's value; the
-    // slider that sent it is set back without a rebuild of its own.
-    void setBackCrossedEdge(float& edge, float other);
-    // --- end Blend panel ---
-
-    // --- Filters tab ---
-    QWidget* buildFiltersTab(QWidget* parent);
-    void syncFilterControls(KvEditLayer* layer);
-    QTreeWidgetItem* itemAtPosition(int pos);
-    KvFiltersPanel* filtersPanel = nullptr;
-    int selectedFilterPos = -1;
-    // --- end Filters tab ---
-
-    // --- Album strip and image input/output ---
-    KvAlbumSource* findAlbum() const;
-    QImage* getAlbumImage(int index) const;
-    QWidget* buildAlbumWidget();
-    // The strip's thumbnail view; null without an album.
-    KvAlbumIconView* stripView() const;
-    // The strip's context menu for `item` (null: empty space); with an item
-    // it sets the album context index, which the caller resets after the run.
-    class QMenu* buildAlbumContextMenu(QListWidgetItem* item);
-    // While `menu` lives, album changes move the context index (and the
-    // strip's current item) along with the clicked entry.
-    void followContextEntry(class QMenu* menu);
-    KvAlbumStripPanel* albumStrip = nullptr;
-    // --- end Album strip and image input/output ---
 };

@@ -4,10 +4,21 @@
 
 #include "kvcore/kvimageview.h"
 
+#include <functional>
+
+class QLabel;
+
 class KvLayerResultView : public KvImageView
 {
     Q_OBJECT
 public:
     KvLayerResultView(QWidget* parent, const QString& name,
                       Qt::WindowFlags flags = Qt::WindowFlags());
+
+    // Shows image at `zoom`, keeping the point in the middle (scaled by
+    // zoom / oldZoom), or fitted when fitRequest is set, which this uses up.
+    void showAt(const QImage& image, float zoom, float oldZoom, bool& fitRequest);
+    // The probe line follows the cursor over the view; Shift+click copies it.
+    // textAt runs while `owner` lives.
+    void watchProbe(QLabel* line, QObject* owner, std::function<QString(const QPoint&)> textAt);
 };

@@ -12,5 +12,10 @@ KvRenderEditorOpener::~KvRenderEditorOpener() = default;
 
 void KvRenderEditorOpener::openEditor(int albumIndex)
 {
+    openRenderEditor(albumIndex);
+}
+
+void openRenderEditor(int albumIndex)
+{
     KvEditTextureDlg::openEditor(albumIndex);
 }

@@ -15,3 +15,7 @@ public:
 
     void openEditor(int albumIndex) override;
 };
+
+// Opens a new Render Editor on the host main window (albumIndex >= 0: that
+// album entry is the Primary image), without the caller knowing the dialog.
+void openRenderEditor(int albumIndex);

@@ -1,7 +1,7 @@
 // KvEditTextureAction: its texts, filing and the editor it opens.
 #include "plugin/edittextureaction.h"
 
-#include "editor/edittexturedlg.h"
+#include "editor/rendereditoropener.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvstyle.h"
 
@@ -35,5 +35,5 @@ void KvEditTextureAction::init() { }
 
 void KvEditTextureAction::executeAction()
 {
-    KvEditTextureDlg::openEditor(-1);
+    openRenderEditor(-1);
 }

@@ -5,7 +5,6 @@
 #include "album/rendalbumpane.h"
 #include "albumlink/albumiconview.h"
 #include "editing/editlayer.h"
-#include "editor/edittexturedlg.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
 #include "kvcore/kvimagemgr.h"
@@ -170,7 +169,7 @@ private slots:
 
         // Only the album pane's own signal counts: with `one` cut off from
         // the pane its strip goes stale, and a stranger's signal changes nothing.
-        disconnect(pane, nullptr, one.get(), nullptr);
+        disconnect(pane, nullptr, &one->albumStrip(), nullptr);
         pane->editRemoveImage(0);
         QObject stranger;
         connect(&stranger, &QObject::objectNameChanged, one.get(),
@@ -298,22 +297,33 @@ private slots:
                  QSize(24, 12));
     }
 
-    // Opening a file adds it to the album under its base name; one over the
-    // size limit adds nothing. The open folder is remembered either way.
+    // Opening a file adds it to the album under its base name and remembers
+    // its folder. One over the size limit adds nothing and changes nothing
+    // but the message: the next Open starts where the last good one did.
     void fileOpenAddsToAlbum()
     {
         addPane();
         auto editor = openEditor();
+        const QString startFolder = kvApp->getImageMgr()->getImageOpenPath();
         QDir().mkpath(app->filePath(QStringLiteral("big")));
         app->answerImageDialog(writeImage(*app, QStringLiteral("big/huge.png"), 2049, 4));
         editor->fileOpen();
         QCOMPARE(pane->getImageCount(), 0);
-        QCOMPARE(kvApp->getImageMgr()->getImageOpenPath(), app->filePath(QStringLiteral("big")));
+        QVERIFY(editor->findChild<QMessageBox*>());
+        QCOMPARE(kvApp->getImageMgr()->getImageOpenPath(), startFolder);
+        QVERIFY(startFolder != app->filePath(QStringLiteral("big")));
+        delete editor->findChild<QMessageBox*>();
 
         app->answerImageDialog(writeImage(*app, QStringLiteral("photo.png"), 30, 20));
         editor->fileOpen();
         QCOMPARE(stripTexts(*editor), QStringList({"photo"}));
         QCOMPARE(kvApp->getImageMgr()->getImageOpenPath(), app->path());
+        // After a good one, a refused file leaves that folder in place too.
+        app->answerImageDialog(app->filePath(QStringLiteral("big/huge.png")));
+        editor->fileOpen();
+        QCOMPARE(kvApp->getImageMgr()->getImageOpenPath(), app->path());
+        QCOMPARE(stripTexts(*editor), QStringList({"photo"}));
+        delete editor->findChild<QMessageBox*>();
         // The opened image goes to the album only.
         QVERIFY(!inside(*editor).state().primaryLayer->sourceImage()
                 || inside(*editor).state().primaryLayer->sourceImage()->isNull());

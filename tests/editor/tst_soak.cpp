@@ -8,7 +8,6 @@
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
 #include "editing/editlayer.h"
-#include "editor/edittexturedlg.h"
 #include "kvcore/kvpanemgr.h"
 #include "kvcore/kvrendermgr.h"
 #include "tests/common/claimedsizeimages.h"

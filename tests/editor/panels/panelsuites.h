@@ -1,4 +1,4 @@
-// The test classes of this executable register themselves here.
+// The test classes of the editor-panels executables register themselves here.
 #pragma once
 
 #include <QtTest>

@@ -138,4 +138,4 @@ private slots:
 };
 
 KV_PANEL_SUITE(HistogramGraphTest)
-#include "histogramgraphtest.moc"
+#include "tst_histogramgraph.moc"

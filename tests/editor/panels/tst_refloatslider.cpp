@@ -80,4 +80,4 @@ private slots:
 };
 
 KV_PANEL_SUITE(REFloatSliderTest)
-#include "refloatslidertest.moc"
+#include "tst_refloatslider.moc"

@@ -70,4 +70,4 @@ private slots:
 };
 
 KV_PANEL_SUITE(FilterListViewTest)
-#include "filterlistviewtest.moc"
+#include "tst_filterlistview.moc"

@@ -1,4 +1,5 @@
-// Runs every test class of the editor panels in one executable.
+// The main of every editor-panels test: runs the test class its executable
+// registered.
 #include "tests/editor/panels/panelsuites.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Compare canvas: the images are drawn as opaque words (their alpha buffer
 // is off for the comparison), so every result word is exact.
-#include "editor/comparecanvas.h"
+#include "imaging/comparecanvas.h"
 
 #include <algorithm>
 

@@ -714,4 +714,4 @@ private slots:
 };
 
 KV_PANEL_SUITE(EditorPanelsTest)
-#include "editorpanelstest.moc"
+#include "tst_editorpanels.moc"

@@ -1,10 +1,13 @@
-// The editor's file and clipboard commands: images in and out of the editor.
-#include "editor/edittexturedlg.h"
-
-#include "editor/busycursor.h"
+// KvImageFilesController: images in and out of the editor.
+#include "editor/imagefilescontroller.h"
 
 #include "albumlink/albumiconview.h"
 #include "albumlink/kvalbumsource.h"
+#include "editor/albumstripcontroller.h"
+#include "editor/busycursor.h"
+#include "editor/editorsession.h"
+#include "editor/imagesourcescontroller.h"
+#include "editor/viewscontroller.h"
 #include "fileio/safeimagereader.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvfileio.h"
@@ -76,39 +79,52 @@ QImage clipboardImage(QString& error)
 
 } // namespace
 
-void KvEditTextureDlg::fileOpen()
+KvImageFilesController::KvImageFilesController(KvEditorSession& session,
+                                               KvAlbumStripController& album,
+                                               KvImageSourcesController& sources,
+                                               KvViewsController& views, QWidget* editor)
+    : m_session(session), m_album(album), m_sources(sources), m_views(views), m_editor(editor)
+{
+}
+
+void KvImageFilesController::openFile()
 {
     KvImageMgr* mgr = imageMgr();
     KvMainWindow* window = mainWindow();
     if (!mgr || !window)
         return;
     QString file;
-    if (!window->doImageDialog(true, file, this, mgr->getImageOpenPath()))
+    if (!window->doImageDialog(true, file, m_editor, mgr->getImageOpenPath()))
         return;
     // Without an album the image has nowhere to go. The album says why it
     // refuses a file, without holding up the editor.
-    KvAlbumSource* album = findAlbum();
+    KvAlbumSource* album = m_album.findAlbum();
     if (!album)
         return;
     QString reason;
-    if (album->addEntryFile(file, &reason) < 0 && !reason.isEmpty()) {
-        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Open Image"),
-                                    QStringLiteral("%1 was not added to the album: %2")
-                                        .arg(QFileInfo(file).fileName(), reason),
-                                    QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+    if (album->addEntryFile(file, &reason) < 0) {
+        // A file the album did not take changes nothing but the message: the
+        // remembered folder stays where it was.
+        if (!reason.isEmpty()) {
+            auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Open Image"),
+                                        QStringLiteral("%1 was not added to the album: %2")
+                                            .arg(QFileInfo(file).fileName(), reason),
+                                        QMessageBox::Ok, m_editor);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        }
+        return;
     }
     mgr->setImageOpenPath(KvFileIO::getFilePath(file));
 }
 
-void KvEditTextureDlg::loadDroppedFiles(int layerIndex, const QStringList& paths,
-                                        const QStringList& notLocal)
+void KvImageFilesController::loadDroppedFiles(int layerIndex, const QStringList& paths,
+                                              const QStringList& notLocal)
 {
     QStringList refusals;
     for (const QString& link : notLocal)
         refusals << QStringLiteral("%1 not loaded: it is not a local file").arg(link);
-    KvAlbumSource* album = findAlbum();
+    KvAlbumSource* album = m_album.findAlbum();
     bool loaded = false;
     for (const QString& path : paths) {
         QString reason;
@@ -120,17 +136,14 @@ void KvEditTextureDlg::loadDroppedFiles(int layerIndex, const QStringList& paths
             refusals << QStringLiteral("%1 not loaded: %2").arg(QFileInfo(path).fileName(), reason);
         } else if (!loaded) {
             loaded = true;
-            if (layerIndex == 1)
-                imageMenu1Changed(index);
-            else
-                imageMenu0Changed(index);
+            m_sources.chooseAlbumEntry(layerIndex == 1 ? 1 : 0, index);
         }
     }
     if (!refusals.isEmpty() && mainWindow())
         mainWindow()->statusBar()->showMessage(refusals.join(QStringLiteral("; ")), 15000);
 }
 
-void KvEditTextureDlg::fileSaveAs()
+void KvImageFilesController::saveAs()
 {
     KvImageMgr* mgr = imageMgr();
     KvMainWindow* window = mainWindow();
@@ -139,11 +152,13 @@ void KvEditTextureDlg::fileSaveAs()
 
     // An entry of the strip's context menu first, then (without a result)
     // the strip's current entry, else the result.
+    const KvEditorState& state = m_session.state;
+    const KvAlbumIconView* strip = m_album.stripView();
     std::unique_ptr<QImage> albumImage;
     if (state.albumContextIndex != -1)
-        albumImage.reset(getAlbumImage(state.albumContextIndex));
-    if (!albumImage && !hasImage(state.resultImage) && stripView() && stripView()->currentItem())
-        albumImage.reset(getAlbumImage(stripView()->row(stripView()->currentItem())));
+        albumImage.reset(m_album.readImage(state.albumContextIndex));
+    if (!albumImage && !hasImage(state.resultImage) && strip && strip->currentItem())
+        albumImage.reset(m_album.readImage(strip->row(strip->currentItem())));
     const QImage* image = albumImage ? albumImage.get() : state.resultImage.get();
     if (!image || image->isNull()) {
         QMessageBox::information(dialogParent(), QStringLiteral("Save Image"),
@@ -153,30 +168,30 @@ void KvEditTextureDlg::fileSaveAs()
 
     QString file = QString::fromLatin1(kProposedName);
     const QString start = mgr->getImageSavePath() + QLatin1Char('/') + file;
-    if (!window->doImageDialog(false, file, this, start) || !window->checkExistingFile(file))
+    if (!window->doImageDialog(false, file, m_editor, start) || !window->checkExistingFile(file))
         return;
     if (mgr->saveImage(file, *image, -1) == 0)
         mgr->setImageSavePath(KvFileIO::getFilePath(file));
 }
 
-void KvEditTextureDlg::saveToAlbum()
+void KvImageFilesController::saveToAlbum()
 {
-    KvAlbumSource* album = findAlbum();
-    if (!album || !hasImage(state.resultImage))
+    KvAlbumSource* album = m_album.findAlbum();
+    if (!album || !hasImage(m_session.state.resultImage))
         return;
     QString name; // empty: the album names it "EditImage <n>"
-    album->addEntryImage(state.resultImage.get(), name);
+    album->addEntryImage(m_session.state.resultImage.get(), name);
 }
 
-void KvEditTextureDlg::editCopyToClipboard()
+void KvImageFilesController::copyToClipboard()
 {
     // Without a result there is nothing to copy; the clipboard keeps what it has.
-    if (!hasImage(state.resultImage))
+    if (!hasImage(m_session.state.resultImage))
         return;
-    QApplication::clipboard()->setImage(state.resultImage->copy(), QClipboard::Clipboard);
+    QApplication::clipboard()->setImage(m_session.state.resultImage->copy(), QClipboard::Clipboard);
 }
 
-void KvEditTextureDlg::editPasteFromClipboard()
+void KvImageFilesController::pasteFromClipboard()
 {
     const KvBusyCursor busy;
     QString error;
@@ -194,9 +209,6 @@ void KvEditTextureDlg::editPasteFromClipboard()
             image.reinterpretAsFormat(QImage::Format_ARGB32);
         else if (image.format() != QImage::Format_ARGB32)
             image = image.convertToFormat(QImage::Format_ARGB32);
-        state.resultsZoom = 1.0f;
-        displayResult(image, 1.0f);
-        // The label tells the size of what is shown, now the pasted image.
-        setResultSizeLabel(image.size());
+        m_views.showPasted(image);
     }
 }

@@ -1,0 +1,52 @@
+// KvCompareController: the Compare page: two chosen images on a checkerboard,
+// wiped, toggled or mixed; the selectors hold live images (layers, result) or
+// album copies; the probe, the difference figures and the wipe's marker.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class KvAlbumStripController;
+class KvComparePanel;
+class KvEditorSession;
+class QPoint;
+class QWidget;
+
+class KvCompareController : public QObject
+{
+    Q_OBJECT
+public:
+    KvCompareController(KvEditorSession& session, KvAlbumStripController& album);
+
+    // sliderHeight: the host style's height for the split slider.
+    KvComparePanel* buildPage(QWidget* parent, int sliderHeight);
+    // Shows the canvas of the chosen images, from oldZoom to the page's zoom.
+    void refresh(float oldZoom);
+
+    // Side 0 is the left selector, 1 the right one.
+    void rebuildMenu(int side);
+    void setChoice(int side, int menuId);
+    // `source` is the object whose signal chose it: a menu names its button.
+    void setType(int type, const QObject* source);
+    void splitChanged();
+    void toggleChanged(bool isOn);
+    void toggleClicked();
+    // Selectors showing a layer follow the layer after a swap.
+    void followSwap();
+    // An album change drops every selector that showed an album entry.
+    void resetAlbumSelectors();
+
+    KvComparePanel* panel() const { return m_panel; }
+
+private:
+    // The chosen image's name on a selector ("Primary", "Render 3").
+    QString choiceName(int side) const;
+    QString probeAt(const QPoint& pixel) const;
+    // After each refresh: the wipe's marker and the figures line.
+    void refreshInspection(float split);
+    void setToggleText(bool right);
+
+    KvEditorSession& m_session;
+    KvAlbumStripController& m_album;
+    KvComparePanel* m_panel = nullptr;
+};
