@@ -9,7 +9,7 @@
 #include <QMimeData>
 
 KvAlbumDropTarget::KvAlbumDropTarget(QAbstractItemView* view, KvAlbumModel& model)
-    : QObject(view), m_view(view), m_model(model)
+    : QObject(view), m_view(view), m_viewport(view->viewport()), m_model(model)
 {
     view->setAcceptDrops(true);
     view->viewport()->setAcceptDrops(true);
@@ -21,7 +21,7 @@ bool KvAlbumDropTarget::eventFilter(QObject* watched, QEvent* event)
 {
     // Drags arrive at the viewport, or at the view when the viewport passes them on.
     const QEvent::Type type = event->type();
-    if ((watched != m_view && watched != m_view->viewport())
+    if ((watched != m_view && watched != m_viewport)
         || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
         return QObject::eventFilter(watched, event);
     auto* drop = static_cast<QDropEvent*>(event);

@@ -19,6 +19,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAbstractItemView* m_view;
+    // Both kept from the start: while the view is destroyed it is no longer
+    // a scroll area, and its viewport cannot be asked for.
+    QObject* m_view;
+    QObject* m_viewport;
     KvAlbumModel& m_model;
 };
