@@ -5,9 +5,7 @@
 
 #include "base/floatrange.h"
 #include "base/kvvec3.h"
-#include "imaging/coloradjust.h"
-#include "imaging/levels.h"
-#include "imaging/orientation.h"
+#include "editing/choicetables.h"
 
 struct KvColorSettings
 {

@@ -3,9 +3,9 @@
 #include "editing/composition.h"
 #include "editing/editlayer.h"
 #include "editing/editorstate.h"
+#include "editing/filtertable.h"
 #include "editor/comparecanvas.h"
 #include "filters/imagefiltercolorgray.h"
-#include "filters/standardfilters.h"
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
 
