@@ -2,6 +2,7 @@
 // image into the adjusted image.
 #include "editing/editlayer.h"
 
+#include "editing/adjustments.h"
 #include "filters/imagefilter.h"
 #include "imaging/coloradjust.h"
 #include "imaging/histogramdata.h"
@@ -99,35 +100,38 @@ void KvEditLayer::resetSettings()
     markChanged();
 }
 
+void KvEditLayer::resetAdjustment(const KvAdjustment& adjustment)
+{
+    ::resetAdjustment(adjustment, m_settings);
+    // A filter reset leaves no filter chosen.
+    if (m_settings.filterPos < 0)
+        m_filter = nullptr;
+    markChanged();
+}
+
 void KvEditLayer::resetLevels()
 {
-    m_settings.levels = KvLevelSettings();
-    markChanged();
+    resetAdjustment(*adjustmentById("levels"));
 }
 
 void KvEditLayer::resetColor()
 {
-    m_settings.color = KvColorSettings();
-    markChanged();
+    resetAdjustment(*adjustmentById("color"));
 }
 
 void KvEditLayer::resetBrightness()
 {
-    m_settings.bright = KvBrightSettings();
-    markChanged();
+    resetAdjustment(*adjustmentById("brightness"));
 }
 
 void KvEditLayer::resetOrientation()
 {
-    m_settings.orientation = KvOrientationSettings();
-    markChanged();
+    resetAdjustment(*adjustmentById("orientation"));
 }
 
 void KvEditLayer::resetFilter()
 {
-    m_settings.filterPos = KvLayerSettings().filterPos;
-    m_filter = nullptr;
-    markChanged();
+    resetAdjustment(*adjustmentById("filters"));
 }
 
 void KvEditLayer::setSettings(const KvLayerSettings& settings)

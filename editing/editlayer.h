@@ -12,6 +12,7 @@
 #include <memory>
 
 class QImage;
+struct KvAdjustment;
 class KvHistogramData;
 class KvImageFilter;
 
@@ -33,6 +34,8 @@ public:
     // Each reset and each setter marks the layer changed, even when the
     // value stored is the one already held.
     void resetSettings();
+    // One adjustment's settings (the tab's, for Reset Current Tab).
+    void resetAdjustment(const KvAdjustment& adjustment);
     void resetLevels();
     void resetColor();
     void resetBrightness();
