@@ -48,6 +48,8 @@ struct KvField
     // The help's name for the value of a Number option ("C" in "--contrast C").
     const char* metavar = "";
     unsigned flags = 0;
+    // A Triple's three labels, in order.
+    const char* const* partLabels = nullptr;
 
     bool has(KvFieldFlag flag) const { return (flags & flag) != 0; }
     int count() const { return kind == KvFieldKind::Triple ? 3 : 1; }

@@ -4,6 +4,8 @@
 
 namespace {
 
+const char* const kValueLabels[] = {"Hue", "Saturation", "Value"};
+
 const KvField kFields[] = {
     {"type",
      "Color Display Type",
@@ -13,7 +15,7 @@ const KvField kFields[] = {
      nullptr,
      [](KvLayerSettings& s) { return &s.color.type; }},
     {"values", "Hue", KvFieldKind::Triple, KvColorSettings::valueRange, std::nullopt,
-     [](KvLayerSettings& s) { return &s.color.values[0]; }},
+     [](KvLayerSettings& s) { return &s.color.values[0]; }, nullptr, "", 0, kValueLabels},
 };
 
 } // namespace
