@@ -386,6 +386,10 @@ void TestLook::everyRegisteredFieldTravels()
 
 void TestLook::resetTouchesOnlyItsAdjustment()
 {
+    // Every word of the settings belongs to a registered field, so that the
+    // comparison, the looks and the resets see all of them.
+    QCOMPARE(registeredSettingWords() * int(sizeof(quint32)), int(sizeof(KvLayerSettings)));
+
     KvLayerSettings changed;
     for (const KvAdjustment* adj : adjustments())
         setAwayFromDefault(*adj, changed);
