@@ -12,6 +12,7 @@
 struct KvLayerSettings;
 struct KvLookLayer;
 class KvLookReader;
+struct KvStage;
 class QJsonObject;
 class QString;
 
@@ -102,6 +103,9 @@ struct KvAdjustment
     KvFieldList fields;
     // Back to the defaults; nothing else of the settings changes.
     void (*reset)(KvLayerSettings& settings);
+    // Its part of the layer's chain, or null for one another stage runs
+    // (Brightness shares the colour pass).
+    void (*stage)(const KvStage& stage) = nullptr;
     // A group's option: its value's form ("TYPE:C1,C2,C3"), the help after
     // it and the error's "expected" text; in the last two {choices} stands
     // for the Choice's names and {range} for the numbers' range.

@@ -3,6 +3,7 @@
 // a convolution takes a strength, Convert To Gray a mode, Invert nothing.
 #include "editing/adjustment.h"
 #include "editing/adjustmentoptions.h"
+#include "editing/adjustmentstage.h"
 #include "editing/filtertable.h"
 #include "editing/lookpreset.h"
 #include "editing/lookreader.h"
@@ -182,6 +183,14 @@ QString usage()
              others.join(QStringLiteral(" | ")));
 }
 
+void filterStage(const KvStage& stage)
+{
+    // The same image in and out: a filter that can works in place, so no
+    // third image is held beside the source and its input.
+    if (stage.filter)
+        stage.filter->applyFilter(&stage.adjusted, &stage.adjusted, 0);
+}
+
 const KvAdjustmentFormat kFormat{writeLook, readLook, parseOption, optionValue, usage};
 
 const KvField kFields[] = {
@@ -202,6 +211,7 @@ extern const KvAdjustment kFilterAdjustment{
     "filter",
     kFields,
     [](KvLayerSettings& s) { s.filterPos = KvLayerSettings().filterPos; },
+    filterStage,
     nullptr,
     nullptr,
     nullptr,

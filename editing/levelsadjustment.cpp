@@ -1,7 +1,9 @@
 // The Levels adjustment: the histogram type and the Min, Mid Point and Max
 // of the levels curve.
 #include "editing/adjustment.h"
+#include "editing/adjustmentstage.h"
 #include "editing/layersettings.h"
+#include "imaging/levels.h"
 
 namespace {
 
@@ -23,6 +25,15 @@ const KvField kFields[] = {
      [](KvLayerSettings& s) { return &s.levels.max; }},
 };
 
+// Always: it also rebuilds the histograms the Levels graph shows. The
+// source's alpha comes back in the same pass.
+void levelsStage(const KvStage& stage)
+{
+    const KvLevelSettings& l = stage.settings.levels;
+    levelsAdjust(stage.adjusted, l.type, l.min, l.mid, l.max, stage.sourceHistogram,
+                 stage.levelsHistogram, stage.displayHistogram, &stage.source, stage.sourceOpaque);
+}
+
 } // namespace
 
 extern const KvAdjustment kLevelsAdjustment{
@@ -31,6 +42,7 @@ extern const KvAdjustment kLevelsAdjustment{
     "levels",
     kFields,
     [](KvLayerSettings& s) { s.levels = KvLevelSettings(); },
+    levelsStage,
     "TYPE:MIN,MID,MAX",
     "values {range}\n           TYPE {choices} or its id",
     "TYPE:MIN,MID,MAX with TYPE {choices} or its id, values from {range}",

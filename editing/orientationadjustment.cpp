@@ -1,6 +1,8 @@
 // The Orientation adjustment: one flip, then one rotation step.
 #include "editing/adjustment.h"
+#include "editing/adjustmentstage.h"
 #include "editing/layersettings.h"
+#include "imaging/orientation.h"
 
 namespace {
 
@@ -25,6 +27,13 @@ const KvField kFields[] = {
      KvFieldNameIsNumber},
 };
 
+void orientationStage(const KvStage& stage)
+{
+    const KvOrientationSettings& o = stage.settings.orientation;
+    if (o.flipDir != FlipNone || o.rotStep != Rotate0)
+        orient(stage.adjusted, stage.adjusted, o.flipDir, o.rotStep);
+}
+
 } // namespace
 
 extern const KvAdjustment kOrientationAdjustment{
@@ -33,4 +42,5 @@ extern const KvAdjustment kOrientationAdjustment{
     nullptr,
     kFields,
     [](KvLayerSettings& s) { s.orientation = KvOrientationSettings(); },
+    orientationStage,
 };
