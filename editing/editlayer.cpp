@@ -176,6 +176,18 @@ void KvEditLayer::setBrightValues(float contrast, float brightness, float gamma)
     markChanged();
 }
 
+void KvEditLayer::setNumber(const KvField& field, int part, float value)
+{
+    field.number(m_settings)[part] = value;
+    markChanged();
+}
+
+void KvEditLayer::setChoice(const KvField& field, int id)
+{
+    *field.choice(m_settings) = id;
+    markChanged();
+}
+
 void KvEditLayer::setFlipDir(int dir)
 {
     m_settings.orientation.flipDir = dir;

@@ -13,6 +13,7 @@
 
 class QImage;
 struct KvAdjustment;
+struct KvField;
 class KvHistogramData;
 class KvImageFilter;
 
@@ -54,6 +55,9 @@ public:
     void setColorType(int type);
     void setColorValues(float c1, float c2, float c3);
     void setBrightValues(float contrast, float brightness, float gamma);
+    // Any registered field: part is a Triple's value (0 otherwise).
+    void setNumber(const KvField& field, int part, float value);
+    void setChoice(const KvField& field, int id);
     void setFlipDir(int dir);
     void setRotStep(int step);
     // The filter is not owned: it belongs to the editor's filter list.

@@ -8,8 +8,11 @@
 #include "editor/settingslider.h"
 #include "kvcore/kvfloatslider.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -101,4 +104,72 @@ KvRadioGroupBox* KvAdjustPageBuilder::makeChoiceBox(const char* key, Qt::Orienta
 void KvAdjustPageBuilder::fillMenu(const char* key, KvIdMenu* menu) const
 {
     menu->insertChoices(*field(key).choices);
+}
+
+KvAdjustPage::KvAdjustPage(const char* id, QWidget* parent)
+    : QWidget(parent), m_adjustment(*adjustmentById(id))
+{
+    setObjectName(QStringLiteral("Kv%1Widget")
+                      .arg(QString::fromLatin1(m_adjustment.title).remove(QLatin1Char(' '))));
+    QVBoxLayout* layout = makePageLayout(this);
+    const KvAdjustPageBuilder builder(id);
+    for (const KvField& f : m_adjustment.fields) {
+        if (f.kind != KvFieldKind::Choice || !f.choices)
+            continue;
+        KvRadioGroupBox* box = builder.makeChoiceBox(f.key, Qt::Horizontal, this);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        const int index = m_groups.size();
+        connect(box->group(), &QButtonGroup::idClicked, this,
+                [this, index](int choice) { emit choiceChanged(index, choice); });
+        m_groups << box->group();
+        layout->addWidget(box);
+    }
+    auto* box = new QGroupBox(QStringLiteral("Adjustments"), this);
+    box->setWhatsThis(adjustmentsWhatsThis());
+    auto* grid = new QGridLayout(box);
+    m_sliders = builder.addSliderRows(grid, 0, KvLayerSettings(),
+                                      [this](int i, float value) { emit valueChanged(i, value); });
+    if (m_sliders.isEmpty())
+        delete box;
+    else
+        layout->addWidget(box);
+    addPageSpacer(layout);
+}
+
+void KvAdjustPage::showSettings(const KvLayerSettings& settings)
+{
+    for (int i = 0; i < m_groups.size(); ++i) {
+        if (QAbstractButton* button = m_groups[i]->button(choiceField(i).choiceOf(settings)))
+            button->setChecked(true);
+    }
+    for (int i = 0; i < m_sliders.size(); ++i) {
+        int part = 0;
+        const KvField& f = numberField(i, part);
+        m_sliders[i]->setValue(f.numberAt(settings, part));
+    }
+}
+
+const KvField& KvAdjustPage::numberField(int index, int& part) const
+{
+    for (const KvField& f : m_adjustment.fields) {
+        if (f.kind == KvFieldKind::Choice)
+            continue;
+        if (index < f.count()) {
+            part = index;
+            return f;
+        }
+        index -= f.count();
+    }
+    Q_ASSERT_X(false, "KvAdjustPage", "no such number");
+    return *m_adjustment.fields.begin();
+}
+
+const KvField& KvAdjustPage::choiceField(int index) const
+{
+    for (const KvField& f : m_adjustment.fields) {
+        if (f.kind == KvFieldKind::Choice && f.choices && index-- == 0)
+            return f;
+    }
+    Q_ASSERT_X(false, "KvAdjustPage", "no such choice");
+    return *m_adjustment.fields.begin();
 }

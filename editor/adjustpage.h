@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QVector>
+#include <QWidget>
 #include <Qt>
 
 #include <functional>
@@ -11,11 +12,11 @@
 class KvFloatSlider;
 class KvIdMenu;
 class KvRadioGroupBox;
+class QButtonGroup;
 class QGridLayout;
 class QLabel;
 class QString;
 class QVBoxLayout;
-class QWidget;
 struct KvAdjustment;
 struct KvField;
 struct KvLayerSettings;
@@ -58,4 +59,36 @@ private:
     const KvField& field(const char* key) const;
 
     const KvAdjustment& m_adjustment;
+};
+
+// The page of an adjustment that has no panel of its own, made from its
+// descriptor alone: a row of radio buttons per choice field, then an
+// Adjustments box with a slider per number. Its object name is "Kv" and
+// the adjustment's title without spaces, then "Widget".
+class KvAdjustPage : public QWidget
+{
+    Q_OBJECT
+public:
+    KvAdjustPage(const char* id, QWidget* parent);
+
+    const KvAdjustment& adjustment() const { return m_adjustment; }
+    // The controls show these settings; the controls report what changes.
+    void showSettings(const KvLayerSettings& settings);
+    // Where a report belongs: the field and the part of it.
+    const KvField& numberField(int index, int& part) const;
+    const KvField& choiceField(int index) const;
+
+    QButtonGroup* choiceGroup(int index) const { return m_groups.value(index); }
+    KvFloatSlider* slider(int index) const { return m_sliders.value(index); }
+
+signals:
+    // index counts the choice fields, in field order.
+    void choiceChanged(int index, int id);
+    // index counts the numbers, a Triple's three in turn.
+    void valueChanged(int index, float value);
+
+private:
+    const KvAdjustment& m_adjustment;
+    QVector<QButtonGroup*> m_groups;
+    QVector<KvFloatSlider*> m_sliders;
 };
