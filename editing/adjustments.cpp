@@ -1,4 +1,4 @@
-// The registry: one line per adjustment, in tab and stage order.
+// The registry: each adjustment declared and listed, in tab and stage order.
 #include "editing/adjustments.h"
 
 #include "editing/layersettings.h"
@@ -13,10 +13,16 @@ extern const KvAdjustment kOrientationAdjustment;
 
 namespace {
 
+// One line per adjustment.
+// clang-format off
 const KvAdjustment* const kAdjustments[] = {
-    &kColorAdjustment,  &kBrightAdjustment,      &kFilterAdjustment,
-    &kLevelsAdjustment, &kOrientationAdjustment,
+    &kColorAdjustment,
+    &kBrightAdjustment,
+    &kFilterAdjustment,
+    &kLevelsAdjustment,
+    &kOrientationAdjustment,
 };
+// clang-format on
 
 } // namespace
 
