@@ -6,6 +6,7 @@
 #include "editing/adjustments.h"
 #include "editing/editorstate.h"
 #include "editing/lookpreset.h"
+#include "editor/adjustpage.h"
 #include "tests/common/editoraccess.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/kvtestfixture.h"
@@ -262,9 +263,26 @@ void TestChoiceTables::sameIdSameResult()
         args << "--active" << name(c);
     } else {
         const auto control = controls.find(table);
-        if (control == controls.end())
-            QFAIL(qPrintable(QStringLiteral("no editor control is known for %1").arg(table)));
-        control->second(choices, c);
+        if (control != controls.end()) {
+            control->second(choices, c);
+        } else {
+            // An adjustment without a panel of its own has the page its
+            // descriptor makes.
+            const QString id = table.section(QLatin1Char('.'), 0, 0);
+            KvAdjustPage* page = nullptr;
+            for (KvAdjustPage* p : editor->findChildren<KvAdjustPage*>()) {
+                if (id == QLatin1String(p->adjustment().id))
+                    page = p;
+            }
+            if (!page)
+                QFAIL(qPrintable(QStringLiteral("no editor control is known for %1").arg(table)));
+            int group = 0;
+            while (page->choiceGroup(group)
+                   && table != id + '.' + QLatin1String(page->choiceField(group).key))
+                ++group;
+            QVERIFY(page->choiceGroup(group));
+            checkGroup(page->choiceGroup(group), choices, c);
+        }
         // kvedit is given the options the layer's settings make.
         KvLookLayer layer;
         layer.settings = a.primary().settings();
