@@ -52,7 +52,12 @@ private:
     QSet<QString> m_globalSeen;
 };
 
-const QStringList kLayerOptions = adjustmentOptionNames();
+// The adjustments' options, read from the registry once it is in place.
+const QStringList& layerOptions()
+{
+    static const QStringList names = adjustmentOptionNames();
+    return names;
+}
 const QStringList kGlobalOptions = {
     "--active", "--blend", "--strength",  "--start",      "--end",    "--align-h", "--align-v",
     "--output", "--look",  "--save-look", "--max-pixels", "--frames", "--jobs",    "--threads"};
@@ -86,7 +91,7 @@ bool Parser::run(const QStringList& args)
         }
         const bool isLayerStart = option == QLatin1String("--primary")
             || option == QLatin1String("--secondary");
-        if (!isLayerStart && !kLayerOptions.contains(option) && !kGlobalOptions.contains(option))
+        if (!isLayerStart && !layerOptions().contains(option) && !kGlobalOptions.contains(option))
             return fail(QStringLiteral("unknown option '%1' (see --help)").arg(args[i]));
         if (!value) {
             if (i + 1 >= args.size())
@@ -96,7 +101,7 @@ bool Parser::run(const QStringList& args)
         bool ok = false;
         if (isLayerStart)
             ok = startLayer(option, *value);
-        else if (kLayerOptions.contains(option))
+        else if (layerOptions().contains(option))
             ok = layerOption(option, *value);
         else
             ok = blendOption(option, *value);
