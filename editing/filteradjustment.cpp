@@ -23,6 +23,14 @@ const KvChoice kLookStrengthChoices[] = {
 };
 const char* const kNoFilter = "none";
 
+QStringList allFilterNames()
+{
+    QStringList names;
+    for (const KvFilterRow& row : kFilterRows)
+        names << QLatin1String(row.choice.cliName);
+    return names;
+}
+
 QString filterName(int pos)
 {
     const KvFilterRow* row = filterRow(pos);
@@ -64,10 +72,7 @@ bool readName(KvLookReader& r, const QJsonObject& object, const QString& at, int
         pos = row->choice.id;
         return true;
     }
-    QStringList names;
-    for (const KvFilterRow& each : kFilterRows)
-        names << QLatin1String(each.choice.cliName);
-    return r.notOneOf(at, "name", names);
+    return r.notOneOf(at, "name", allFilterNames());
 }
 
 bool readLook(KvLookReader& r, const QJsonObject& object, const QString& at, KvLookLayer& out)
@@ -108,10 +113,7 @@ bool parseOption(const QString& value, KvLookLayer& layer, QString& expected)
     filter = KvFilterSettings();
     const KvFilterRow* row = filterRowNamed(name);
     if (!row) {
-        QStringList names;
-        for (const KvFilterRow& each : kFilterRows)
-            names << QLatin1String(each.choice.cliName);
-        expected = names.join(QLatin1Char('|'));
+        expected = allFilterNames().join(QLatin1Char('|'));
         return false;
     }
     pos = row->choice.id;
