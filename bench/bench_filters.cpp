@@ -1,6 +1,6 @@
 // One case per standard filter on a 2048 x 2048 image, the album's default size limit.
 #include "bench/benchimages.h"
-#include "filters/standardfilters.h"
+#include "editing/filtertable.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -2,12 +2,12 @@
 // image into the adjusted image.
 #include "editing/editlayer.h"
 
+#include "editing/adjustments.h"
+#include "editing/adjustmentstage.h"
 #include "filters/imagefilter.h"
-#include "imaging/coloradjust.h"
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
 #include "imaging/mapwords.h"
-#include "imaging/orientation.h"
 #include "imaging/pixel.h"
 
 #include <QImage>
@@ -15,11 +15,6 @@
 namespace {
 
 const int kBinCount = 256;
-
-bool isNeutral(const KvVec3& v)
-{
-    return v[0] == 1.0f && v[1] == 1.0f && v[2] == 1.0f;
-}
 
 // Makes image an image of source's size, format and metadata, keeping its
 // buffer when it has that size and depth and no one else holds it.
@@ -99,35 +94,38 @@ void KvEditLayer::resetSettings()
     markChanged();
 }
 
+void KvEditLayer::resetAdjustment(const KvAdjustment& adjustment)
+{
+    ::resetAdjustment(adjustment, m_settings);
+    // A filter reset leaves no filter chosen.
+    if (m_settings.filterPos < 0)
+        m_filter = nullptr;
+    markChanged();
+}
+
 void KvEditLayer::resetLevels()
 {
-    m_settings.levels = KvLevelSettings();
-    markChanged();
+    resetAdjustment(*adjustmentById("levels"));
 }
 
 void KvEditLayer::resetColor()
 {
-    m_settings.color = KvColorSettings();
-    markChanged();
+    resetAdjustment(*adjustmentById("color"));
 }
 
 void KvEditLayer::resetBrightness()
 {
-    m_settings.bright = KvBrightSettings();
-    markChanged();
+    resetAdjustment(*adjustmentById("brightness"));
 }
 
 void KvEditLayer::resetOrientation()
 {
-    m_settings.orientation = KvOrientationSettings();
-    markChanged();
+    resetAdjustment(*adjustmentById("orientation"));
 }
 
 void KvEditLayer::resetFilter()
 {
-    m_settings.filterPos = KvLayerSettings().filterPos;
-    m_filter = nullptr;
-    markChanged();
+    resetAdjustment(*adjustmentById("filters"));
 }
 
 void KvEditLayer::setSettings(const KvLayerSettings& settings)
@@ -178,6 +176,18 @@ void KvEditLayer::setBrightValues(float contrast, float brightness, float gamma)
     markChanged();
 }
 
+void KvEditLayer::setNumber(const KvField& field, int part, float value)
+{
+    field.number(m_settings)[part] = value;
+    markChanged();
+}
+
+void KvEditLayer::setChoice(const KvField& field, int id)
+{
+    *field.choice(m_settings) = id;
+    markChanged();
+}
+
 void KvEditLayer::setFlipDir(int dir)
 {
     m_settings.orientation.flipDir = dir;
@@ -218,41 +228,16 @@ QImage* KvEditLayer::applyAdjustments()
         return m_adjustedImage.get();
     }
 
-    const QImage& source = *m_sourceImage;
-    const KvLayerSettings& st = m_settings;
-    const KvVec3& color = st.color.values;
-    const KvVec3& bright = st.bright.values;
-    KvColorStages stages;
-    stages.color = !isNeutral(color);
-    stages.colorType = st.color.type;
-    stages.c1 = color[0];
-    stages.c2 = color[1];
-    stages.c3 = color[2];
-    stages.bright = !isNeutral(bright);
-    stages.contrast = bright[0];
-    stages.brightness = bright[1];
-    stages.offset = (bright[2] - 1.0f) * 0.5f;
-    // The colour stages read the source and write every word of the adjusted
-    // image, whose buffer is kept from the last rebuild when no one else
-    // holds it; without them the words are copied in.
-    reuseBufferFor(adjusted, source);
-    const bool colorWrites = stages.color && (stages.colorType == 0 || stages.colorType == 1);
-    if (colorWrites || stages.bright)
-        colorStages(source, adjusted, stages);
-    else
-        copyWords(source, adjusted);
-    if (m_filter) {
-        // The same image in and out: a filter that can works in place, so
-        // no third image is held beside the source and its input.
-        m_filter->applyFilter(&adjusted, &adjusted, 0);
+    // The adjusted image keeps its buffer from the last rebuild when no one
+    // else holds it; the stages run in registry order.
+    reuseBufferFor(adjusted, *m_sourceImage);
+    const KvStage stage{
+        *m_sourceImage,     adjusted,           m_settings,          m_filter,
+        *m_sourceHistogram, *m_levelsHistogram, *m_displayHistogram, m_sourceOpaque};
+    for (const KvAdjustment* a : adjustments()) {
+        if (a->stage)
+            a->stage(stage);
     }
-    // Always: it also rebuilds the histograms the Levels graph shows. The
-    // source's alpha comes back in the same pass.
-    levelsAdjust(adjusted, st.levels.type, st.levels.min, st.levels.mid, st.levels.max,
-                 *m_sourceHistogram, *m_levelsHistogram, *m_displayHistogram, m_sourceImage.get(),
-                 m_sourceOpaque);
-    if (st.orientation.flipDir != FlipNone || st.orientation.rotStep != Rotate0)
-        orient(adjusted, adjusted, st.orientation.flipDir, st.orientation.rotStep);
     m_lastRecipe = recipe;
     m_recipeValid = true;
     m_shownAsLoaded = false;

@@ -12,6 +12,8 @@
 #include <memory>
 
 class QImage;
+struct KvAdjustment;
+struct KvField;
 class KvHistogramData;
 class KvImageFilter;
 
@@ -33,6 +35,8 @@ public:
     // Each reset and each setter marks the layer changed, even when the
     // value stored is the one already held.
     void resetSettings();
+    // One adjustment's settings (the tab's, for Reset Current Tab).
+    void resetAdjustment(const KvAdjustment& adjustment);
     void resetLevels();
     void resetColor();
     void resetBrightness();
@@ -51,6 +55,9 @@ public:
     void setColorType(int type);
     void setColorValues(float c1, float c2, float c3);
     void setBrightValues(float contrast, float brightness, float gamma);
+    // Any registered field: part is a Triple's value (0 otherwise).
+    void setNumber(const KvField& field, int part, float value);
+    void setChoice(const KvField& field, int id);
     void setFlipDir(int dir);
     void setRotStep(int step);
     // The filter is not owned: it belongs to the editor's filter list.

@@ -4,7 +4,7 @@
 // keeps controls being written from rebuilding the result.
 #pragma once
 
-#include "imaging/blend.h"
+#include "editing/choicetables.h"
 
 #include <QImage>
 

@@ -1,5 +1,8 @@
-// KvLayerSettings: the one comparison of two settings values.
+// KvLayerSettings: the one comparison of two settings values, field by
+// field of the registered adjustments.
 #include "editing/layersettings.h"
+
+#include "editing/adjustments.h"
 
 #include <QtGlobal>
 
@@ -14,9 +17,15 @@ quint32 bitsOf(float value)
     return bits;
 }
 
-bool sameBits(const KvVec3& a, const KvVec3& b)
+bool sameField(const KvField& f, const KvLayerSettings& a, const KvLayerSettings& b)
 {
-    return ::sameBits(a[0], b[0]) && ::sameBits(a[1], b[1]) && ::sameBits(a[2], b[2]);
+    if (f.kind == KvFieldKind::Choice)
+        return f.choiceOf(a) == f.choiceOf(b);
+    for (int i = 0; i < f.count(); ++i) {
+        if (!sameBits(f.numberAt(a, i), f.numberAt(b, i)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -26,15 +35,23 @@ bool sameBits(float a, float b)
     return bitsOf(a) == bitsOf(b);
 }
 
-// A field added to the settings must be compared below.
-static_assert(sizeof(KvLayerSettings) == 14 * sizeof(quint32),
-              "compare every KvLayerSettings field in operator==");
-
 bool KvLayerSettings::operator==(const KvLayerSettings& o) const
 {
-    return color.type == o.color.type && sameBits(color.values, o.color.values)
-        && sameBits(bright.values, o.bright.values) && levels.type == o.levels.type
-        && sameBits(levels.min, o.levels.min) && sameBits(levels.mid, o.levels.mid)
-        && sameBits(levels.max, o.levels.max) && orientation.flipDir == o.orientation.flipDir
-        && orientation.rotStep == o.orientation.rotStep && filterPos == o.filterPos;
+    for (const KvAdjustment* a : adjustments()) {
+        for (const KvField& f : a->fields) {
+            if (!sameField(f, *this, o))
+                return false;
+        }
+    }
+    return true;
+}
+
+int registeredSettingWords()
+{
+    int words = 0;
+    for (const KvAdjustment* a : adjustments()) {
+        for (const KvField& f : a->fields)
+            words += f.count();
+    }
+    return words;
 }

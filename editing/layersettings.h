@@ -5,9 +5,7 @@
 
 #include "base/floatrange.h"
 #include "base/kvvec3.h"
-#include "imaging/coloradjust.h"
-#include "imaging/levels.h"
-#include "imaging/orientation.h"
+#include "editing/choicetables.h"
 
 struct KvColorSettings
 {
@@ -51,10 +49,14 @@ struct KvLayerSettings
     KvOrientationSettings orientation;
     int filterPos = -1; // position in the layer's filter list; -1 for none
 
-    // Bit for bit, so that only the very same values count as equal (NaN, -0).
+    // Bit for bit, so that only the very same values count as equal (NaN,
+    // -0); every field of every registered adjustment.
     bool operator==(const KvLayerSettings& other) const;
     bool operator!=(const KvLayerSettings& other) const { return !(*this == other); }
 };
 
 // The very same float: NaN equals itself, 0 and -0 differ.
 bool sameBits(float a, float b);
+// The 32-bit words the registered fields cover: all of KvLayerSettings'
+// words, or a field is missing from the registry.
+int registeredSettingWords();

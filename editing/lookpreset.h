@@ -9,6 +9,7 @@
 #include "imaging/blend.h"
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -45,6 +46,8 @@ struct KvLook
 // The shortest decimal text that reads back as exactly this float, so that
 // looks and command lines carry the editor's values to the bit.
 QString lookNumberText(float value);
+// That text's number as a look stores it.
+QJsonValue lookNumber(float value);
 
 QByteArray lookToJson(const KvLook& look);
 // Refuses, with a one-line message naming the key: text that is not JSON,

@@ -2,7 +2,9 @@
 // active layer, and the resets.
 #include "editor/adjustmentscontroller.h"
 
+#include "editing/adjustments.h"
 #include "editing/editlayer.h"
+#include "editor/adjustpage.h"
 #include "editor/brightnesspanel.h"
 #include "editor/colorpanel.h"
 #include "editor/editorsession.h"
@@ -30,13 +32,44 @@ KvExtendedTabWidget* KvAdjustmentsController::buildTabs(QWidget* parent)
 {
     m_tabs = new KvExtendedTabWidget(parent, true);
     m_tabs->setFixedWidth(400);
-    // resetCurrentTab() relies on these indices.
-    m_tabs->addTab(buildColorTab(m_tabs), QStringLiteral("Color"));
-    m_tabs->addTab(buildBrightnessTab(m_tabs), QStringLiteral("Brightness"));
-    m_tabs->addTab(buildFiltersTab(m_tabs), QStringLiteral("Filters"));
-    m_tabs->addTab(buildLevelsTab(m_tabs), QStringLiteral("Levels"));
-    m_tabs->addTab(buildOrientationTab(m_tabs), QStringLiteral("Orientation"));
+    // One tab per adjustment, in the registry's order, which resetCurrentTab()
+    // reads back by index.
+    for (const KvAdjustment* adjustment : adjustments())
+        m_tabs->addTab(buildPage(*adjustment, m_tabs), QString::fromLatin1(adjustment->title));
     return m_tabs;
+}
+
+// The adjustments with a panel of their own; any other gets the page its
+// descriptor makes.
+QWidget* KvAdjustmentsController::buildPage(const KvAdjustment& adjustment, QWidget* parent)
+{
+    using Builder = QWidget* (KvAdjustmentsController::*)(QWidget*);
+    static const struct
+    {
+        const char* id;
+        Builder build;
+    } panels[] = {{"color", &KvAdjustmentsController::buildColorTab},
+                  {"brightness", &KvAdjustmentsController::buildBrightnessTab},
+                  {"filters", &KvAdjustmentsController::buildFiltersTab},
+                  {"levels", &KvAdjustmentsController::buildLevelsTab},
+                  {"orientation", &KvAdjustmentsController::buildOrientationTab}};
+    for (const auto& panel : panels) {
+        if (qstrcmp(panel.id, adjustment.id) == 0)
+            return (this->*panel.build)(parent);
+    }
+    auto* page = new KvAdjustPage(adjustment.id, parent);
+    connect(page, &KvAdjustPage::valueChanged, this, [this, page](int index, float value) {
+        int part = 0;
+        const KvField& field = page->numberField(index, part);
+        m_session.activeEditLayer()->setNumber(field, part, value);
+        m_session.refreshActiveLayer();
+    });
+    connect(page, &KvAdjustPage::choiceChanged, this, [this, page](int index, int id) {
+        m_session.activeEditLayer()->setChoice(page->choiceField(index), id);
+        m_session.refreshActiveLayer();
+    });
+    m_pages.append(page);
+    return page;
 }
 
 // --- Color and Brightness ---
@@ -257,29 +290,16 @@ void KvAdjustmentsController::syncFilterControls(KvEditLayer* layer)
 void KvAdjustmentsController::resetCurrentTab()
 {
     KvEditLayer* layer = m_session.activeEditLayer();
-    switch (m_tabs ? m_tabs->currentIndex() : -1) {
-    case 0:
-        layer->resetColor();
-        break;
-    case 1:
-        layer->resetBrightness();
-        break;
-    case 2:
-        layer->resetFilter();
-        clearFilterChoice();
-        break;
-    case 3:
-        // A stored type that differs makes setLevelType recompute the
-        // histogram even when the type already was Value.
-        layer->resetLevels();
-        layer->setLevelType(-layer->levelType());
-        setLevelType(KvLevelSettings().type);
-        break;
-    case 4:
-        layer->resetOrientation();
-        break;
-    default:
-        break;
+    if (const KvAdjustment* adjustment = adjustmentAt(m_tabs ? m_tabs->currentIndex() : -1)) {
+        layer->resetAdjustment(*adjustment);
+        if (adjustment == adjustmentById("filters"))
+            clearFilterChoice();
+        if (adjustment == adjustmentById("levels")) {
+            // A stored type that differs makes setLevelType recompute the
+            // histogram even when the type already was Value.
+            layer->setLevelType(-layer->levelType());
+            setLevelType(KvLevelSettings().type);
+        }
     }
     syncControls(m_session.activeEditLayer());
     m_session.refreshActiveLayer();
@@ -320,5 +340,7 @@ void KvAdjustmentsController::syncControls(KvEditLayer* layer)
 
     if (m_orientation)
         m_orientation->showSettings(layer->settings().orientation);
+    for (KvAdjustPage* page : m_pages)
+        page->showSettings(layer->settings());
     syncFilterControls(layer);
 }

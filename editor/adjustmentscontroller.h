@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QObject>
+#include <QVector>
 
+class KvAdjustPage;
+struct KvAdjustment;
 class KvBrightnessPanel;
 class KvColorPanel;
 class KvEditLayer;
@@ -23,7 +26,7 @@ class KvAdjustmentsController : public QObject
 public:
     explicit KvAdjustmentsController(KvEditorSession& session);
 
-    // The tab widget of the five pages, in their fixed order.
+    // The tab widget of one page per adjustment, in the registry's order.
     KvExtendedTabWidget* buildTabs(QWidget* parent);
 
     void setColorType(int type);
@@ -59,6 +62,7 @@ public:
     QTreeWidgetItem* itemAtPosition(int pos) const;
 
 private:
+    QWidget* buildPage(const KvAdjustment& adjustment, QWidget* parent);
     QWidget* buildColorTab(QWidget* parent);
     QWidget* buildBrightnessTab(QWidget* parent);
     QWidget* buildFiltersTab(QWidget* parent);
@@ -75,4 +79,6 @@ private:
     KvLevelsPanel* m_levels = nullptr;
     KvOrientationPanel* m_orientation = nullptr;
     KvFiltersPanel* m_filters = nullptr;
+    // Pages made from a descriptor alone.
+    QVector<KvAdjustPage*> m_pages;
 };

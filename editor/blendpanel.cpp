@@ -1,6 +1,7 @@
 // KvBlendPanel: the Blend panel's controls.
 #include "editor/blendpanel.h"
 
+#include "editing/choicetables.h"
 #include "editor/elidedmenubutton.h"
 #include "editor/idmenu.h"
 #include "editor/settingslider.h"

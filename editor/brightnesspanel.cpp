@@ -2,7 +2,6 @@
 #include "editor/brightnesspanel.h"
 
 #include "editor/adjustpage.h"
-#include "editor/settingslider.h"
 #include "kvcore/kvfloatslider.h"
 
 #include <QGridLayout>
@@ -18,13 +17,13 @@ KvBrightnessPanel::KvBrightnessPanel(QWidget* parent) : QWidget(parent)
     box->setWhatsThis(adjustmentsWhatsThis());
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(20, 20, 20, 20);
-    const char* const texts[] = {"Contrast", "Brightness", "Gamma"};
-    for (int i = 0; i < 3; ++i) {
-        m_sliders[i] = createSettingSlider(box, KvBrightSettings::valueRange);
-        addSliderRow(grid, i, QString::fromLatin1(texts[i]), m_sliders[i]);
-        connect(m_sliders[i], &KvFloatSlider::valueChanged, this,
-                [this, i](float value) { emit valueChanged(i, value); });
-    }
+    const QVector<KvFloatSlider*> sliders = KvAdjustPageBuilder("brightness")
+                                                .addSliderRows(grid, 0, KvLayerSettings(),
+                                                               [this](int i, float value) {
+                                                                   emit valueChanged(i, value);
+                                                               });
+    for (int i = 0; i < 3; ++i)
+        m_sliders[i] = sliders[i];
     m_sliders[0]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(box);
     addPageSpacer(layout);

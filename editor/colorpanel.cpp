@@ -3,7 +3,6 @@
 
 #include "editor/adjustpage.h"
 #include "editor/radiogroupbox.h"
-#include "editor/settingslider.h"
 #include "kvcore/kvfloatslider.h"
 
 #include <QAbstractButton>
@@ -18,28 +17,26 @@ KvColorPanel::KvColorPanel(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("KvColorWidget"));
     QVBoxLayout* layout = makePageLayout(this);
 
-    m_typeBox = new KvRadioGroupBox(QStringLiteral("Color Display Type"), Qt::Horizontal, this);
+    const KvAdjustPageBuilder builder("color");
+    m_typeBox = builder.makeChoiceBox(
+        "type", Qt::Horizontal, this,
+        {tr("<b>RGB:</b><br>Displays the color channels using Red, Green and Blue.<br>"),
+         tr("<b>HSV:</b><br>Displays the color channels using Hue, Saturation and Value.<br>")});
     m_typeBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_typeBox->setWhatsThis(tr("<b>Color space:</b><br>"));
-    const QString typeWhatsThis[] = {
-        tr("<b>RGB:</b><br>Displays the color channels using Red, Green and Blue.<br>"),
-        tr("<b>HSV:</b><br>Displays the color channels using Hue, Saturation and Value.<br>")};
-    for (const KvChoice& choice : KvChoiceTable(kColorTypeChoices))
-        m_typeBox->addButton(QString::fromLatin1(choice.menuText), choice.id,
-                             typeWhatsThis[choice.id]);
-    m_typeBox->selectId(KvColorSettings().type);
     connect(m_typeBox->group(), &QButtonGroup::idClicked, this, &KvColorPanel::typeChosen);
     layout->addWidget(m_typeBox);
 
     auto* box = new QGroupBox(QStringLiteral("Adjustments"), this);
     box->setWhatsThis(adjustmentsWhatsThis());
     auto* grid = new QGridLayout(box);
-    const char* const texts[] = {"Hue", "Saturation", "Value"};
+    QVector<QLabel*> labels;
+    const QVector<KvFloatSlider*> sliders = builder.addSliderRows(
+        grid, 0, KvLayerSettings(), [this](int i, float value) { emit valueChanged(i, value); },
+        &labels);
     for (int i = 0; i < 3; ++i) {
-        m_sliders[i] = createSettingSlider(box, KvColorSettings::valueRange);
-        m_labels[i] = addSliderRow(grid, i, QString::fromLatin1(texts[i]), m_sliders[i]);
-        connect(m_sliders[i], &KvFloatSlider::valueChanged, this,
-                [this, i](float value) { emit valueChanged(i, value); });
+        m_sliders[i] = sliders[i];
+        m_labels[i] = labels[i];
     }
     m_sliders[0]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_labels[0]->setFixedWidth(50);

@@ -1,9 +1,9 @@
 // KvLevelsPanel: the Levels page's controls.
 #include "editor/levelspanel.h"
 
+#include "editor/adjustpage.h"
 #include "editor/histogramgraphwgt.h"
 #include "editor/idmenu.h"
-#include "editor/settingslider.h"
 #include "kvcore/kvfloatslider.h"
 
 #include <QGridLayout>
@@ -53,7 +53,8 @@ KvLevelsPanel::KvLevelsPanel(QWidget* parent, const KvLevelSettings& levels,
     m_typeButton->setAutoDefault(false);
     m_typeButton->setWhatsThis(typeWhatsThis);
     m_typeMenu = new KvIdMenu(m_typeButton);
-    m_typeMenu->insertChoices(kLevelTypeChoices);
+    const KvAdjustPageBuilder builder("levels");
+    builder.fillMenu("type", m_typeMenu);
     m_typeButton->setMenu(m_typeMenu);
     connect(m_typeMenu, &KvIdMenu::activated, this, &KvLevelsPanel::typeChosen);
     grid->addWidget(m_typeButton, 0, 1);
@@ -77,27 +78,17 @@ KvLevelsPanel::KvLevelsPanel(QWidget* parent, const KvLevelSettings& levels,
     // The alignment goes with addLayout, which would otherwise reset it.
     grid->addLayout(graphColumn, 1, 1, Qt::AlignCenter);
 
-    const struct
-    {
-        const char* text;
-        const KvFloatRange& range;
-        float value;
-    } rows[] = {
-        {"Min", KvLevelSettings::minRange, levels.min},
-        {"Mid Point", KvLevelSettings::midRange, levels.mid},
-        {"Max", KvLevelSettings::maxRange, levels.max},
-    };
+    // The rows below the graph start from the levels the panel is made with.
+    KvLayerSettings start;
+    start.levels = levels;
+    QVector<QLabel*> labels;
+    const QVector<KvFloatSlider*> sliders = builder.addSliderRows(
+        grid, 2, start, [this](int i, float value) { emit valueChanged(i, value); }, &labels);
     for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(rows[i].text), box);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setWhatsThis(slidersWhatsThis);
-        m_sliders[i] = createSettingSlider(box, rows[i].range, rows[i].value);
+        labels[i]->setWhatsThis(slidersWhatsThis);
+        m_sliders[i] = sliders[i];
         m_sliders[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_sliders[i]->setWhatsThis(slidersWhatsThis);
-        connect(m_sliders[i], &KvFloatSlider::valueChanged, this,
-                [this, i](float value) { emit valueChanged(i, value); });
-        grid->addWidget(label, i + 2, 0);
-        grid->addWidget(m_sliders[i], i + 2, 1);
     }
 
     layout->addWidget(box);

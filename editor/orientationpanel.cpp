@@ -1,6 +1,7 @@
 // KvOrientationPanel: the Orientation page's controls.
 #include "editor/orientationpanel.h"
 
+#include "editor/adjustpage.h"
 #include "editor/radiogroupbox.h"
 
 #include <QAbstractButton>
@@ -10,20 +11,18 @@
 
 namespace {
 
-// One column of radio buttons, one per choice; the first is selected.
-KvRadioGroupBox* makeChoiceColumn(const QString& title, const QString& whatsThis,
-                                  KvChoiceTable choices, QWidget* parent)
+// One column of radio buttons, one per entry of the orientation's choice
+// field key; the first is selected.
+KvRadioGroupBox* makeChoiceColumn(const char* key, const QString& whatsThis, QWidget* parent)
 {
-    auto* box = new KvRadioGroupBox(title, Qt::Vertical, parent);
+    KvRadioGroupBox* box = KvAdjustPageBuilder("orientation")
+                               .makeChoiceBox(key, Qt::Vertical, parent);
     box->boxLayout()->setContentsMargins(5, 5, 5, 5);
     box->boxLayout()->setSpacing(5);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     box->setWhatsThis(whatsThis);
-    for (const KvChoice& choice : choices)
-        box->addButton(QString::fromLatin1(choice.menuText), choice.id, QString());
     // The shorter column keeps its buttons at the top, level with the other's.
     box->boxLayout()->addStretch();
-    box->selectId(choices.begin()->id);
     return box;
 }
 
@@ -48,15 +47,13 @@ KvOrientationPanel::KvOrientationPanel(QWidget* parent) : QWidget(parent)
     layout->addLayout(row);
 
     KvRadioGroupBox* flipBox = makeChoiceColumn(
-        QStringLiteral("Flip"),
-        tr("<b>Flip:</b><br>Flip the active image horizontally or vertically"), kFlipChoices, this);
+        "flip", tr("<b>Flip:</b><br>Flip the active image horizontally or vertically"), this);
     m_flipGroup = flipBox->group();
     connect(m_flipGroup, &QButtonGroup::idClicked, this, &KvOrientationPanel::flipChosen);
     row->addWidget(flipBox);
 
-    KvRadioGroupBox* rotateBox = makeChoiceColumn(QStringLiteral("Rotate"),
-                                                  tr("<b>Rotate:</b><br>Rotate the active image."),
-                                                  kRotationChoices, this);
+    KvRadioGroupBox* rotateBox = makeChoiceColumn(
+        "rotate", tr("<b>Rotate:</b><br>Rotate the active image."), this);
     m_rotateGroup = rotateBox->group();
     connect(m_rotateGroup, &QButtonGroup::idClicked, this, &KvOrientationPanel::rotationChosen);
     row->addWidget(rotateBox);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "filters/imagefilter.h"
-#include "base/choice.h"
 
 #include <memory>
 #include <vector>
@@ -11,7 +10,7 @@
 // An ordered list that owns its filters: destroying or clearing it deletes them.
 using KvImageFilterList = std::vector<std::unique_ptr<KvImageFilter>>;
 
-// Positions of the standard filters in a list made by createStandardFilters.
+// Positions of the standard filters in a layer's filter list.
 enum KvStandardFilterPos {
     KvFilterBlur = 0,
     KvFilterSoften = 1,
@@ -22,25 +21,6 @@ enum KvStandardFilterPos {
     KvFilterInvertColors = 6,
     KvStandardFilterCount = 7
 };
-
-// The standard filters in list order: the name each filter carries, and the
-// name the command line takes.
-inline constexpr KvChoice kFilterChoices[] = {
-    {KvFilterBlur, "Blur", "blur"},
-    {KvFilterSoften, "Soften", "soften"},
-    {KvFilterSharpen, "Sharpen", "sharpen"},
-    {KvFilterEdgeDetect, "Edge Detect", "edge-detect"},
-    {KvFilterEmboss, "Emboss", "emboss"},
-    {KvFilterConvertToGray, "Convert To Gray", "gray"},
-    {KvFilterInvertColors, "Invert Colors", "invert"},
-};
-
-// Makes the seven standard filters in order, each convolution filter with its
-// matrix, connects every parmsChanged() to receiver's parmsChangedSlot (given
-// as SLOT(name()); no connection when either is null) and appends them to list.
-// Each call makes new objects, so the lists of two layers share nothing.
-void createStandardFilters(KvImageFilterList& list, QObject* receiver,
-                           const char* parmsChangedSlot);
 
 // The filter at pos, or null for a position outside the list.
 KvImageFilter* filterAtPosition(const KvImageFilterList& list, int pos);

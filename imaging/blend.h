@@ -1,7 +1,6 @@
 // Blending the Secondary image over the Primary image.
 #pragma once
 
-#include "base/choice.h"
 #include "base/floatrange.h"
 
 #include <QImage>
@@ -28,30 +27,6 @@ enum KvBlendAlign {
     BlendAlignBottom = 64,
     BlendAlignVCenter = 128,
     BlendFitVertical = 224
-};
-
-// The Blend panel's type menu.
-inline constexpr KvChoice kBlendTypeChoices[] = {
-    {BlendNone, "None", "none"},
-    {BlendHorizontal, "Horizontal", "horizontal", true},
-    {BlendVertical, "Vertical", "vertical"},
-    {BlendMultiply, "Multiply", "multiply", true},
-    {BlendAdd, "Add", "add"},
-    {BlendSubtract, "Subtract", "subtract"},
-    {BlendAlpha, "Alpha", "alpha", true},
-    {BlendOverlay, "Overlay", "overlay"},
-};
-inline constexpr KvChoice kBlendAlignHChoices[] = {
-    {BlendAlignLeft, "Align Left", "left"},
-    {BlendAlignHCenter, "Center Horizontal", "center"},
-    {BlendAlignRight, "Align Right", "right"},
-    {BlendFitHorizontal, "Fit Horizontal", "fit", true},
-};
-inline constexpr KvChoice kBlendAlignVChoices[] = {
-    {BlendAlignTop, "Align Top", "top"},
-    {BlendAlignVCenter, "Center Vertical", "center"},
-    {BlendAlignBottom, "Align Bottom", "bottom"},
-    {BlendFitVertical, "Fit Vertical", "fit", true},
 };
 
 // Start and End only mean something to the ramp blends.

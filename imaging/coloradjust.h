@@ -1,19 +1,11 @@
 // The colour, brightness and alpha stages of a layer.
 #pragma once
 
-#include "base/choice.h"
-
 #include <QRgb>
 
 class QImage;
 
 enum KvColorType { ColorRgb = 0, ColorHsv = 1 };
-
-// The Color tab's display types.
-inline constexpr KvChoice kColorTypeChoices[] = {
-    {ColorRgb, "RGB", "rgb"},
-    {ColorHsv, "HSV", "hsv"},
-};
 
 // Which of the colour and brightness stages a layer runs, and their values.
 struct KvColorStages

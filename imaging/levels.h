@@ -2,7 +2,6 @@
 // the levels stage.
 #pragma once
 
-#include "base/choice.h"
 #include "imaging/histogramdata.h"
 
 class QImage;
@@ -19,18 +18,6 @@ enum KvLevelType {
     LevelSaturation = 7,
     LevelValue = 8,
     LevelLuminance = 9
-};
-
-// The Levels tab's type menu; hue and luminance are not offered.
-inline constexpr KvChoice kLevelTypeChoices[] = {
-    {LevelValue, "Value", "value"},
-    {LevelRed, "Red", "red", true},
-    {LevelGreen, "Green", "green"},
-    {LevelBlue, "Blue", "blue"},
-    {LevelRgbAverage, "RGB Average", "average", true},
-    {LevelRgbLow, "RGB Low", "low"},
-    {LevelRgbHigh, "RGB High", "high"},
-    {LevelSaturation, "Saturation", "saturation", true},
 };
 
 // Fills histogram (updated in place) with the measure of every pixel.

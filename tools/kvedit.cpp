@@ -9,8 +9,8 @@
 #include "editing/composition.h"
 #include "editing/editlayer.h"
 #include "editing/editorstate.h"
+#include "editing/filtertable.h"
 #include "editing/lookstate.h"
-#include "filters/standardfilters.h"
 
 #include "fileio/filenamecodec.h"
 #include "fileio/imagefileread.h"

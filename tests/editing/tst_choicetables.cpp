@@ -2,14 +2,11 @@
 // the editor's control shows the entry's text for its id, in table order,
 // and choosing it there gives the same result words as kvedit given the
 // entry's command-line name.
+#include "editing/adjustmentoptions.h"
+#include "editing/adjustments.h"
 #include "editing/editorstate.h"
-#include "filters/imagefiltercolorgray.h"
-#include "filters/imagefilterconvolvebase.h"
-#include "filters/standardfilters.h"
-#include "imaging/blend.h"
-#include "imaging/coloradjust.h"
-#include "imaging/levels.h"
-#include "imaging/orientation.h"
+#include "editing/lookpreset.h"
+#include "editor/adjustpage.h"
 #include "tests/common/editoraccess.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/kvtestfixture.h"
@@ -19,7 +16,9 @@
 #include <QtTest>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -67,23 +66,43 @@ QList<int> groupIds(QButtonGroup* group)
     return ids;
 }
 
-enum class Kind {
-    ColorType,
-    Flip,
-    Rotation,
-    LevelType,
-    BlendType,
-    AlignH,
-    AlignV,
-    Filter,
-    Strength,
-    GrayMode,
-    Layer
-};
+// The filters' names as a table, in list order.
+using FilterChoices = KvChoice[std::size(kFilterRows)];
+const FilterChoices& filterChoices()
+{
+    static FilterChoices choices = {};
+    for (std::size_t i = 0; i < std::size(kFilterRows); ++i)
+        choices[i] = kFilterRows[i].choice;
+    return choices;
+}
+
+// A table by the name its rows carry: "<adjustment>.<field>" for every
+// choice field of the registry, else one of the tables below.
+std::optional<KvChoiceTable> tableNamed(const QString& name)
+{
+    for (const KvAdjustment* adj : adjustments()) {
+        for (const KvField& f : adj->fields) {
+            if (f.choices && name == QLatin1String(adj->id) + '.' + QLatin1String(f.key))
+                return f.choices;
+        }
+    }
+    const std::pair<const char*, KvChoiceTable> others[] = {
+        {"filters.name", filterChoices()},
+        {"filters.strength", kStrengthChoices},
+        {"filters.grayMode", kGrayModeChoices},
+        {"blend.type", kBlendTypeChoices},
+        {"blend.alignH", kBlendAlignHChoices},
+        {"blend.alignV", kBlendAlignVChoices},
+        {"active", kLayerChoices},
+    };
+    for (const auto& [n, table] : others) {
+        if (name == QLatin1String(n))
+            return table;
+    }
+    return std::nullopt;
+}
 
 } // namespace
-
-Q_DECLARE_METATYPE(Kind)
 
 class TestChoiceTables : public QObject
 {
@@ -115,31 +134,28 @@ void TestChoiceTables::initTestCase()
 
 void TestChoiceTables::sameIdSameResult_data()
 {
-    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("table");
     QTest::addColumn<int>("index");
 
-    const struct
-    {
-        Kind kind;
-        const char* name;
-        KvChoiceTable table;
-    } tables[] = {
-        {Kind::ColorType, "color", kColorTypeChoices},
-        {Kind::Flip, "flip", kFlipChoices},
-        {Kind::Rotation, "rotate", kRotationChoices},
-        {Kind::LevelType, "levels", kLevelTypeChoices},
-        {Kind::BlendType, "blend", kBlendTypeChoices},
-        {Kind::AlignH, "align-h", kBlendAlignHChoices},
-        {Kind::AlignV, "align-v", kBlendAlignVChoices},
-        {Kind::Filter, "filter", kFilterChoices},
-        {Kind::Strength, "strength", kStrengthChoices},
-        {Kind::GrayMode, "gray", kGrayModeChoices},
-        {Kind::Layer, "active", kLayerChoices},
-    };
-    for (const auto& t : tables) {
+    QStringList names;
+    for (const KvAdjustment* adj : adjustments()) {
+        for (const KvField& f : adj->fields) {
+            if (f.choices)
+                names << QLatin1String(adj->id) + '.' + QLatin1String(f.key);
+        }
+    }
+    names << "filters.name"
+          << "filters.strength"
+          << "filters.grayMode"
+          << "blend.type"
+          << "blend.alignH"
+          << "blend.alignV"
+          << "active";
+    for (const QString& name : names) {
         int index = 0;
-        for (const KvChoice& c : t.table) {
-            QTest::addRow("%s %s", t.name, c.cliName) << t.kind << index;
+        const KvChoiceTable table = *tableNamed(name);
+        for (const KvChoice& c : table) {
+            QTest::addRow("%s %s", qPrintable(name), c.cliName) << name << index;
             ++index;
         }
     }
@@ -147,7 +163,7 @@ void TestChoiceTables::sameIdSameResult_data()
 
 void TestChoiceTables::sameIdSameResult()
 {
-    QFETCH(Kind, kind);
+    QFETCH(QString, table);
     QFETCH(int, index);
 
     KvTestApp host;
@@ -178,73 +194,37 @@ void TestChoiceTables::sameIdSameResult()
         return a.filterOptions() ? a.filterOptions()->findChild<QButtonGroup*>() : nullptr;
     };
 
+    // The registry's choices: the editor's control for each, and what it
+    // needs besides for the choice to show (a type reads the values).
+    const std::map<QString, std::function<void(KvChoiceTable, const KvChoice&)>> controls = {
+        {"color.type",
+         [&](KvChoiceTable t, const KvChoice& c) {
+             checkGroup(a.colorTypeGroup(), t, c);
+             editor->slotColorChange1(0.5f);
+             editor->slotColorChange2(1.5f);
+         }},
+        {"levels.type",
+         [&](KvChoiceTable t, const KvChoice& c) {
+             checkMenu(a.levelTypeMenu(), t, c);
+             editor->levelMinChanged(0.2f);
+             editor->levelMidpointChanged(0.3f);
+         }},
+        {"orientation.flip",
+         [&](KvChoiceTable t, const KvChoice& c) { checkGroup(a.flipGroup(), t, c); }},
+        {"orientation.rotate",
+         [&](KvChoiceTable t, const KvChoice& c) { checkGroup(a.rotateGroup(), t, c); }},
+    };
+
+    const KvChoiceTable choices = *tableNamed(table);
+    const KvChoice& c = choices.begin()[index];
     QStringList args{"--primary", m_primary};
-    switch (kind) {
-    case Kind::ColorType: {
-        const KvChoice& c = KvChoiceTable(kColorTypeChoices).begin()[index];
-        checkGroup(a.colorTypeGroup(), kColorTypeChoices, c);
-        editor->slotColorChange1(0.5f);
-        editor->slotColorChange2(1.5f);
-        args << "--color" << name(c) + QStringLiteral(":0.5,1.5,1");
-        break;
-    }
-    case Kind::Flip: {
-        const KvChoice& c = KvChoiceTable(kFlipChoices).begin()[index];
-        checkGroup(a.flipGroup(), kFlipChoices, c);
-        args << "--flip" << name(c);
-        break;
-    }
-    case Kind::Rotation: {
-        const KvChoice& c = KvChoiceTable(kRotationChoices).begin()[index];
-        checkGroup(a.rotateGroup(), kRotationChoices, c);
-        args << "--rotate" << name(c);
-        break;
-    }
-    case Kind::LevelType: {
-        const KvChoice& c = KvChoiceTable(kLevelTypeChoices).begin()[index];
-        checkMenu(a.levelTypeMenu(), kLevelTypeChoices, c);
-        editor->levelMinChanged(0.2f);
-        editor->levelMidpointChanged(0.3f);
-        args << "--levels" << name(c) + QStringLiteral(":0.2,0.3,1");
-        break;
-    }
-    case Kind::BlendType: {
-        const KvChoice& c = KvChoiceTable(kBlendTypeChoices).begin()[index];
-        editor->blendStrengthChanged(0.7f);
-        checkMenu(a.blendTypeMenu(), kBlendTypeChoices, c);
-        args << "--secondary" << m_secondary << "--strength"
-             << "0.7"
-             << "--blend" << name(c);
-        break;
-    }
-    case Kind::AlignH:
-    case Kind::AlignV: {
-        const bool h = kind == Kind::AlignH;
-        const KvChoiceTable table = h ? KvChoiceTable(kBlendAlignHChoices)
-                                      : KvChoiceTable(kBlendAlignVChoices);
-        const KvChoice& c = table.begin()[index];
-        a.blendTypeMenu()->actionForId(BlendAdd)->trigger();
-        editor->blendStrengthChanged(0.7f);
-        checkMenu(h ? a.blendAlignHMenu() : a.blendAlignVMenu(), table, c);
-        args << "--secondary" << m_secondary << "--blend"
-             << "add"
-             << "--strength"
-             << "0.7" << (h ? "--align-h" : "--align-v") << name(c);
-        break;
-    }
-    case Kind::Filter: {
-        const KvChoice& c = KvChoiceTable(kFilterChoices).begin()[index];
+    if (table == QLatin1String("filters.name")) {
         chooseFilter(c.id);
         QCOMPARE(a.filterItem(c.id)->text(0).trimmed(), QString::fromLatin1(c.menuText));
         args << "--filter" << name(c);
-        break;
-    }
-    case Kind::Strength:
-    case Kind::GrayMode: {
-        const bool gray = kind == Kind::GrayMode;
-        const KvChoiceTable table = gray ? KvChoiceTable(kGrayModeChoices)
-                                         : KvChoiceTable(kStrengthChoices);
-        const KvChoice& c = table.begin()[index];
+    } else if (table == QLatin1String("filters.strength")
+               || table == QLatin1String("filters.grayMode")) {
+        const bool gray = table.endsWith(QLatin1String("grayMode"));
         chooseFilter(gray ? KvFilterConvertToGray : KvFilterSharpen);
         QButtonGroup* group = optionsGroup();
         QVERIFY(group);
@@ -253,10 +233,22 @@ void TestChoiceTables::sameIdSameResult()
         group->button(c.id)->click();
         args << "--filter"
              << (gray ? QStringLiteral("gray:") : QStringLiteral("sharpen:")) + name(c);
-        break;
-    }
-    case Kind::Layer: {
-        const KvChoice& c = KvChoiceTable(kLayerChoices).begin()[index];
+    } else if (table == QLatin1String("blend.type")) {
+        editor->blendStrengthChanged(0.7f);
+        checkMenu(a.blendTypeMenu(), choices, c);
+        args << "--secondary" << m_secondary << "--strength"
+             << "0.7"
+             << "--blend" << name(c);
+    } else if (table.startsWith(QLatin1String("blend.align"))) {
+        const bool h = table.endsWith(QLatin1Char('H'));
+        a.blendTypeMenu()->actionForId(BlendAdd)->trigger();
+        editor->blendStrengthChanged(0.7f);
+        checkMenu(h ? a.blendAlignHMenu() : a.blendAlignVMenu(), choices, c);
+        args << "--secondary" << m_secondary << "--blend"
+             << "add"
+             << "--strength"
+             << "0.7" << (h ? "--align-h" : "--align-v") << name(c);
+    } else if (table == QLatin1String("active")) {
         QCOMPARE(a.imageSourceGroup()->button(c.id)->text(), QString::fromLatin1(c.menuText));
         a.imageSourceGroup()->button(c.id)->click();
         // Only a changed setting rebuilds the result.
@@ -269,8 +261,32 @@ void TestChoiceTables::sameIdSameResult()
             args << "--secondary" << m_secondary << "--flip"
                  << "vertical";
         args << "--active" << name(c);
-        break;
-    }
+    } else {
+        const auto control = controls.find(table);
+        if (control != controls.end()) {
+            control->second(choices, c);
+        } else {
+            // An adjustment without a panel of its own has the page its
+            // descriptor makes.
+            const QString id = table.section(QLatin1Char('.'), 0, 0);
+            KvAdjustPage* page = nullptr;
+            for (KvAdjustPage* p : editor->findChildren<KvAdjustPage*>()) {
+                if (id == QLatin1String(p->adjustment().id))
+                    page = p;
+            }
+            if (!page)
+                QFAIL(qPrintable(QStringLiteral("no editor control is known for %1").arg(table)));
+            int group = 0;
+            while (page->choiceGroup(group)
+                   && table != id + '.' + QLatin1String(page->choiceField(group).key))
+                ++group;
+            QVERIFY(page->choiceGroup(group));
+            checkGroup(page->choiceGroup(group), choices, c);
+        }
+        // kvedit is given the options the layer's settings make.
+        KvLookLayer layer;
+        layer.settings = a.primary().settings();
+        args << adjustmentArguments(layer);
     }
     a.refreshActiveLayer();
     const QImage shown = *a.state().resultImage;

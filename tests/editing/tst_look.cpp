@@ -3,6 +3,8 @@
 #include "editing/lookcommand.h"
 #include "editing/lookpreset.h"
 
+#include "editing/adjustmentoptions.h"
+#include "editing/adjustments.h"
 #include "editing/editorstate.h"
 #include "filters/imagefiltercolorgray.h"
 #include "filters/imagefilterconvolvebase.h"
@@ -70,6 +72,29 @@ KvLook withoutIdleFilterOptions(KvLook look)
     return look;
 }
 
+// A value of field away from its default: the range's far end, or the
+// table's last entry (its first when the last is the default).
+void setAwayFromDefault(const KvField& field, KvLayerSettings& s)
+{
+    if (field.kind == KvFieldKind::Choice) {
+        const KvChoiceTable& table = *field.choices;
+        const int last = (table.end() - 1)->id;
+        *field.choice(s) = last != *field.choice(s) ? last : table.begin()->id;
+        return;
+    }
+    const KvFloatRange& r = field.range;
+    for (int i = 0; i < field.count(); ++i)
+        field.number(s)[i] = r.def != r.max ? r.max - float(i) * 0.125f : r.min;
+}
+
+void setAwayFromDefault(const KvAdjustment& adjustment, KvLayerSettings& s)
+{
+    for (const KvField& f : adjustment.fields) {
+        if (f.choices || f.kind != KvFieldKind::Choice)
+            setAwayFromDefault(f, s);
+    }
+}
+
 const int kCustom = KvImageFilterConvolveBase::Custom;
 const int kGamma = KvImageFilterColorGray::Gamma;
 
@@ -87,6 +112,9 @@ private slots:
     void shellQuoting_data();
     void shellQuoting();
     void handWrittenLook();
+    void savedLookKeepsItsBytes();
+    void everyRegisteredFieldTravels();
+    void resetTouchesOnlyItsAdjustment();
     void refusals_data();
     void refusals();
     void files();
@@ -240,6 +268,148 @@ void TestLook::handWrittenLook()
     expected.blend.type = BlendAdd;
     expected.blend.alignV = BlendFitVertical;
     QVERIFY(look == expected);
+}
+
+void TestLook::savedLookKeepsItsBytes()
+{
+    // A look as the editor and kvedit save it, every kind of field away
+    // from its default: it reads and writes back to the very same bytes,
+    // and the command line it copies as is this one.
+    const QByteArray saved = R"({
+    "active": "secondary",
+    "blend": {
+        "alignH": "fit",
+        "alignV": "bottom",
+        "end": 0.75,
+        "start": 0.1,
+        "strength": 0.12345679,
+        "type": "horizontal"
+    },
+    "format": "render-editor-look",
+    "primary": {
+        "brightness": 1.1,
+        "color": {
+            "type": "hsv",
+            "values": [
+                0.5,
+                1.5,
+                2
+            ]
+        },
+        "contrast": 0.3,
+        "filter": {
+            "customStrength": 0.25,
+            "name": "emboss",
+            "strength": "custom"
+        },
+        "flip": "vertical",
+        "gamma": 2,
+        "levels": {
+            "max": 0.9,
+            "mid": 0.4,
+            "min": 0.1,
+            "type": "red"
+        },
+        "rotate": 270
+    },
+    "secondary": {
+        "brightness": 1,
+        "color": {
+            "type": "rgb",
+            "values": [
+                1,
+                1,
+                1
+            ]
+        },
+        "contrast": 1,
+        "filter": {
+            "grayMode": "hue",
+            "name": "gray"
+        },
+        "flip": "none",
+        "gamma": 1,
+        "levels": {
+            "max": 1,
+            "mid": 0.5,
+            "min": 0,
+            "type": "low"
+        },
+        "rotate": 0
+    },
+    "version": 1
+}
+)";
+    KvLook look;
+    QString error;
+    QVERIFY2(lookFromJson(saved, look, error), qPrintable(error));
+    QCOMPARE(lookToJson(look), saved);
+    QCOMPARE(
+        shellCommandLine(lookCommandArguments(look, "p.png", "s.png", "o.png")),
+        QStringLiteral("--primary p.png --color hsv:0.5,1.5,2 --contrast 0.3 --brightness 1.1 "
+                       "--gamma 2 --filter emboss:0.25 --levels red:0.1,0.4,0.9 --flip "
+                       "vertical --rotate 270 --secondary s.png --filter gray:hue --levels "
+                       "low:0,0.5,1 --active secondary --blend horizontal --strength "
+                       "0.12345679 --start 0.1 --align-h fit --align-v bottom --output o.png"));
+}
+
+void TestLook::everyRegisteredFieldTravels()
+{
+    // Each field of each adjustment, alone away from its default, comes
+    // back from a look and from the options the command line names.
+    for (const KvAdjustment* adj : adjustments()) {
+        for (const KvField& field : adj->fields) {
+            if (field.kind == KvFieldKind::Choice && !field.choices)
+                continue; // chosen by an own format, tested on its own
+            const QString what = QLatin1String(adj->id) + '.' + QLatin1String(field.key);
+            KvLook look;
+            setAwayFromDefault(field, look.primary.emplace().settings);
+            QVERIFY2(look.primary->settings != KvLayerSettings(), qPrintable(what));
+
+            KvLook read;
+            QString error;
+            QVERIFY2(lookFromJson(lookToJson(look), read, error), qPrintable(what + error));
+            QVERIFY2(read == look, qPrintable(what));
+
+            const QStringList args = adjustmentArguments(*look.primary);
+            QVERIFY2(!args.isEmpty() && args.size() % 2 == 0, qPrintable(what));
+            KvLookLayer parsed;
+            for (int i = 0; i < args.size(); i += 2) {
+                QString expected;
+                QVERIFY2(parseAdjustmentOption(args[i], args[i + 1], parsed, expected),
+                         qPrintable(args.join(' ') + ": " + expected));
+            }
+            QVERIFY2(parsed == *look.primary, qPrintable(args.join(' ')));
+        }
+    }
+}
+
+void TestLook::resetTouchesOnlyItsAdjustment()
+{
+    // Every word of the settings belongs to a registered field, so that the
+    // comparison, the looks and the resets see all of them.
+    QCOMPARE(registeredSettingWords() * int(sizeof(quint32)), int(sizeof(KvLayerSettings)));
+
+    KvLayerSettings changed;
+    for (const KvAdjustment* adj : adjustments())
+        setAwayFromDefault(*adj, changed);
+    changed.filterPos = KvFilterSoften;
+    for (const KvAdjustment* adj : adjustments()) {
+        KvLayerSettings reset = changed;
+        resetAdjustment(*adj, reset);
+        // Its own fields at their defaults again ...
+        KvLayerSettings expected = KvLayerSettings();
+        for (const KvAdjustment* other : adjustments()) {
+            if (other != adj) {
+                setAwayFromDefault(*other, expected);
+                if (other->ownFormat)
+                    expected.filterPos = changed.filterPos;
+            }
+        }
+        // ... and every other adjustment's as they were.
+        QVERIFY2(reset == expected, adj->id);
+        QVERIFY2(reset != changed, adj->id);
+    }
 }
 
 void TestLook::refusals_data()

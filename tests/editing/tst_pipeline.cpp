@@ -3,6 +3,7 @@
 #include "editing/composition.h"
 #include "editing/editlayer.h"
 #include "editing/editorstate.h"
+#include "editing/filtertable.h"
 #include "filters/imagefiltercolorgray.h"
 #include "filters/standardfilters.h"
 #include "imaging/comparecanvas.h"

@@ -1,5 +1,6 @@
 // Image filters: convolution results, colour filters, options panels and the
 // standard filter lists.
+#include "editing/filtertable.h"
 #include "filters/convolution.h"
 #include "filters/convolvematrix.h"
 #include "filters/filtermessagereporter.h"
@@ -8,7 +9,6 @@
 #include "filters/imagefiltercolorgray.h"
 #include "filters/imagefiltercolornegate.h"
 #include "filters/imagefilterconvolveranged.h"
-#include "filters/standardfilters.h"
 #include "kvcore/kvfloatslider.h"
 #include "kvcore/kvmainwindow.h"
 #include "tests/common/kvtestfixture.h"

@@ -3,8 +3,8 @@
 #include "editing/composition.h"
 #include "editing/editlayer.h"
 #include "editing/editorstate.h"
+#include "editing/filtertable.h"
 #include "filters/imagefilterconvolvebase.h"
-#include "filters/standardfilters.h"
 
 #include "fileio/filenamecodec.h"
 

@@ -1,0 +1,77 @@
+// The registry: each adjustment declared and listed, in tab and stage order.
+#include "editing/adjustments.h"
+
+#include "editing/layersettings.h"
+
+#include <cstring>
+
+extern const KvAdjustment kColorAdjustment;
+extern const KvAdjustment kBrightAdjustment;
+extern const KvAdjustment kFilterAdjustment;
+extern const KvAdjustment kLevelsAdjustment;
+extern const KvAdjustment kOrientationAdjustment;
+
+namespace {
+
+// One line per adjustment.
+// clang-format off
+const KvAdjustment* const kAdjustments[] = {
+    &kColorAdjustment,
+    &kBrightAdjustment,
+    &kFilterAdjustment,
+    &kLevelsAdjustment,
+    &kOrientationAdjustment,
+};
+// clang-format on
+
+} // namespace
+
+const KvAdjustment* const* KvAdjustmentList::begin() const
+{
+    return std::begin(kAdjustments);
+}
+
+const KvAdjustment* const* KvAdjustmentList::end() const
+{
+    return std::end(kAdjustments);
+}
+
+int KvAdjustmentList::size() const
+{
+    return int(std::size(kAdjustments));
+}
+
+KvAdjustmentList adjustments()
+{
+    return KvAdjustmentList();
+}
+
+const KvAdjustment* adjustmentAt(int index)
+{
+    return index >= 0 && index < adjustments().size() ? kAdjustments[index] : nullptr;
+}
+
+const KvAdjustment* adjustmentById(const char* id)
+{
+    for (const KvAdjustment* a : adjustments()) {
+        if (std::strcmp(a->id, id) == 0)
+            return a;
+    }
+    return nullptr;
+}
+
+void resetAdjustment(const KvAdjustment& adjustment, KvLayerSettings& settings)
+{
+    adjustment.reset(settings);
+}
+
+float KvField::numberAt(const KvLayerSettings& settings, int i) const
+{
+    // Reading only: the accessors take the settings they may also write.
+    return number(const_cast<KvLayerSettings&>(settings))[i];
+}
+
+int KvField::choiceOf(const KvLayerSettings& settings) const
+{
+    return *choice(const_cast<KvLayerSettings&>(settings));
+}
