@@ -5,6 +5,8 @@
 
 #include "base/choice.h"
 #include "editing/filtertable.h"
+#include "filters/imagefiltercolorgray.h"
+#include "filters/imagefilterconvolvebase.h"
 #include "imaging/blend.h"
 #include "imaging/coloradjust.h"
 #include "imaging/levels.h"
@@ -63,4 +65,22 @@ inline constexpr KvChoice kBlendAlignVChoices[] = {
     {BlendAlignVCenter, "Center Vertical", "center"},
     {BlendAlignBottom, "Align Bottom", "bottom"},
     {BlendFitVertical, "Fit Vertical", "fit", true},
+};
+
+// The named strength presets, in panel order; Custom takes a number instead.
+inline constexpr KvChoice kStrengthChoices[] = {
+    {KvImageFilterConvolveBase::Low, "Low (25%)", "low"},
+    {KvImageFilterConvolveBase::Medium, "Medium (50%)", "medium"},
+    {KvImageFilterConvolveBase::High, "High (75%)", "high"},
+};
+
+// Convert To Gray's modes, in panel order.
+inline constexpr KvChoice kGrayModeChoices[] = {
+    {KvImageFilterColorGray::Gamma, "Gamma", "gamma"},
+    {KvImageFilterColorGray::RgbAverage, "RGB Average", "average"},
+    {KvImageFilterColorGray::RgbLow, "RGB Low/Black", "low"},
+    {KvImageFilterColorGray::RgbHigh, "RGB High/White", "high"},
+    {KvImageFilterColorGray::Hue, "Hue", "hue"},
+    {KvImageFilterColorGray::Saturation, "Saturation", "saturation"},
+    {KvImageFilterColorGray::Value, "Value", "value"},
 };

@@ -4,6 +4,7 @@
 #include "editor/edittexturedlg.h"
 
 #include "albumlink/albumiconview.h"
+#include "editing/choicetables.h"
 #include "editing/editlayer.h"
 #include "editing/lookstate.h"
 #include "editor/adjustmentscontroller.h"
@@ -69,7 +70,7 @@ KvEditTextureDlg::KvEditTextureDlg(QWidget* parent, int albumIndex)
     m_album->setHooks({[this](int layer) { rendAlbumSelectedToLayer(layer); },
                        [this] { fileSaveAs(); }, [this] { editCopyToClipboard(); }});
     setSizeGripEnabled(true);
-    kvInstallFilterWidgets();
+    kvInstallFilterWidgets({kStrengthChoices, kGrayModeChoices});
     createStandardFilters(m_session->filterList0, this, SLOT(filterParmsChanged()));
     createStandardFilters(m_session->filterList1, this, SLOT(filterParmsChanged()));
     buildLayout();

@@ -8,8 +8,8 @@
 // terms keep their order. Alpha never reaches the output, so it is not summed.
 #include "filters/convolution.h"
 
-#include "filters/convolutionsteps.h"
 #include "engine/parallelrows.h"
+#include "filters/convolutionsteps.h"
 #include "imaging/pixel.h"
 
 #include <QImage>

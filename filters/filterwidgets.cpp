@@ -10,16 +10,20 @@
 #include "filters/imagefilterconvolverangedpanel.h"
 #include "filters/imagefilterpanel.h"
 
-void kvInstallFilterWidgets()
+void kvInstallFilterWidgets(const KvFilterChoiceTexts& texts)
 {
+    static KvFilterChoiceTexts shown = texts;
+    shown = texts;
     kvSetFilterPanelBuilder(&KvImageFilter::staticMetaObject, buildDefaultFilterPanel);
     kvSetFilterPanelBuilder(
         &KvImageFilterColorGray::staticMetaObject, [](KvImageFilter* filter, QWidget* parent) {
-            return buildGrayModePanel(static_cast<KvImageFilterColorGray*>(filter), parent);
+            return buildGrayModePanel(static_cast<KvImageFilterColorGray*>(filter), shown.grayModes,
+                                      parent);
         });
     kvSetFilterPanelBuilder(
         &KvImageFilterConvolveRanged::staticMetaObject, [](KvImageFilter* filter, QWidget* parent) {
-            return buildStrengthPanel(static_cast<KvImageFilterConvolveRanged*>(filter), parent);
+            return buildStrengthPanel(static_cast<KvImageFilterConvolveRanged*>(filter),
+                                      shown.strengths, parent);
         });
     static KvFilterMessageBox messageBox;
     KvFilterMessageReporter::install(&messageBox);

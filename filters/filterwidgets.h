@@ -4,5 +4,15 @@
 // on stderr.
 #pragma once
 
-// Safe to call more than once.
-void kvInstallFilterWidgets();
+#include "base/choice.h"
+
+// The texts the panels show for the filters' own choices; the editing model
+// holds them.
+struct KvFilterChoiceTexts
+{
+    KvChoiceTable strengths; // the convolution filters' presets
+    KvChoiceTable grayModes; // Convert To Gray's modes
+};
+
+// Safe to call more than once; the tables must outlive the panels.
+void kvInstallFilterWidgets(const KvFilterChoiceTexts& texts);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "filters/imagefiltercolor.h"
-#include "base/choice.h"
 
 class KvImageFilterColorGray : public KvImageFilterColor
 {
@@ -40,15 +39,4 @@ public slots:
 
 protected:
     int grayMode = Gamma;
-};
-
-// The modes in panel order.
-inline constexpr KvChoice kGrayModeChoices[] = {
-    {KvImageFilterColorGray::Gamma, "Gamma", "gamma"},
-    {KvImageFilterColorGray::RgbAverage, "RGB Average", "average"},
-    {KvImageFilterColorGray::RgbLow, "RGB Low/Black", "low"},
-    {KvImageFilterColorGray::RgbHigh, "RGB High/White", "high"},
-    {KvImageFilterColorGray::Hue, "Hue", "hue"},
-    {KvImageFilterColorGray::Saturation, "Saturation", "saturation"},
-    {KvImageFilterColorGray::Value, "Value", "value"},
 };

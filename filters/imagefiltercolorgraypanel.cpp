@@ -1,6 +1,7 @@
 // Convert To Gray's mode buttons, in the order the user reads them.
 #include "filters/imagefiltercolorgraypanel.h"
 
+#include "base/choice.h"
 #include "filters/filteroptionsframe.h"
 #include "filters/imagefiltercolorgray.h"
 
@@ -9,7 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QWidget* buildGrayModePanel(KvImageFilterColorGray* filter, QWidget* parent)
+QWidget* buildGrayModePanel(KvImageFilterColorGray* filter, const KvChoiceTable& modes,
+                            QWidget* parent)
 {
     const KvFilterOptionsFrame frame = buildFilterOptionsFrame(filter->getName(), parent,
                                                                Qt::AlignTop);
@@ -17,7 +19,7 @@ QWidget* buildGrayModePanel(KvImageFilterColorGray* filter, QWidget* parent)
     QObject::connect(frame.buttons, &QButtonGroup::idClicked, filter,
                      &KvImageFilterColorGray::radioChanged);
 
-    for (const KvChoice& mode : KvChoiceTable(kGrayModeChoices)) {
+    for (const KvChoice& mode : modes) {
         auto* button = new QRadioButton(QString::fromLatin1(mode.menuText), frame.group);
         frame.groupLayout->addWidget(button);
         frame.buttons->addButton(button, mode.id);

@@ -1,7 +1,6 @@
 // KvImageFilterConvolveBase: a 5 x 5 convolution filter with a strength preset.
 #pragma once
 
-#include "base/choice.h"
 #include "base/floatrange.h"
 #include "filters/imagefilter.h"
 
@@ -53,11 +52,4 @@ protected:
     int strengthPreset = -1;
     float customStrength = kCustomStrengthRange.def;
     std::unique_ptr<KvConvolveMatrix> matrix;
-};
-
-// The named strength presets, in panel order; Custom takes a number instead.
-inline constexpr KvChoice kStrengthChoices[] = {
-    {KvImageFilterConvolveBase::Low, "Low (25%)", "low"},
-    {KvImageFilterConvolveBase::Medium, "Medium (50%)", "medium"},
-    {KvImageFilterConvolveBase::High, "High (75%)", "high"},
 };

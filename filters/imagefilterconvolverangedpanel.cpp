@@ -1,6 +1,7 @@
 // The convolution filters' strength presets and custom-strength slider.
 #include "filters/imagefilterconvolverangedpanel.h"
 
+#include "base/choice.h"
 #include "filters/filteroptionsframe.h"
 #include "filters/imagefilterconvolveranged.h"
 #include "kvcore/kvfloatslider.h"
@@ -10,7 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QWidget* buildStrengthPanel(KvImageFilterConvolveRanged* filter, QWidget* parent)
+QWidget* buildStrengthPanel(KvImageFilterConvolveRanged* filter, const KvChoiceTable& presets,
+                            QWidget* parent)
 {
     using Filter = KvImageFilterConvolveRanged;
     const KvFilterOptionsFrame frame = buildFilterOptionsFrame(filter->getName(), parent,
@@ -22,7 +24,7 @@ QWidget* buildStrengthPanel(KvImageFilterConvolveRanged* filter, QWidget* parent
         frame.groupLayout->addWidget(button);
         frame.buttons->addButton(button, id);
     };
-    for (const KvChoice& preset : KvChoiceTable(kStrengthChoices))
+    for (const KvChoice& preset : presets)
         addButton(QString::fromLatin1(preset.menuText), preset.id);
     addButton(QStringLiteral("Custom"), KvImageFilterConvolveBase::Custom);
 

@@ -2,6 +2,7 @@
 // custom-strength slider.
 #pragma once
 
+class KvChoiceTable;
 class KvImageFilterConvolveRanged;
 class QWidget;
 
@@ -9,4 +10,5 @@ class QWidget;
 // the slider write back through the filter's radioChanged and sliderChanged,
 // and the slider is enabled exactly while the preset is Custom. Building
 // emits the filter's parmsChanged() once.
-QWidget* buildStrengthPanel(KvImageFilterConvolveRanged* filter, QWidget* parent);
+QWidget* buildStrengthPanel(KvImageFilterConvolveRanged* filter, const KvChoiceTable& presets,
+                            QWidget* parent);

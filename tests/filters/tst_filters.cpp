@@ -1,5 +1,6 @@
 // Image filters: convolution results, colour filters, options panels and the
 // standard filter lists.
+#include "editing/choicetables.h"
 #include "editing/filtertable.h"
 #include "filters/convolution.h"
 #include "filters/convolvematrix.h"
@@ -154,7 +155,7 @@ private:
 
 private slots:
     // As in the editor: panels for every filter, messages in a box.
-    void initTestCase() { kvInstallFilterWidgets(); }
+    void initTestCase() { kvInstallFilterWidgets({kStrengthChoices, kGrayModeChoices}); }
 
     void init()
     {
