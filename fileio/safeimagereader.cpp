@@ -187,7 +187,11 @@ QSize KvSafeImageReader::headerSize()
     QString problem;
     if (!opened.open(m_inMemory, m_path, m_data, m_format, problem))
         return QSize();
-    return claimedSize(opened);
+    const QSize stored = claimedSize(opened);
+    opened.reader().setAutoTransform(m_autoOrient);
+    const bool quarterTurn = m_autoOrient
+        && (opened.reader().transformation() & QImageIOHandler::TransformationRotate90);
+    return quarterTurn ? stored.transposed() : stored;
 }
 
 bool KvSafeImageReader::read(QImage& image)

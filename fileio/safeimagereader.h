@@ -41,8 +41,9 @@ public:
     // the pixels as stored.
     void setAutoOrient(bool on) { m_autoOrient = on; }
 
-    // Width and height from the file's header without decoding; invalid when
-    // the file cannot be read or its format does not tell.
+    // Width and height from the file's header without decoding, turned as
+    // the EXIF orientation says when auto-orienting; invalid when the file
+    // cannot be read or its format does not tell.
     QSize headerSize();
     // Decodes the file into `image`; on failure `image` is left as it was.
     bool read(QImage& image);

@@ -172,7 +172,8 @@ int run(const QStringList& args)
 
     QImage a;
     QImage b;
-    if (!kvReadImageFile(options.imageA, a, error) || !kvReadImageFile(options.imageB, b, error))
+    if (!kvReadImageFile(options.imageA, a, error, options.read)
+        || !kvReadImageFile(options.imageB, b, error, options.read))
         return failWith(ExitUnreadable, error);
 
     const KvImageDiff diff = diffImages(a, b, options.threshold.value_or(0));

@@ -47,6 +47,14 @@ bool parseDiffArguments(const QStringList& args, KvDiffOptions& options, QString
             options.json = true;
             continue;
         }
+        if (name == QLatin1String("--allow-incomplete")) {
+            options.read.allowIncomplete = true;
+            continue;
+        }
+        if (name == QLatin1String("--no-auto-orient")) {
+            options.read.autoOrient = false;
+            continue;
+        }
         if (!name.startsWith(QLatin1String("--")) || name == QLatin1String("--")) {
             paths << name;
             continue;
@@ -104,6 +112,7 @@ QString diffUsage()
     return QStringLiteral(
         "Usage: kvdiff A B [--output DIFF] [--gain G] [--threshold T]\n"
         "              [--fail-max M] [--fail-percent P] [--json]\n"
+        "              [--allow-incomplete] [--no-auto-orient]\n"
         "\n"
         "Compares image B with image A and prints how they differ: the largest\n"
         "channel difference and where it is, the mean absolute difference, the RMSE,\n"
@@ -121,6 +130,10 @@ QString diffUsage()
         "  --fail-max M       pass while the largest difference is at most M\n"
         "  --fail-percent P   pass while at most P% of the pixels differ\n"
         "  --json             print the figures as one JSON object\n"
+        "  --allow-incomplete read a cut-short image as far as it goes (by default a\n"
+        "                     file that ends early cannot be read)\n"
+        "  --no-auto-orient   compare the pixels as stored (by default a JPEG is\n"
+        "                     turned as its EXIF orientation says)\n"
         "  --help             show this text\n"
         "\n"
         "Exit status: 0 identical, or within --fail-max and --fail-percent; 1 they\n"

@@ -2,6 +2,8 @@
 // decide the exit status. Parsing only; no image work.
 #pragma once
 
+#include "fileio/imagefileread.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,7 @@ struct KvDiffOptions
     std::optional<int> failMax;
     std::optional<double> failPercent;
     bool json = false;
+    KvImageReadOptions read;
     bool help = false;
 };
 

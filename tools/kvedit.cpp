@@ -45,14 +45,14 @@ int editImages(const KvEditOptions& options, QString& error)
     // time.
     KvEditorState state;
     QImage primaryImage;
-    if (!kvReadImageFile(options.primaryFile, primaryImage, error, options.maxPixels))
+    if (!kvReadImageFile(options.primaryFile, primaryImage, error, readOptions(options)))
         return ExitUnreadable;
     state.primaryLayer->setImage(std::move(primaryImage));
     const bool hasSecondary = !options.secondaryFile.isEmpty();
     KvLook look = options.look;
     if (hasSecondary) {
         QImage secondaryImage;
-        if (!kvReadImageFile(options.secondaryFile, secondaryImage, error, options.maxPixels))
+        if (!kvReadImageFile(options.secondaryFile, secondaryImage, error, readOptions(options)))
             return ExitUnreadable;
         state.secondaryLayer->setImage(std::move(secondaryImage));
     } else {

@@ -36,6 +36,8 @@ private:
         seen.insert(option);
         return true;
     }
+    // The option a flag sets.
+    bool& flag(const QString& option);
     bool startLayer(const QString& option, const QString& file);
     bool layerOption(const QString& option, const QString& value);
     bool blendOption(const QString& option, const QString& value);
@@ -61,11 +63,23 @@ const QStringList& layerOptions()
 const QStringList kGlobalOptions = {
     "--active", "--blend", "--strength",  "--start",      "--end",    "--align-h", "--align-v",
     "--output", "--look",  "--save-look", "--max-pixels", "--frames", "--jobs",    "--threads"};
-const QStringList kFlags = {"--keep-alpha", "--skip-existing"};
+const QStringList kFlags = {"--keep-alpha", "--skip-existing", "--allow-incomplete",
+                            "--no-auto-orient"};
 // More frames at once than this would only exhaust memory.
 const int kMaxJobs = 256;
 // Threads for the pixel work of one image.
 const int kMaxThreads = 256;
+
+bool& Parser::flag(const QString& option)
+{
+    if (option == QLatin1String("--keep-alpha"))
+        return m_opt.keepAlpha;
+    if (option == QLatin1String("--skip-existing"))
+        return m_opt.skipExisting;
+    if (option == QLatin1String("--allow-incomplete"))
+        return m_opt.allowIncomplete;
+    return m_opt.noAutoOrient;
+}
 
 bool Parser::run(const QStringList& args)
 {
@@ -86,7 +100,7 @@ bool Parser::run(const QStringList& args)
                 return fail(QStringLiteral("%1 takes no value").arg(option));
             if (!once(m_globalSeen, option, QString()))
                 return false;
-            (option == QLatin1String("--keep-alpha") ? m_opt.keepAlpha : m_opt.skipExisting) = true;
+            flag(option) = true;
             continue;
         }
         const bool isLayerStart = option == QLatin1String("--primary")
@@ -232,4 +246,13 @@ bool parseEditArguments(const QStringList& args, KvEditOptions& options, QString
     options = KvEditOptions();
     error.clear();
     return Parser(options, error).run(args);
+}
+
+KvImageReadOptions readOptions(const KvEditOptions& options)
+{
+    KvImageReadOptions read;
+    read.maxSide = options.maxPixels;
+    read.allowIncomplete = options.allowIncomplete;
+    read.autoOrient = !options.noAutoOrient;
+    return read;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editing/lookpreset.h"
+#include "fileio/imagefileread.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,10 @@ struct KvEditOptions
     // --save-look: where to write the look; without --output nothing else runs.
     QString saveLookFile;
     bool keepAlpha = false;
+    // A cut-short input is refused unless its partial picture is asked for;
+    // EXIF orientation is applied unless the stored pixels are.
+    bool allowIncomplete = false;
+    bool noAutoOrient = false;
     // Inputs wider or higher than this are refused before they are decoded.
     int maxPixels = 16384;
     QString output;
@@ -35,6 +40,9 @@ struct KvEditOptions
     int threads = 0;
     bool help = false;
 };
+
+// How the options read an input.
+KvImageReadOptions readOptions(const KvEditOptions& options);
 
 // Fills options from the arguments (program name excluded). Returns false
 // with a one-line message in error for bad usage or values.

@@ -4,8 +4,10 @@
 #include "tools/framepattern.h"
 #include "tools/frameprogress.h"
 #include "tools/framerunner.h"
+#include "tools/outputcheck.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 
 #include <cstdio>
@@ -68,12 +70,25 @@ int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
     if (!chooseFrames(options, primary, secondary, frames, error))
         return failWith(ExitUsage, error);
 
+    // Every frame's folder is checked before any frame is read.
+    QSet<QString> folders;
+    for (int frame : frames) {
+        const QString file = output.fileFor(frame);
+        const QString folder = QFileInfo(file).absolutePath();
+        if (folders.contains(folder))
+            continue;
+        folders.insert(folder);
+        const QString problem = kvOutputFolderProblem(file);
+        if (!problem.isEmpty())
+            return failWith(ExitWriteFailed, problem);
+    }
+
     const int jobs = options.jobs > 0 ? options.jobs : QThread::idealThreadCount();
     KvFrameProgress progress(stderr, isatty(fileno(stderr)) == 1, int(frames.size()));
     const auto work = [&](int frame) {
         const KvEditOptions o = optionsForFrame(options, primary, secondary, output, frame);
         KvFrameOutcome outcome;
-        if (options.skipExisting && QFileInfo::exists(o.output)) {
+        if (options.skipExisting && kvOutputIsDone(o)) {
             outcome.kind = KvFrameOutcome::Skipped;
             outcome.message = QStringLiteral("skipped, '%1' exists").arg(o.output);
             return outcome;
@@ -114,7 +129,10 @@ int runEdit(const KvEditOptions& options, const KvEditImages& editImages)
         return failWith(ExitUsage,
                         QStringLiteral("--frames needs a file name with a frame number "
                                        "field (#### or %04d)"));
-    if (options.skipExisting && QFileInfo::exists(options.output))
+    const QString problem = kvOutputFolderProblem(options.output);
+    if (!problem.isEmpty())
+        return failWith(ExitWriteFailed, problem);
+    if (options.skipExisting && kvOutputIsDone(options))
         return ExitOk;
     QString error;
     const int status = editImages(options, error);

@@ -1,0 +1,160 @@
+// What kvedit and kvdiff take as whole input and as done output: cut-short
+// inputs refused unless asked for, EXIF orientation applied unless asked
+// not to, --skip-existing trusting only whole outputs of the result's size,
+// and a missing output folder named before any frame is read.
+#include "tests/common/claimedsizeimages.h"
+#include "tests/common/noiseimage.h"
+#include "tests/common/toolrun.h"
+
+#include <QtTest>
+
+namespace {
+
+KvToolRun runKvedit(const QStringList& args)
+{
+    return runProgram(toolPath(QStringLiteral("kvedit"), QStringLiteral(KVEDIT_PATH)), args);
+}
+
+KvToolRun runKvdiff(const QStringList& args)
+{
+    return runProgram(toolPath(QStringLiteral("kvdiff"), QStringLiteral(KVDIFF_PATH)), args);
+}
+
+// A JPEG whose APP1 segment gives one EXIF orientation.
+QByteArray jpegWithOrientation(const QImage& image, int orientation)
+{
+    const QByteArray jpeg = claimed::encoded(image, "jpeg");
+    QByteArray tiff("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18);
+    tiff.append(char(orientation)).append(QByteArray(7, '\0'));
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
+    return jpeg.left(2) + segment + payload + jpeg.mid(2);
+}
+
+} // namespace
+
+class TestToolInputs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void cutInputs();
+    void exifOrientation();
+    void skipExistingRedoesOutputsThatAreNotWhole_data();
+    void skipExistingRedoesOutputsThatAreNotWhole();
+    void missingOutputFolderFailsBeforeAnyFrame();
+
+private:
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QString saveBytes(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(path(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the fixture %s", qPrintable(file.fileName()));
+        return file.fileName();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestToolInputs::cutInputs()
+{
+    const QByteArray whole = claimed::encoded(noiseImage(40, 30), "jpeg");
+    const QString cut = saveBytes(QStringLiteral("cut.jpg"), whole.left(whole.size() * 9 / 10));
+    const QString other = saveBytes(QStringLiteral("whole.jpg"), whole);
+    const QString early = QStringLiteral("cannot read '%1': the file ends early").arg(cut);
+
+    KvToolRun run = runKvedit({"--primary", cut, "--output", path("out.png")});
+    QCOMPARE(run.status, 3);
+    QCOMPARE(run.err, QStringLiteral("kvedit: %1\n").arg(early));
+    QVERIFY(!QFile::exists(path("out.png")));
+    run = runKvedit({"--primary", cut, "--allow-incomplete", "--output", path("out.png")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(QImage(path("out.png")).size(), QSize(40, 30));
+
+    run = runKvdiff({other, cut});
+    QCOMPARE(run.status, 3);
+    QVERIFY2(run.err.contains(early), qPrintable(run.err));
+    run = runKvdiff({other, cut, "--allow-incomplete"});
+    QVERIFY2(run.status == 0 || run.status == 1, qPrintable(run.err));
+}
+
+void TestToolInputs::exifOrientation()
+{
+    // Orientation 6: stored 40 x 20, shown 20 x 40.
+    const QString turned = saveBytes(QStringLiteral("turned.jpg"),
+                                     jpegWithOrientation(noiseImage(40, 20), 6));
+    QCOMPARE(runKvedit({"--primary", turned, "--output", path("a.png")}).status, 0);
+    QCOMPARE(QImage(path("a.png")).size(), QSize(20, 40));
+    QCOMPARE(runKvedit({"--primary", turned, "--no-auto-orient", "--output", path("b.png")}).status,
+             0);
+    QCOMPARE(QImage(path("b.png")).size(), QSize(40, 20));
+
+    // kvdiff compares the turned image with one of the turned size.
+    QCOMPARE(runKvdiff({path("a.png"), turned, "--fail-max", "255"}).status, 0);
+    QCOMPARE(runKvdiff({path("b.png"), turned, "--no-auto-orient", "--fail-max", "255"}).status, 0);
+}
+
+void TestToolInputs::skipExistingRedoesOutputsThatAreNotWhole_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<bool>("redone");
+    QTest::newRow("empty file") << "empty" << true;
+    QTest::newRow("cut short") << "cut" << true;
+    QTest::newRow("another size") << "small" << true;
+    QTest::newRow("not an image") << "text" << true;
+    QTest::newRow("whole, the result's size") << "whole" << false;
+    QTest::newRow("whole, turned by the rotation") << "rotated" << false;
+}
+
+void TestToolInputs::skipExistingRedoesOutputsThatAreNotWhole()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, redone);
+    const QImage input = noiseImage(24, 16);
+    const QByteArray png = claimed::encoded(input, "png");
+    saveBytes(QStringLiteral("in.0001.png"), png);
+    const bool rotated = existing == QLatin1String("rotated");
+    QByteArray bytes;
+    if (existing == QLatin1String("cut"))
+        bytes = png.left(png.size() - 20);
+    else if (existing == QLatin1String("small"))
+        bytes = claimed::encoded(noiseImage(8, 8), "png");
+    else if (existing == QLatin1String("text"))
+        bytes = "not an image";
+    else if (existing == QLatin1String("whole"))
+        bytes = claimed::encoded(noiseImage(24, 16, 3), "png");
+    else if (rotated)
+        bytes = claimed::encoded(noiseImage(16, 24, 3), "png");
+    const QString out = saveBytes(QStringLiteral("out.0001.png"), bytes);
+
+    QStringList args{"--primary", path("in.####.png")};
+    if (rotated)
+        args << "--rotate"
+             << "90";
+    args << "--output" << path("out.####.png") << "--skip-existing";
+    const KvToolRun run = runKvedit(args);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() != bytes, redone);
+}
+
+void TestToolInputs::missingOutputFolderFailsBeforeAnyFrame()
+{
+    for (int f = 1; f <= 3; ++f)
+        saveBytes(QStringLiteral("in.%1.png").arg(f, 4, 10, QLatin1Char('0')),
+                  claimed::encoded(noiseImage(4, 4, quint32(f)), "png"));
+    const QString out = path("missing/out.####.png");
+    const KvToolRun run = runKvedit({"--primary", path("in.####.png"), "--output", out});
+    QCOMPARE(run.status, 4);
+    // One line, the folder's, and no frame's progress or summary.
+    QCOMPARE(run.err,
+             QStringLiteral("kvedit: cannot write '%1': the folder '%2' does not exist\n")
+                 .arg(path("missing/out.0001.png"), path("missing")));
+}
+
+QTEST_GUILESS_MAIN(TestToolInputs)
+#include "tst_toolinputs.moc"
