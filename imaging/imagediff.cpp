@@ -39,9 +39,9 @@ struct DiffSource
     QRgb maskB = 0;
     int channels = 3;
 
-    DiffSource(const QImage& imageA, const QImage& imageB)
+    DiffSource(const QImage& imageA, const QImage& imageB, KvDiffAlign align)
         : a(withPlainWords(imageA)), b(withPlainWords(imageB)),
-          place(diffPlacement(imageA.size(), imageB.size()))
+          place(diffPlacement(imageA.size(), imageB.size(), align))
     {
         const bool alpha = a.hasAlphaChannel() || b.hasAlphaChannel();
         channels = alpha ? 4 : 3;
@@ -121,9 +121,9 @@ QString sizeText(const QSize& size)
 
 // Runs `perPixel(a, b)` over the overlap into a new opaque image.
 template <typename PerPixel>
-QImage mapOverlap(const QImage& imageA, const QImage& imageB, PerPixel perPixel)
+QImage mapOverlap(const QImage& imageA, const QImage& imageB, KvDiffAlign align, PerPixel perPixel)
 {
-    const DiffSource source(imageA, imageB);
+    const DiffSource source(imageA, imageB, align);
     const QRect& overlap = source.place.overlap;
     if (overlap.isEmpty())
         return QImage();
@@ -147,11 +147,13 @@ QImage mapOverlap(const QImage& imageA, const QImage& imageB, PerPixel perPixel)
 
 } // namespace
 
-KvDiffPlacement diffPlacement(const QSize& a, const QSize& b)
+KvDiffPlacement diffPlacement(const QSize& a, const QSize& b, KvDiffAlign align)
 {
     KvDiffPlacement place;
     place.canvas = a.expandedTo(b).expandedTo(QSize(0, 0));
     const auto centred = [&](const QSize& size) {
+        if (align == KvDiffAlign::TopLeft)
+            return QPoint(0, 0);
         return QPoint(truncToInt(float(place.canvas.width() - size.width()) * 0.5f),
                       truncToInt(float(place.canvas.height() - size.height()) * 0.5f));
     };
@@ -163,9 +165,9 @@ KvDiffPlacement diffPlacement(const QSize& a, const QSize& b)
     return place;
 }
 
-KvImageDiff diffImages(const QImage& a, const QImage& b, int threshold)
+KvImageDiff diffImages(const QImage& a, const QImage& b, int threshold, KvDiffAlign align)
 {
-    const DiffSource source(a, b);
+    const DiffSource source(a, b, align);
     KvImageDiff diff;
     diff.sizeA = a.size();
     diff.sizeB = b.size();
@@ -247,9 +249,9 @@ QString describeImageDiff(const KvImageDiff& diff)
     return text;
 }
 
-QImage differenceImage(const QImage& a, const QImage& b, int gain)
+QImage differenceImage(const QImage& a, const QImage& b, int gain, KvDiffAlign align)
 {
-    return mapOverlap(a, b, [gain](QRgb p, QRgb q) {
+    return mapOverlap(a, b, align, [gain](QRgb p, QRgb q) {
         const auto scaled = [&](int shift) {
             return std::min(255, channelDifference(p, q, shift) * gain);
         };
@@ -257,9 +259,9 @@ QImage differenceImage(const QImage& a, const QImage& b, int gain)
     });
 }
 
-QImage highlightImage(const QImage& a, const QImage& b, int threshold)
+QImage highlightImage(const QImage& a, const QImage& b, int threshold, KvDiffAlign align)
 {
-    return mapOverlap(a, b, [threshold](QRgb p, QRgb q) {
+    return mapOverlap(a, b, align, [threshold](QRgb p, QRgb q) {
         if (largestDifference(p, q) > threshold)
             return kHighlightColour;
         const int grey = qGray(p) / 2;

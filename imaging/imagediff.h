@@ -1,5 +1,5 @@
 // How two images differ: their placement (centred on each other, as the
-// Compare view shows them), the figures of the difference over the part they
+// Compare view shows them, or at the top left), the figures of the difference over the part they
 // share, and the Difference and Difference Highlight pictures. Pure pixel code.
 #pragma once
 
@@ -9,7 +9,11 @@
 #include <QSize>
 #include <QString>
 
-// Both images centred on a canvas as large as the larger of the two.
+// Where two images of different sizes meet: centred on each other (as the
+// Compare view shows them) or both at the top left corner.
+enum class KvDiffAlign { Centre, TopLeft };
+
+// Both images on a canvas as large as the larger of the two.
 struct KvDiffPlacement
 {
     QSize canvas;
@@ -19,7 +23,8 @@ struct KvDiffPlacement
     QRect overlap;
 };
 
-KvDiffPlacement diffPlacement(const QSize& a, const QSize& b);
+KvDiffPlacement diffPlacement(const QSize& a, const QSize& b,
+                              KvDiffAlign align = KvDiffAlign::Centre);
 
 // The figures of B against A over their overlap. Channel differences are
 // 0 to 255; R, G and B are compared, and alpha too when either image has an
@@ -51,7 +56,8 @@ struct KvImageDiff
     QRect changedRegion;
 };
 
-KvImageDiff diffImages(const QImage& a, const QImage& b, int threshold = 0);
+KvImageDiff diffImages(const QImage& a, const QImage& b, int threshold = 0,
+                       KvDiffAlign align = KvDiffAlign::Centre);
 
 // The figures as one line of text: "Identical", or the largest difference,
 // mean, RMSE, PSNR, differing pixels and changed region, saying so when only
@@ -60,13 +66,15 @@ QString describeImageDiff(const KvImageDiff& diff);
 
 // The Difference picture over the overlap: |A - B| per channel times `gain`
 // (at most 255), opaque.
-QImage differenceImage(const QImage& a, const QImage& b, int gain);
+QImage differenceImage(const QImage& a, const QImage& b, int gain,
+                       KvDiffAlign align = KvDiffAlign::Centre);
 
 // The Difference Highlight picture over the overlap: A's grey at half
 // brightness, and the highlight colour where the largest channel difference
 // is above `threshold`.
 constexpr QRgb kHighlightColour = 0xFFFF00FFu;
-QImage highlightImage(const QImage& a, const QImage& b, int threshold);
+QImage highlightImage(const QImage& a, const QImage& b, int threshold,
+                      KvDiffAlign align = KvDiffAlign::Centre);
 
 // The slider's 0.0 to 1.0 as a gain of 1 to 64, power-of-two steps, and as
 // a threshold of 0 to 64.

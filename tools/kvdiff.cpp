@@ -31,7 +31,7 @@ int failWith(int status, const QString& message)
     return status;
 }
 
-enum class Verdict { Identical, WithinLimits, Different };
+enum class Verdict { Identical, WithinLimits, Warning, Different };
 
 Verdict judge(const KvImageDiff& diff, const KvDiffOptions& options)
 {
@@ -43,7 +43,10 @@ Verdict judge(const KvImageDiff& diff, const KvDiffOptions& options)
     const bool maxOk = !options.failMax || diff.maxDifference <= *options.failMax;
     const bool shareOk = !options.failPercent
         || diff.differingShare * 100.0 <= *options.failPercent;
-    return maxOk && shareOk ? Verdict::WithinLimits : Verdict::Different;
+    if (!maxOk || !shareOk)
+        return Verdict::Different;
+    const bool warned = options.warnMax && diff.maxDifference > *options.warnMax;
+    return warned ? Verdict::Warning : Verdict::WithinLimits;
 }
 
 QString verdictText(Verdict verdict)
@@ -53,10 +56,24 @@ QString verdictText(Verdict verdict)
         return QStringLiteral("identical");
     case Verdict::WithinLimits:
         return QStringLiteral("within limits");
+    case Verdict::Warning:
+        return QStringLiteral("warning");
     case Verdict::Different:
         break;
     }
     return QStringLiteral("different");
+}
+
+// The image's words with colour premultiplied by alpha, still read as
+// straight ARGB, so that the comparison sees premultiplied channels; an image
+// without alpha is left as it is.
+QImage premultipliedWords(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    premultiplied.reinterpretAsFormat(QImage::Format_ARGB32);
+    return premultiplied;
 }
 
 QJsonObject sizeObject(const QSize& size)
@@ -176,10 +193,15 @@ int run(const QStringList& args)
         || !kvReadImageFile(options.imageB, b, error, options.read))
         return failWith(ExitUnreadable, error);
 
-    const KvImageDiff diff = diffImages(a, b, options.threshold.value_or(0));
+    if (options.premultiplied) {
+        a = premultipliedWords(a);
+        b = premultipliedWords(b);
+    }
+    const KvDiffAlign align = options.alignTopLeft ? KvDiffAlign::TopLeft : KvDiffAlign::Centre;
+    const KvImageDiff diff = diffImages(a, b, options.threshold.value_or(0), align);
     if (!options.output.isEmpty()) {
-        const QImage picture = options.threshold ? highlightImage(a, b, *options.threshold)
-                                                 : differenceImage(a, b, options.gain);
+        const QImage picture = options.threshold ? highlightImage(a, b, *options.threshold, align)
+                                                 : differenceImage(a, b, options.gain, align);
         if (picture.isNull())
             return failWith(ExitWriteFailed,
                             QStringLiteral("the images have no pixels in common "

@@ -47,6 +47,10 @@ bool parseDiffArguments(const QStringList& args, KvDiffOptions& options, QString
             options.json = true;
             continue;
         }
+        if (name == QLatin1String("--premultiplied")) {
+            options.premultiplied = true;
+            continue;
+        }
         if (name == QLatin1String("--allow-incomplete")) {
             options.read.allowIncomplete = true;
             continue;
@@ -88,6 +92,16 @@ bool parseDiffArguments(const QStringList& args, KvDiffOptions& options, QString
             if (!parseInt(name, value, 0, 255, number, error))
                 return false;
             options.failMax = number;
+        } else if (name == QLatin1String("--warn-max")) {
+            if (!parseInt(name, value, 0, 255, number, error))
+                return false;
+            options.warnMax = number;
+        } else if (name == QLatin1String("--align")) {
+            if (value != QLatin1String("center") && value != QLatin1String("top-left")) {
+                error = QStringLiteral("--align takes center or top-left, not '%1'").arg(value);
+                return false;
+            }
+            options.alignTopLeft = value == QLatin1String("top-left");
         } else if (name == QLatin1String("--fail-percent")) {
             double percent = 0.0;
             if (!parsePercent(name, value, percent, error))
@@ -111,32 +125,45 @@ QString diffUsage()
 {
     return QStringLiteral(
         "Usage: kvdiff A B [--output DIFF] [--gain G] [--threshold T]\n"
-        "              [--fail-max M] [--fail-percent P] [--json]\n"
+        "              [--fail-max M] [--fail-percent P] [--warn-max W] [--json]\n"
+        "              [--premultiplied] [--align center|top-left]\n"
         "              [--allow-incomplete] [--no-auto-orient]\n"
         "\n"
         "Compares image B with image A and prints how they differ: the largest\n"
         "channel difference and where it is, the mean absolute difference, the RMSE,\n"
         "the PSNR, how many pixels differ and the bounding box of the change.\n"
-        "Channel differences run from 0 to 255. Images of different sizes are centred\n"
-        "on each other, as the Render Editor's Compare view shows them, and compared\n"
-        "over their overlap.\n"
+        "Channel differences run from 0 to 255, on straight (not premultiplied) RGBA:\n"
+        "a colour change under alpha 0 is a difference. Images of different sizes are\n"
+        "centred on each other, as the Render Editor's Compare view shows them, and\n"
+        "compared over their overlap. 16-bit inputs are compared at 8 bits, each\n"
+        "channel v / 257 rounded.\n"
         "\n"
         "  --output DIFF      write the Difference picture, |A - B| times the gain\n"
         "                     (the format follows the file extension)\n"
         "  --gain G           1 to 255 (1)\n"
         "  --threshold T      0 to 255: only a pixel whose largest channel difference\n"
         "                     is above T counts as differing, and --output writes the\n"
-        "                     Highlight picture (A dimmed in grey, such pixels magenta)\n"
+        "                     Highlight picture (A dimmed in grey, such pixels magenta);\n"
+        "                     alone it passes nothing but identical images: give a\n"
+        "                     --fail- limit too (--fail-percent 0: fail when any pixel\n"
+        "                     is above T)\n"
         "  --fail-max M       pass while the largest difference is at most M\n"
         "  --fail-percent P   pass while at most P% of the pixels differ\n"
-        "  --json             print the figures as one JSON object\n"
+        "  --warn-max W       within the limits above, warn when the largest\n"
+        "                     difference is above W (exit status 0, result \"warning\")\n"
+        "  --premultiplied    compare colour premultiplied by alpha, as tools that\n"
+        "                     compare premultiplied images do\n"
+        "  --align A          center (the default) or top-left, where images of\n"
+        "                     different sizes meet\n"
         "  --allow-incomplete read a cut-short image as far as it goes (by default a\n"
         "                     file that ends early cannot be read)\n"
         "  --no-auto-orient   compare the pixels as stored (by default a JPEG is\n"
         "                     turned as its EXIF orientation says)\n"
+        "  --json             print the figures as one JSON object\n"
         "  --help             show this text\n"
         "\n"
-        "Exit status: 0 identical, or within --fail-max and --fail-percent; 1 they\n"
-        "differ beyond that (always when the sizes differ); 2 bad usage; 3 an input\n"
-        "cannot be read; 4 the --output file cannot be written.\n");
+        "Exit status: 0 identical, or within --fail-max and --fail-percent (with or\n"
+        "without a warning); 1 they differ beyond that (always when the sizes\n"
+        "differ); 2 bad usage; 3 an input cannot be read; 4 the --output file cannot\n"
+        "be written.\n");
 }

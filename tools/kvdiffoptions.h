@@ -20,6 +20,13 @@ struct KvDiffOptions
     std::optional<int> threshold;
     std::optional<int> failMax;
     std::optional<double> failPercent;
+    // Within the fail limits, a largest difference above this is a warning
+    // (the result says so; the exit status stays 0).
+    std::optional<int> warnMax;
+    // Colour compared as premultiplied by alpha, as other comparison tools
+    // do; straight RGBA by default.
+    bool premultiplied = false;
+    bool alignTopLeft = false; // --align top-left; centred by default
     bool json = false;
     KvImageReadOptions read;
     bool help = false;

@@ -35,6 +35,8 @@ private slots:
     void sizesDifferAlwaysFail();
     void writesThePictures();
     void failedWriteLeavesNoFile();
+    void comparisonChoices_data();
+    void comparisonChoices();
 
 private:
     QString file(const QString& name) const { return dir.filePath(name); }
@@ -54,6 +56,14 @@ void TestKvdiff::initTestCase()
     far.setPixel(0, 0, 0xFF102050u);
     QVERIFY(far.save(file("far.png")));
     QVERIFY(filled(2, 2, kBase, QImage::Format_RGB32).save(file("small.png")));
+    // A colour change under alpha 0, and a corner of base at its top left.
+    QImage clear = filled(2, 2, 0x00FF0000u, QImage::Format_ARGB32);
+    QVERIFY(clear.save(file("clear-red.png")));
+    clear.fill(0x0000FF00u);
+    QVERIFY(clear.save(file("clear-green.png")));
+    QImage corner = filled(2, 1, kBase, QImage::Format_RGB32);
+    corner.setPixel(0, 0, 0xFF000000u);
+    QVERIFY(corner.save(file("corner.png")));
     QFile text(file("notes.txt"));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not an image");
@@ -97,6 +107,9 @@ void TestKvdiff::exitStatus_data()
     QTest::newRow("value missing") << QStringList{"base.png", "one.png", "--fail-max"} << 2;
     QTest::newRow("output without format")
         << QStringList{"base.png", "one.png", "--output", "diff.xyz"} << 2;
+    QTest::newRow("warn-max with no limits")
+        << QStringList{"base.png", "one.png", "--warn-max", "0"} << 1;
+    QTest::newRow("bad align") << QStringList{"base.png", "one.png", "--align", "left"} << 2;
     QTest::newRow("missing file") << QStringList{"base.png", "missing.png"} << 3;
     QTest::newRow("folder") << QStringList{".", "base.png"} << 3;
     QTest::newRow("not an image") << QStringList{"base.png", "notes.txt"} << 3;
@@ -195,6 +208,43 @@ void TestKvdiff::failedWriteLeavesNoFile()
     QVERIFY(run.err.contains(QStringLiteral("diff.png")));
     QVERIFY(!QFile::exists(target));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+}
+
+void TestKvdiff::comparisonChoices_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("line"); // a line the figures must hold
+    QTest::newRow("straight: colour under alpha 0 differs")
+        << QStringList{"clear-red.png", "clear-green.png"} << 1
+        << "Largest difference: 255 at (0, 0)";
+    QTest::newRow("premultiplied: it does not")
+        << QStringList{"clear-red.png", "clear-green.png", "--premultiplied"} << 0 << "Identical";
+    // base is 4 x 3 and corner 2 x 1, black at its first pixel: centred,
+    // that pixel meets base's (1, 1); aligned top-left, base's (0, 0).
+    QTest::newRow("centred") << QStringList{"base.png", "corner.png"} << 1
+                             << "Largest difference: 48 at (1, 1)";
+    QTest::newRow("top-left") << QStringList{"base.png", "corner.png", "--align", "top-left"} << 1
+                              << "Largest difference: 48 at (0, 0)";
+    QTest::newRow("warning within the limits")
+        << QStringList{"base.png", "far.png", "--fail-max", "40", "--warn-max", "10"} << 0
+        << "Warning";
+    QTest::newRow("no warning below it")
+        << QStringList{"base.png", "one.png", "--fail-max", "40", "--warn-max", "10"} << 0
+        << "Within limits";
+}
+
+void TestKvdiff::comparisonChoices()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, line);
+    for (QString& arg : args)
+        if (arg.endsWith(QLatin1String(".png")))
+            arg = file(arg);
+    const KvToolRun run = runKvdiff(args);
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.out.split(QLatin1Char('\n')).contains(line), qPrintable(run.out));
 }
 
 QTEST_GUILESS_MAIN(TestKvdiff)
