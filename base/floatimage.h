@@ -79,7 +79,8 @@ public:
     // more than once for a grey layer. {"R", "G", "B", "A"} unless set.
     QStringList channelNames() const { return m_channelNames; }
     void setChannelNames(const QStringList& names) { m_channelNames = names; }
-    // The layer of the file the pixels came from; empty for the default one.
+    // The layer of the file the pixels came from, as the reader lists it
+    // (empty for a single-part file's plain R, G, B, A).
     QString layerName() const { return m_layerName; }
     void setLayerName(const QString& name) { m_layerName = name; }
 
