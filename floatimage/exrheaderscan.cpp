@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QScopeGuard>
 
 #include <cstring>
 
@@ -172,13 +173,39 @@ bool checkPart(const Part& part, int index, const QSize& limit, qint64 fileSize,
 
 } // namespace
 
+namespace {
+
+// Headers are small; one that does not fit in the first 16 MB is not one of
+// a file we want. The walk starts on the first 64 KB and looks further
+// only when the headers go on.
+constexpr qint64 kFirstLook = 64 << 10;
+constexpr qint64 kLongestLook = 16 << 20;
+
+bool scanBytes(const QByteArray& bytes, qint64 fileSize, const QSize& limit, bool& ranOut,
+               KvFloatReadProblem& problem);
+
+} // namespace
+
 bool kvExrScanHeaders(QIODevice& device, const QSize& limit, KvFloatReadProblem& problem)
 {
     const qint64 fileSize = device.size();
-    // Headers are small; a header that does not fit in the first 16 MB (or
-    // the whole file) is not one of a file we want.
-    const QByteArray bytes = device.peek(qMin<qint64>(fileSize, 16 << 20));
+    for (qint64 look = kFirstLook;; look *= 4) {
+        const QByteArray bytes = device.peek(qMin(fileSize, qMin(look, kLongestLook)));
+        bool ranOut = false;
+        if (scanBytes(bytes, fileSize, limit, ranOut, problem))
+            return true;
+        if (!ranOut || bytes.size() >= qMin(fileSize, kLongestLook))
+            return false;
+    }
+}
+
+namespace {
+
+bool scanBytes(const QByteArray& bytes, qint64 fileSize, const QSize& limit, bool& ranOut,
+               KvFloatReadProblem& problem)
+{
     Scanner in(bytes);
+    const auto ended = qScopeGuard([&] { ranOut = in.ranOut(); });
     quint32 magic = 0, version = 0;
     if (!in.u32(magic) || !in.u32(version) || magic != 20000630u)
         return problem.set(KvFloatReadStatus::Damaged, QStringLiteral("not an OpenEXR file"));
@@ -208,3 +235,5 @@ bool kvExrScanHeaders(QIODevice& device, const QSize& limit, KvFloatReadProblem&
     }
     return problem.set(KvFloatReadStatus::Damaged, QStringLiteral("damaged header"));
 }
+
+} // namespace

@@ -9,6 +9,7 @@
 #include <ImfMultiPartOutputFile.h>
 #include <ImfOutputPart.h>
 #include <ImfPartType.h>
+#include <ImfStringAttribute.h>
 #include <ImfTiledOutputPart.h>
 #include <half.h>
 
@@ -31,6 +32,7 @@ struct FixturePart
     Imath::Box2i data{Imath::V2i(0, 0), Imath::V2i(-1, -1)};
     bool tiled = false;
     Imf::Compression compression = Imf::ZIP_COMPRESSION;
+    std::string comment; // a "comments" attribute when not empty
 
     Imath::Box2i dataWindow() const { return data.max.x < data.min.x ? displayWindow() : data; }
     Imath::Box2i displayWindow() const
@@ -57,6 +59,8 @@ inline bool writeFixture(const QString& path, const std::vector<FixturePart>& pa
         h.dataWindow() = p.dataWindow();
         h.compression() = p.compression;
         h.setName(p.name);
+        if (!p.comment.empty())
+            h.insert("comments", Imf::StringAttribute(p.comment));
         h.setType(p.tiled ? Imf::TILEDIMAGE : Imf::SCANLINEIMAGE);
         if (p.tiled)
             h.setTileDescription(Imf::TileDescription(4, 3, Imf::ONE_LEVEL));

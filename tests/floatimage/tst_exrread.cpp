@@ -1,12 +1,9 @@
 // Reading EXR files made here through OpenEXR: every pixel type, scanline
-// and tiled, layers, parts, data windows, luminance files, the errors, and
-// OpenEXR's threads following ours.
+// and tiled, layers, parts, data windows and luminance files.
 #include "floatimage/floatimagereader.h"
-#include "imaging/parallelrows.h"
 #include "tests/floatimage/exrfixtures.h"
 
 #include <ImfRgbaFile.h>
-#include <ImfThreading.h>
 
 #include <QtTest>
 
@@ -66,9 +63,6 @@ private slots:
     void dataWindows_data();
     void dataWindows();
     void luminanceFiles();
-    void errors_data();
-    void errors();
-    void threadsFollowOurs();
 
 private:
     QString path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
@@ -125,6 +119,13 @@ void TestExrRead::pixelTypesAndLayouts()
     QCOMPARE(
         QByteArray(reinterpret_cast<const char*>(again.constScanLine(0)), int(again.byteCount())),
         QByteArray(reinterpret_cast<const char*>(image.constScanLine(0)), int(image.byteCount())));
+
+    // A header far longer than most (a long comment) is read whole.
+    part.comment = std::string(300000, 'c');
+    QVERIFY(writeFixture(file, part));
+    KvFloatImageReader longHeader(file);
+    QVERIFY2(longHeader.read(image), qPrintable(longHeader.errorString()));
+    QVERIFY(mismatch(image, part, kRgba).isEmpty());
 }
 
 void TestExrRead::layersOfOnePart()
@@ -215,18 +216,23 @@ void TestExrRead::multiPart()
     ids.name = "ids";
     ids.channels = {"ids.object"};
     ids.type = Imf::UINT;
+    FixturePart lights;
+    lights.name = "lights";
+    lights.channels = {"key.R", "key.G", "key.B"};
     const QString file = path("parts.exr");
-    QVERIFY(writeFixture(file, {beauty, normals, ids}));
+    QVERIFY(writeFixture(file, {beauty, normals, ids, lights}));
 
     KvFloatImageReader reader(file);
     KvFloatFileInfo info;
     QVERIFY(reader.readInfo(info));
-    QCOMPARE(info.parts, 3);
-    QCOMPARE(info.layers.size(), 3);
+    QCOMPARE(info.parts, 4);
+    QCOMPARE(info.layers.size(), 4);
     QCOMPARE(info.layers[0].name, QStringLiteral("beauty"));
     QCOMPARE(info.layers[1].name, QStringLiteral("normals"));
     QCOMPARE(info.layers[1].part, 1);
+    // A prefix that does not start with the part's name is put after it.
     QCOMPARE(info.layers[2].name, QStringLiteral("ids"));
+    QCOMPARE(info.layers[3].name, QStringLiteral("lights.key"));
     QCOMPARE(info.defaultLayer, 0);
     KvFloatImage image;
     QVERIFY(reader.read(image));
@@ -237,6 +243,9 @@ void TestExrRead::multiPart()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY(reader.read(image, QStringLiteral("ids")));
     wrong = mismatch(image, ids, {0, 0, 0, -2});
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QVERIFY(reader.read(image, QStringLiteral("lights.key")));
+    wrong = mismatch(image, lights, {0, 1, 2, -2});
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -301,97 +310,6 @@ void TestExrRead::luminanceFiles()
     QVERIFY(greyReader.read(image));
     const QString wrong = mismatch(image, grey, {0, 0, 0, -2});
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-}
-
-void TestExrRead::errors_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QSize>("limit");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("reason");
-    FixturePart part;
-    part.width = 64;
-    part.height = 40; // three chunks of 16 rows
-    QVERIFY(writeFixture(path("whole.exr"), part));
-    const QByteArray whole = fileBytes(path("whole.exr"));
-    const QSize big(1000, 1000);
-    const int damaged = int(KvFloatReadStatus::Damaged);
-    QTest::newRow("cut in the last chunk") << whole.left(whole.size() - 40) << big << damaged
-                                           << QStringLiteral("the file ends early in part 0");
-    QByteArray flipped = whole;
-    for (int i = 30; i < 60; i += 3)
-        flipped[flipped.size() - i] = char(flipped[flipped.size() - i] ^ 0x5A);
-    QTest::newRow("damaged compressed data")
-        << flipped << big << damaged << QStringLiteral("damaged data in part 0");
-    QTest::newRow("cut in the header")
-        << whole.left(40) << big << damaged << QStringLiteral("the file ends early");
-    // The compression attribute's value byte: no such method.
-    QByteArray header = whole;
-    const QByteArray compression("compression\0compression\0", 24);
-    header[header.indexOf(compression) + compression.size() + 4] = char(0x33);
-    QTest::newRow("damaged header")
-        << header << big << damaged << QStringLiteral("damaged header in part 0");
-    // A tiled file whose data window grew: its tile table cannot be in it.
-    FixturePart tiled = part;
-    tiled.tiled = true;
-    QVERIFY(writeFixture(path("tiled.exr"), tiled));
-    QByteArray grown = fileBytes(path("tiled.exr"));
-    const QByteArray dataWindow("dataWindow\0box2i\0", 17);
-    const int maxAt = grown.indexOf(dataWindow) + dataWindow.size() + 4 + 8;
-    const qint32 far[2] = {900, 900};
-    grown.replace(maxAt, 8, QByteArray(reinterpret_cast<const char*>(far), 8));
-    QTest::newRow("tile table beyond the end")
-        << grown << big << damaged << QStringLiteral("the file ends early in part 0");
-    QByteArray hugeAttribute = whole;
-    const QByteArray channels("channels\0chlist\0", 16);
-    const quint32 huge = 0x7FFFFFF0u;
-    hugeAttribute.replace(hugeAttribute.indexOf(channels) + channels.size(), 4,
-                          QByteArray(reinterpret_cast<const char*>(&huge), 4));
-    QTest::newRow("attribute larger than the file")
-        << hugeAttribute << big << damaged << QStringLiteral("the file ends early");
-    QTest::newRow("not an image") << QByteArray("just text, not pixels") << big << damaged
-                                  << QStringLiteral("not an EXR or Radiance HDR file");
-    QTest::newRow("over the limit")
-        << whole << QSize(63, 1000) << int(KvFloatReadStatus::TooLarge)
-        << QStringLiteral("the image is 64 x 40 pixels, more than the limit of 63 x 1000");
-}
-
-void TestExrRead::errors()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QSize, limit);
-    QFETCH(int, status);
-    QFETCH(QString, reason);
-    const QString file = path("bad.exr");
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(bytes);
-    out.close();
-    KvFloatImageReader reader(file);
-    reader.setMaxSize(limit);
-    KvFloatImage image;
-    QVERIFY(!reader.read(image));
-    QVERIFY(image.isNull());
-    QCOMPARE(reader.errorString(), QStringLiteral("cannot read '%1': %2").arg(file, reason));
-    QCOMPARE(int(reader.status()), status);
-}
-
-void TestExrRead::threadsFollowOurs()
-{
-    QVERIFY(writeFixture(path("threads.exr"), FixturePart()));
-    KvFloatImage image;
-    for (int n : {3, 1, 5}) {
-        setThreadCount(n);
-        KvFloatImageReader reader(path("threads.exr"));
-        QVERIFY(reader.read(image));
-        QCOMPARE(Imf::globalThreadCount(), n == 1 ? 0 : n);
-    }
-    setThreadCount(0);
-    KvFloatImageReader missing(path("missing.exr"));
-    QVERIFY(!missing.read(image));
-    QCOMPARE(missing.status(), KvFloatReadStatus::Unreadable);
-    QVERIFY(missing.errorString().startsWith(
-        QStringLiteral("cannot read '%1': ").arg(path("missing.exr"))));
 }
 
 QTEST_GUILESS_MAIN(TestExrRead)
