@@ -25,6 +25,7 @@ struct ListedLayer
 {
     KvFloatLayerInfo info;
     KvExrLayerPlan plan;
+    bool deep = false;
 };
 
 KvFloatPixelType typeOf(Imf::PixelType type)
@@ -101,6 +102,7 @@ QList<ListedLayer> layersOf(const Imf::MultiPartInputFile& file)
             layer.info.part = part;
             for (const KvExrChannel& c : plan.channels)
                 layer.info.channels << KvFloatChannelInfo{c.name, c.type};
+            layer.deep = deep;
             layer.info.readable = !deep && (!plan.subsampled || (plan.chroma && part == 0));
             layers << layer;
         }
@@ -237,10 +239,14 @@ bool kvExrRead(QIODevice& device, const QSize& limit, const QString& layerName, 
                                    QStringLiteral("no layer '%1'").arg(layerName));
         }
         const ListedLayer& layer = exr.layers[index];
+        if (!layer.info.readable && layer.deep)
+            return problem.set(KvFloatReadStatus::Unsupported,
+                               QStringLiteral("part %1 holds deep data, which cannot be shown")
+                                   .arg(layer.info.part));
         if (!layer.info.readable)
             return problem.set(
                 KvFloatReadStatus::Unsupported,
-                QStringLiteral("layer '%1' holds deep or subsampled data").arg(layer.info.name));
+                QStringLiteral("the channels of part %1 are subsampled").arg(layer.info.part));
         part = layer.info.part;
         KvFloatImage out;
         const bool ok = layer.plan.chroma

@@ -205,6 +205,10 @@ bool kvHdrRead(QIODevice& device, const QSize& limit, KvFloatImage& image,
     Layout layout;
     if (!readHeader(in, limit, layout, problem))
         return false;
+    // Every scan line starts with a whole pixel or a run-length marker of
+    // four bytes: a file shorter than that is cut, whatever its size says.
+    if (device.bytesAvailable() < qint64(layout.scanLines) * 4)
+        return problem.set(KvFloatReadStatus::Damaged, QStringLiteral("the file ends early"));
     KvFloatImage out;
     if (!out.allocate(layout.size().width(), layout.size().height()))
         return problem.set(KvFloatReadStatus::OutOfMemory);

@@ -5,9 +5,43 @@
 #include "imaging/parallelrows.h"
 #include "tests/floatimage/exrfixtures.h"
 
+#include <ImfDeepFrameBuffer.h>
+#include <ImfDeepScanLineOutputFile.h>
 #include <ImfThreading.h>
 
 #include <QtTest>
+
+namespace {
+
+// A deep file: one depth sample in every pixel.
+QByteArray deepFile(const QString& path)
+{
+    const int w = 6, h = 4;
+    Imf::Header header(w, h);
+    header.setType(Imf::DEEPSCANLINE);
+    header.compression() = Imf::ZIPS_COMPRESSION;
+    header.channels().insert("Z", Imf::Channel(Imf::FLOAT));
+    std::vector<unsigned> counts(size_t(w) * h, 1);
+    std::vector<float> depths(size_t(w) * h, 2.5f);
+    std::vector<float*> samples(size_t(w) * h);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = &depths[i];
+    {
+        Imf::DeepScanLineOutputFile out(QFile::encodeName(path).constData(), header);
+        Imf::DeepFrameBuffer frameBuffer;
+        frameBuffer.insertSampleCountSlice(Imf::Slice(Imf::UINT,
+                                                      reinterpret_cast<char*>(counts.data()),
+                                                      sizeof(unsigned), sizeof(unsigned) * w));
+        frameBuffer.insert("Z",
+                           Imf::DeepSlice(Imf::FLOAT, reinterpret_cast<char*>(samples.data()),
+                                          sizeof(float*), sizeof(float*) * w, sizeof(float)));
+        out.setFrameBuffer(frameBuffer);
+        out.writePixels(h);
+    }
+    return fileBytes(path);
+}
+
+} // namespace
 
 class TestExrErrors : public QObject
 {
@@ -69,6 +103,9 @@ void TestExrErrors::errors_data()
                           QByteArray(reinterpret_cast<const char*>(&huge), 4));
     QTest::newRow("attribute larger than the file")
         << hugeAttribute << big << damaged << QStringLiteral("the file ends early");
+    QTest::newRow("deep data") << deepFile(path("deep.exr")) << big
+                               << int(KvFloatReadStatus::Unsupported)
+                               << QStringLiteral("part 0 holds deep data, which cannot be shown");
     QTest::newRow("not an image") << QByteArray("just text, not pixels") << big << damaged
                                   << QStringLiteral("not an EXR or Radiance HDR file");
     QTest::newRow("over the limit")

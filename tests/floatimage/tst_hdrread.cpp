@@ -158,6 +158,9 @@ void TestHdrRead::errors_data()
     QTest::newRow("over the limit")
         << QByteArray("#?RADIANCE\n\n-Y 70000 +X 20\n") << int(KvFloatReadStatus::TooLarge)
         << QStringLiteral("the image is 20 x 70000 pixels, more than the limit of 16384 x 16384");
+    QTest::newRow("far fewer bytes than scan lines")
+        << QByteArray("#?RADIANCE\n\n-Y 2000 +X 2000\n") + QByteArray(64, '\x40') << damaged
+        << QStringLiteral("the file ends early");
     QTest::newRow("endless header line") << QByteArray("#?RADIANCE\n") + QByteArray(10000, 'x')
                                          << damaged << QStringLiteral("damaged header");
 }
