@@ -158,8 +158,19 @@ private:
     QIODevice& m_device;
 };
 
-// Runs a step; OpenEXR's exceptions become reasons. `part` < 0 while the
-// headers are read.
+// The reason for an exception from OpenEXR: `part` < 0 while the headers
+// are read.
+QString damageReason(const OpenedExr& exr, int part)
+{
+    if (part < 0)
+        return exr.stream.reachedEnd() ? QStringLiteral("the file ends early")
+                                       : QStringLiteral("damaged header");
+    return exr.stream.reachedEnd() ? QStringLiteral("the file ends early in part %1").arg(part)
+                                   : QStringLiteral("damaged data in part %1").arg(part);
+}
+
+// Runs a step; OpenEXR's exceptions (std::exception in kind, but any is
+// caught) become reasons.
 bool run(OpenedExr& exr, const int& part, KvFloatReadProblem& problem,
          const std::function<bool()>& step)
 {
@@ -167,15 +178,8 @@ bool run(OpenedExr& exr, const int& part, KvFloatReadProblem& problem,
         return step();
     } catch (const std::bad_alloc&) {
         return problem.set(KvFloatReadStatus::OutOfMemory);
-    } catch (const std::exception&) {
-        if (part < 0)
-            return problem.set(KvFloatReadStatus::Damaged,
-                               exr.stream.reachedEnd() ? QStringLiteral("the file ends early")
-                                                       : QStringLiteral("damaged header"));
-        return problem.set(KvFloatReadStatus::Damaged,
-                           exr.stream.reachedEnd()
-                               ? QStringLiteral("the file ends early in part %1").arg(part)
-                               : QStringLiteral("damaged data in part %1").arg(part));
+    } catch (...) {
+        return problem.set(KvFloatReadStatus::Damaged, damageReason(exr, part));
     }
 }
 

@@ -43,10 +43,8 @@ bool KvFloatImageReader::run(const std::function<bool(QIODevice&, Format)>& step
             return finish(m_problem.set(KvFloatReadStatus::Unreadable, problem));
         device = std::make_unique<QFile>(m_path);
     }
-    if (!device->open(QIODevice::ReadOnly)) {
-        return finish(m_problem.set(KvFloatReadStatus::Unreadable,
-                                    static_cast<QFile*>(device.get())->errorString()));
-    }
+    if (!device->open(QIODevice::ReadOnly))
+        return finish(m_problem.set(KvFloatReadStatus::Unreadable, device->errorString()));
     const QByteArray start = device->peek(4);
     const Format format = kvIsExr(start) ? Format::Exr
         : kvIsHdr(start)                 ? Format::Hdr
