@@ -6,6 +6,8 @@
 #include "tests/floatimage/exrfixtures.h"
 #include "tests/floatimage/hdrfixtures.h"
 
+#include <ImfRgbaFile.h>
+
 #include <QtTest>
 
 #include <QRandomGenerator>
@@ -69,6 +71,23 @@ QByteArray exrSeed(const std::vector<FixturePart>& parts)
     return writeFixture(path, parts) ? fileBytes(path) : QByteArray();
 }
 
+// Luminance and chroma: read through OpenEXR's RGBA interface.
+QByteArray ycaSeed()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("seed.exr"));
+    const int w = 24, h = 20;
+    std::vector<Imf::Rgba> pixels(size_t(w) * h);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = Imf::Rgba(float(i % 7) / 7.0f, float(i % 5) / 5.0f, 0.5f, 1.0f);
+    {
+        Imf::RgbaOutputFile out(QFile::encodeName(path).constData(), w, h, Imf::WRITE_YCA);
+        out.setFrameBuffer(pixels.data(), 1, w);
+        out.writePixels(h);
+    }
+    return fileBytes(path);
+}
+
 FixturePart seedPart(Imf::PixelType type, bool tiled, Imf::Compression compression)
 {
     FixturePart p;
@@ -120,6 +139,7 @@ void TestFloatFuzz::everyCaseIsAnImageOrAClearError_data()
     QTest::newRow("exr data window") << exrSeed({windowed});
     QTest::newRow("exr multi-part")
         << exrSeed({seedPart(Imf::HALF, false, Imf::ZIP_COMPRESSION), second});
+    QTest::newRow("exr luminance chroma") << ycaSeed();
     QTest::newRow("hdr flat") << hdrFile(10, 24, HdrRows::Flat);
     QTest::newRow("hdr run-length") << hdrFile(10, 24, HdrRows::RunLength);
     QTest::newRow("hdr old run-length") << hdrFile(10, 24, HdrRows::OldRunLength);
