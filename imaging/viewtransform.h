@@ -1,0 +1,69 @@
+// The view transform: scene-linear float pixels to display bytes, through
+// an exposure, a view curve and a display gamma, for one channel or all.
+#pragma once
+
+#include "base/choice.h"
+#include "base/floatimage.h"
+#include "base/floatrange.h"
+#include "imaging/floatbytemap.h"
+
+#include <QImage>
+
+enum class KvView { Srgb, Gamma22, Linear };
+enum class KvViewChannel { Rgb, Red, Green, Blue, Alpha, Luminance };
+
+// Menu texts and command-line names; ids are the enums' values.
+extern const KvChoiceTable kViewChoices;
+extern const KvChoiceTable kViewChannelChoices;
+
+// Exposure in stops: each stop doubles the light.
+constexpr KvFloatRange kExposureRange{-10.0f, 10.0f, 0.0f};
+constexpr double kExposureStep = 0.125;
+// The view's output is raised to 1 / gamma; 1 leaves it as it is.
+constexpr KvFloatRange kDisplayGammaRange{0.2f, 5.0f, 1.0f};
+
+struct KvViewSettings
+{
+    double exposure = kExposureRange.def;
+    double gamma = kDisplayGammaRange.def;
+    KvView view = KvView::Srgb;
+    KvViewChannel channel = KvViewChannel::Rgb;
+
+    // Exposure and gamma clamped to their ranges; NaN gives the default.
+    KvViewSettings clamped() const;
+};
+
+// The defined byte of one colour value, the reference every faster form
+// gives exactly: x = value * 2^exposure, NaN and x <= 0 give 0, x is
+// clipped to 1, y = view(x) ^ (1 / gamma), byte = floor(y * 255 + 0.5).
+// The value is single precision; everything after it is double.
+int kvViewByte(float value, const KvViewSettings& settings);
+// The byte of an alpha value: clipped to 0..1, times 255, rounded half up.
+int kvAlphaByte(float alpha);
+
+// One set of settings made ready to apply: building it costs about a
+// millisecond, applying it is table look-ups only.
+class KvViewTransform
+{
+public:
+    explicit KvViewTransform(const KvViewSettings& settings = KvViewSettings());
+
+    const KvViewSettings& settings() const { return m_settings; }
+    // kvViewByte(value, settings()), from the table.
+    int map(float value) const { return m_colour.map(value); }
+
+    // Writes the display image of `pixels` into `target`, which becomes an
+    // ARGB32 image of the same size (reused when it is one). RGB carries
+    // the alpha; a single colour channel or the luminance (Rec. 709
+    // weights, summed in single precision) shows as grey with the alpha;
+    // alpha shows as opaque grey without exposure or view. Rows run on
+    // parallelRows; the bytes do not depend on the thread count. False when
+    // the target cannot be allocated.
+    bool apply(const KvFloatPixels& pixels, QImage& target) const;
+    // A new image; null when it cannot be allocated.
+    QImage applied(const KvFloatPixels& pixels) const;
+
+private:
+    KvViewSettings m_settings;
+    KvFloatByteMap m_colour;
+};
