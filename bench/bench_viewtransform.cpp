@@ -4,7 +4,7 @@
 // one run: the transform is meant to stay within 3x the copy on 8 threads.
 #include "base/floatimage.h"
 #include "bench/benchimages.h"
-#include "imaging/parallelrows.h"
+#include "engine/parallelrows.h"
 #include "imaging/viewtransform.h"
 
 #include <benchmark/benchmark.h>

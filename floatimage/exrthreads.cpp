@@ -1,7 +1,7 @@
 // Keeping OpenEXR's thread pool the size of ours.
 #include "floatimage/exrthreads.h"
 
-#include "imaging/parallelrows.h"
+#include "engine/parallelrows.h"
 
 #include <ImfHeader.h>
 #include <ImfThreading.h>

@@ -2,7 +2,7 @@
 // the row kernel that reads them.
 #include "imaging/viewtransform.h"
 
-#include "imaging/parallelrows.h"
+#include "engine/parallelrows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // damaged data or headers, tables that cannot fit, sizes over the limit;
 // and OpenEXR's threads following ours.
 #include "floatimage/floatimagereader.h"
-#include "imaging/parallelrows.h"
+#include "engine/parallelrows.h"
 #include "tests/floatimage/exrfixtures.h"
 
 #include <ImfDeepFrameBuffer.h>
