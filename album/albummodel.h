@@ -117,7 +117,8 @@ public:
 signals:
     // Entries came, went, were renamed or got their thumbnails.
     void entriesChanged();
-    // Something the album's view shows changed (entries, pins, names).
+    // Something the album's view shows changed (entries, pins, names,
+    // thumbnails).
     void appearanceChanged();
     void preferencesChanged();
     void renderRefused(const QString& message);

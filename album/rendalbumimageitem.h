@@ -1,7 +1,7 @@
 // One album entry: a display name, the file that holds its full image, and
 // the thumbnail kept in memory. A new entry's file may still be on its way
-// (its copy job): until it is there the entry reads the image from the job's
-// memory, and what needs the file itself waits for it.
+// (its copy job): until it is there a lossless entry reads its image from
+// the job's memory, and anything else waits for the file.
 #pragma once
 
 #include "album/albumentrydetails.h"
