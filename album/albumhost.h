@@ -16,13 +16,14 @@ public:
     // False while the host has no image reader and writer: then nothing is
     // added to the album and no entry's file is read.
     virtual bool hasImageFiles() const = 0;
-    // 0 on success; on failure `image` is left as it was.
-    virtual int loadImage(const QString& path, QImage& image) = 0;
-    // Writes `image` in the format its extension names, with the given file
-    // permissions; 0 on success.
-    virtual int saveImage(const QString& path, const QImage& image, int permissions) = 0;
-    // Why the last load or save failed; empty after a success.
-    virtual QString lastImageError() const = 0;
+    // The album's copies are read and written off the UI thread: these two
+    // are safe from any thread, also from several at once.
+    // 0 on success; on failure `image` is left as it was and `error` says why.
+    virtual int readImage(const QString& path, QImage& image, QString* error) const = 0;
+    // Writes `image` in the format its extension names, whole or not at
+    // all, with the given file permissions; 0 on success.
+    virtual int writeImage(const QString& path, const QImage& image, int permissions,
+                           QString* error) const = 0;
     // Width and height from the file's header; invalid when not known.
     virtual QSize imageFileSize(const QString& path) const = 0;
 

@@ -3,11 +3,9 @@
 #include "album/albummodel.h"
 
 #include "album/albumhost.h"
-#include "album/albumrefusals.h"
 #include "album/albumstore.h"
 #include "album/rendalbumimageitem.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,30 +13,23 @@
 
 #include <algorithm>
 
-namespace {
-
-// The file name without its last extension; a leading dot starts no extension.
-QString baseNameOf(const QString& path)
-{
-    const QString file = QFileInfo(path).fileName();
-    const int dot = file.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? file.left(dot) : file;
-}
-
-} // namespace
-
 KvAlbumModel::KvAlbumModel(std::unique_ptr<KvAlbumHost> host, QObject* parent)
-    : QObject(parent), m_host(std::move(host)), m_files(*m_host)
+    : QObject(parent), m_host(std::move(host)), m_files(*m_host), m_copies(*m_host)
 {
+    connect(&m_copies, &KvAlbumCopies::finished, this, &KvAlbumModel::copyFinished);
 }
 
 KvAlbumModel::~KvAlbumModel()
 {
     if (m_store) {
-        saveIndex();
+        // Whole files for the next session: a failed copy leaves none.
         for (KvRendAlbumImageItem* item : qAsConst(m_entries))
-            item->keepFileOnDelete();
+            if (item->finishCopy(0, 0))
+                item->keepFileOnDelete();
+        saveIndex();
     }
+    // Copies still being made are cancelled here and remove their files;
+    // m_copies waits for them.
     qDeleteAll(m_entries);
     m_entries.clear();
 }
@@ -79,174 +70,6 @@ bool KvAlbumModel::exceedsMaxDimension(const QString& path) const
     const QSize size = m_host->imageFileSize(path);
     return size.isValid()
         && (size.width() > m_prefs.maxDimX() || size.height() > m_prefs.maxDimY());
-}
-
-int KvAlbumModel::addImage(QImage* image, QString& name)
-{
-    if (!image || image->isNull())
-        return -1;
-    if (name.isEmpty()) {
-        name = QStringLiteral("EditImage %1").arg(m_renderCount);
-        ++m_renderCount;
-    }
-    KvAlbumEntryDetails details;
-    details.captured = QDateTime::currentDateTime();
-    return addEntry(*image, name, details);
-}
-
-int KvAlbumModel::addEntry(const QImage& image, const QString& name,
-                           const KvAlbumEntryDetails& given)
-{
-    m_lastRefusal = kvOverLimitReason(image.size(), m_prefs.maxDimX(), m_prefs.maxDimY());
-    if (!m_lastRefusal.isEmpty() || !m_host->hasImageFiles())
-        return -1;
-    const QString path = m_files.reserve(
-        name, m_prefs.losslessCopies() ? QStringLiteral("png") : QStringLiteral("jpg"));
-    if (path.isEmpty() && m_files.folder().isEmpty()) {
-        m_lastRefusal = QStringLiteral("the album has no folder for its copies: %1")
-                            .arg(m_files.cannotCaptureReason());
-        return -1;
-    }
-    if (path.isEmpty() || m_host->saveImage(path, image, KvAlbumEntryFiles::kFileMode) != 0) {
-        m_lastRefusal = cannotWriteReason(path);
-        if (!path.isEmpty())
-            QFile::remove(path);
-        return -1;
-    }
-
-    auto* item = new KvRendAlbumImageItem(path, name, m_host.get());
-    item->setThumbnail(
-        KvRendAlbumImageItem::thumbnailOf(image, m_prefs.iconSizeX(), m_prefs.iconSizeY()));
-    KvAlbumEntryDetails details = given;
-    details.pixelSize = image.size();
-    item->setDetails(details);
-    m_entries.append(item);
-    int index = m_entries.size() - 1;
-    trim(index);
-    saveIndex();
-    emit entriesChanged();
-    emit appearanceChanged();
-    return index;
-}
-
-QString KvAlbumModel::cannotWriteReason(const QString& path) const
-{
-    QString why = QStringLiteral("its copy could not be written in %1")
-                      .arg(QDir::toNativeSeparators(m_files.folder()));
-    if (!path.isEmpty() && !m_host->lastImageError().isEmpty())
-        why += QStringLiteral(" (%1)").arg(m_host->lastImageError());
-    return why;
-}
-
-void KvAlbumModel::trim(int& newIndex)
-{
-    // The oldest entries that are not kept go first. The new entry itself
-    // goes only when the album keeps nothing at all; otherwise, with every
-    // older entry kept, the album grows past its maximum.
-    const int maxImages = m_prefs.maxImages();
-    while (m_entries.size() > maxImages) {
-        int victim = -1;
-        for (int i = 0; i < m_entries.size() && victim < 0; ++i)
-            if (!m_entries.at(i)->isKept() && (i != newIndex || maxImages <= 0))
-                victim = i;
-        if (victim < 0)
-            break;
-        delete m_entries.takeAt(victim); // the caller writes the index once
-        if (victim == newIndex)
-            newIndex = -1;
-        else if (victim < newIndex)
-            --newIndex;
-    }
-}
-
-int KvAlbumModel::addFile(const QString& path, const QString& name, KvAlbumEntryDetails details)
-{
-    // A file over the limit is refused from its header, before its pixels
-    // are decoded.
-    m_lastRefusal = kvOverLimitReason(m_host->imageFileSize(path), m_prefs.maxDimX(),
-                                      m_prefs.maxDimY());
-    if (!m_lastRefusal.isEmpty())
-        return -1;
-    QImage image;
-    if (!m_host->hasImageFiles() || m_host->loadImage(path, image) != 0) {
-        m_lastRefusal = kvUnreadableImageReason(path);
-        return -1;
-    }
-    details.captured = QDateTime::currentDateTime();
-    details.sourceFile = QFileInfo(path).absoluteFilePath();
-    return addEntry(image, name, details);
-}
-
-int KvAlbumModel::addImageFile(const QString& path)
-{
-    return addFile(path, baseNameOf(path), KvAlbumEntryDetails());
-}
-
-int KvAlbumModel::addImageFiles(const QStringList& paths)
-{
-    int added = 0;
-    QStringList refusals;
-    m_lastRefusal.clear();
-    for (const QString& path : paths) {
-        if (addImageFile(path) >= 0)
-            ++added;
-        else if (!m_lastRefusal.isEmpty())
-            refusals << QStringLiteral("%1 not added: %2")
-                            .arg(QFileInfo(path).fileName(), m_lastRefusal);
-    }
-    if (!refusals.isEmpty()) {
-        m_lastRefusal = refusals.join(QStringLiteral("; "));
-        emit statusMessage(m_lastRefusal);
-    }
-    return added;
-}
-
-int KvAlbumModel::addDroppedFiles(const QStringList& paths, const QStringList& notLocal)
-{
-    const int added = addImageFiles(paths);
-    QStringList refused;
-    for (const QString& link : notLocal)
-        refused << QStringLiteral("%1 not added: it is not a local file").arg(link);
-    if (!refused.isEmpty()) {
-        if (!m_lastRefusal.isEmpty())
-            refused.prepend(m_lastRefusal);
-        m_lastRefusal = refused.join(QStringLiteral("; "));
-        emit statusMessage(m_lastRefusal);
-    }
-    return added;
-}
-
-int KvAlbumModel::addRenderFile(const QString& path, qint64 renderMilliseconds)
-{
-    if (!m_prefs.capture() || path.isEmpty() || !m_host->hasImageFiles())
-        return -1;
-    const QString name = QStringLiteral("Render %1").arg(m_renderCount);
-    KvAlbumEntryDetails details;
-    details.renderMilliseconds = renderMilliseconds;
-    const int index = addFile(path, name, details);
-    if (index < 0 && !m_lastRefusal.isEmpty())
-        refuseRender(QStringLiteral("%1 not captured: %2").arg(name, m_lastRefusal));
-    else
-        emit renderAccepted();
-    return index;
-}
-
-void KvAlbumModel::refuseRender(const QString& message)
-{
-    m_lastRefusal = message;
-    emit renderRefused(message);
-}
-
-int KvAlbumModel::captureRender(const QString& path, qint64 renderMilliseconds)
-{
-    if (path.isEmpty())
-        return -1;
-    ++m_renderCount;
-    // The counter moved even when nothing was captured.
-    const int index = addRenderFile(path, renderMilliseconds);
-    if (index < 0)
-        saveIndex();
-    return index;
 }
 
 bool KvAlbumModel::removeEntry(int index)
@@ -387,8 +210,16 @@ void KvAlbumModel::moveEntriesTo(bool keepOld)
 
 void KvAlbumModel::saveIndex()
 {
+    if (!m_store)
+        return;
+    // The index names whole files only: an entry whose copy is on its way
+    // joins it when the copy comes back.
+    QList<KvRendAlbumImageItem*> whole;
+    for (KvRendAlbumImageItem* item : qAsConst(m_entries))
+        if (!item->copy())
+            whole.append(item);
     QString error;
-    if (m_store && !m_store->writeEntries(m_entries, m_renderCount, &error))
+    if (!m_store->writeEntries(whole, m_renderCount, &error))
         emit statusMessage(
             QStringLiteral("Render Album: the album index could not be written: %1").arg(error));
 }

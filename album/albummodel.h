@@ -3,8 +3,12 @@
 // over pinned entries, renames, the reasons for what it refuses, the album
 // kept between sessions and the preferences. No widgets: the pane shows it
 // and runs its commands; anything else may drive it through a host of its own.
+// An addition is an entry at once, in its place and under its name; its
+// file and thumbnail are made off the UI thread (KvAlbumCopies), and what
+// needs the file waits for it or takes the image from memory.
 #pragma once
 
+#include "album/albumcopies.h"
 #include "album/albumentrydetails.h"
 #include "album/albumentryfiles.h"
 #include "album/albumhost.h"
@@ -12,6 +16,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -26,8 +31,9 @@ class KvAlbumModel : public QObject
     Q_OBJECT
 public:
     explicit KvAlbumModel(std::unique_ptr<KvAlbumHost> host, QObject* parent = nullptr);
-    // Deletes every entry, and with it its file; a kept album's files stay
-    // for the next session, indexed.
+    // Deletes every entry, and with it its file; a copy being made is
+    // cancelled and removes what it wrote. A kept album's copies are
+    // finished first, and its files stay for the next session, indexed.
     ~KvAlbumModel() override;
 
     // Set-up, in this order: the temporary folder (a problem goes out as a
@@ -46,15 +52,20 @@ public:
         return index >= 0 && index < m_entries.size() ? m_entries.at(index) : nullptr;
     }
     int indexOf(const KvRendAlbumImageItem* entry) const;
-    // Reads an entry's full image; 0 on success, -1 with a warning for an
-    // index out of range.
+    // The file of an entry, for whoever reads it next: waits for the
+    // entry's copy; empty without an entry.
+    QString entryFile(int index);
+    // Reads an entry's full image (from memory while its copy is being
+    // made); 0 on success, -1 with a warning for an index out of range.
     int readImage(int index, QImage* image) const;
     // The thumbnail tool tip of an entry: name and details.
     QString entryToolTip(int index) const;
 
     // Additions give the new entry's index, or -1 when nothing was added;
     // why is then in lastRefusal() (empty when there was no reason to tell,
-    // as when the album keeps no entries at all).
+    // as when the album keeps no entries at all). A copy that fails later
+    // (a damaged file, a full disk) removes its entry again and says why as
+    // renderRefused for a render, else as statusMessage.
     // An empty `name` becomes "EditImage N" from the render counter.
     int addImage(QImage* image, QString& name);
     // An image file under its base name.
@@ -72,6 +83,11 @@ public:
     // True when the file's header already says it is over the size limit.
     bool exceedsMaxDimension(const QString& path) const;
     QString lastRefusal() const { return m_lastRefusal; }
+
+    // True while a copy has not come back to this thread.
+    bool isWritingFiles() const { return m_copies.isBusy(); }
+    // Waits for every copy and takes the finished ones in at once.
+    void finishFiles();
 
     // False when there is no entry at `index`.
     bool removeEntry(int index);
@@ -99,9 +115,10 @@ public:
     const KvAlbumEntryFiles& files() const { return m_files; }
 
 signals:
-    // Entries came, went or were renamed.
+    // Entries came, went, were renamed or got their thumbnails.
     void entriesChanged();
-    // Something the album's view shows changed (entries, pins, names).
+    // Something the album's view shows changed (entries, pins, names,
+    // thumbnails).
     void appearanceChanged();
     void preferencesChanged();
     void renderRefused(const QString& message);
@@ -109,9 +126,11 @@ signals:
     void statusMessage(const QString& message);
 
 private:
-    int addEntry(const QImage& image, const QString& name, const KvAlbumEntryDetails& details);
+    int addEntry(KvAlbumCopyJob::Order order, const QSize& size, const QString& name,
+                 const KvAlbumEntryDetails& details);
     int addFile(const QString& path, const QString& name, KvAlbumEntryDetails details);
-    QString cannotWriteReason(const QString& path) const;
+    void copyFinished(const std::shared_ptr<KvAlbumCopyJob>& job);
+    QString cannotWriteReason(const QString& error) const;
     void trim(int& newIndex);
     void refuseRender(const QString& message);
     void saveIndex();
@@ -120,8 +139,10 @@ private:
     std::unique_ptr<KvAlbumHost> m_host;
     KvAlbumPreferences m_prefs;
     KvAlbumEntryFiles m_files;
+    KvAlbumCopies m_copies; // after the host, whose reader and writer it uses
     std::unique_ptr<KvAlbumStore> m_store;
     QList<KvRendAlbumImageItem*> m_entries; // oldest first; owns its entries
+    QSet<const KvAlbumCopyJob*> m_renderCopies; // copies of renders on their way
     int m_renderCount = 0;
     QString m_lastRefusal;
 };

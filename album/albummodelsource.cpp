@@ -47,8 +47,7 @@ bool KvAlbumModelSource::readEntryImage(int index, QImage& image) const
 
 QString KvAlbumModelSource::entryFile(int index) const
 {
-    const KvRendAlbumImageItem* entry = sourceModel().entry(index);
-    return entry ? entry->getFilePath() : QString();
+    return sourceModel().entryFile(index);
 }
 
 void KvAlbumModelSource::addEntryImage(QImage* image, QString& name)

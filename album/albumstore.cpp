@@ -4,6 +4,8 @@
 #include "album/rendalbumimageitem.h"
 #include "fileio/safefilewriter.h"
 
+#include <QCollator>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -187,9 +189,17 @@ void KvAlbumStore::adoptUnindexedFiles(KvAlbumIndex& index) const
     QSet<QString> named;
     for (const KvAlbumRecord& record : qAsConst(index.records))
         named.insert(record.fileName);
-    const QFileInfoList files = QDir(m_folder).entryInfoList(
-        {QStringLiteral("*.jpg"), QStringLiteral("*.png")}, QDir::Files,
-        QDir::Time | QDir::Reversed);
+    // Oldest first; files of the same tick (copies written one right after
+    // another) in the order of their names' numbers.
+    QFileInfoList files = QDir(m_folder).entryInfoList(
+        {QStringLiteral("*.jpg"), QStringLiteral("*.png")}, QDir::Files, QDir::Unsorted);
+    QCollator byNumber;
+    byNumber.setNumericMode(true);
+    std::sort(files.begin(), files.end(), [&](const QFileInfo& a, const QFileInfo& b) {
+        const QDateTime ta = a.lastModified();
+        const QDateTime tb = b.lastModified();
+        return ta != tb ? ta < tb : byNumber.compare(a.fileName(), b.fileName()) < 0;
+    });
     for (const QFileInfo& info : files) {
         if (named.contains(info.fileName()) || info.isSymLink()
             || !QImageReader(info.filePath()).canRead())

@@ -1,10 +1,14 @@
-// Host core services for the album: kvApp's image manager, temporary folder
-// and the "KvRenderAlbum" settings group.
+// Host core services for the album: image files through the safe reader and
+// writer, kvApp's temporary folder and the "KvRenderAlbum" settings group.
 #include "album/corealbumhost.h"
 
+#include "fileio/imagefilewrite.h"
+#include "fileio/safeimagereader.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvappsettings.h"
 #include "kvcore/kvimagemgr.h"
+
+#include <QImage>
 
 namespace {
 
@@ -15,6 +19,15 @@ KvImageMgr* imageMgr()
     return kvApp ? kvApp->getImageMgr() : nullptr;
 }
 
+// A failure is told as the image manager tells its own.
+int fail(int result, const QString& why, QString* error)
+{
+    qWarning("KvImageMgr: %s", qUtf8Printable(why));
+    if (error)
+        *error = why;
+    return result;
+}
+
 } // namespace
 
 bool KvCoreAlbumHost::hasImageFiles() const
@@ -22,22 +35,27 @@ bool KvCoreAlbumHost::hasImageFiles() const
     return imageMgr() != nullptr;
 }
 
-int KvCoreAlbumHost::loadImage(const QString& path, QImage& image)
+int KvCoreAlbumHost::readImage(const QString& path, QImage& image, QString* error) const
 {
-    KvImageMgr* mgr = imageMgr();
-    return mgr ? mgr->loadImage(path, image, -1) : int(KvImageMgr::ReadFailed);
+    KvSafeImageReader reader(path);
+    if (reader.read(image))
+        return KvImageMgr::Ok;
+    return fail(KvImageMgr::ReadFailed, reader.errorString(), error);
 }
 
-int KvCoreAlbumHost::saveImage(const QString& path, const QImage& image, int permissions)
+int KvCoreAlbumHost::writeImage(const QString& path, const QImage& image, int permissions,
+                                QString* error) const
 {
-    KvImageMgr* mgr = imageMgr();
-    return mgr ? mgr->saveImage(path, image, -1, permissions) : int(KvImageMgr::WriteFailed);
-}
-
-QString KvCoreAlbumHost::lastImageError() const
-{
-    KvImageMgr* mgr = imageMgr();
-    return mgr ? mgr->lastError() : QString();
+    const QByteArray format = kvImageFormatForPath(path);
+    if (image.isNull() || format.isEmpty())
+        return fail(KvImageMgr::WriteFailed,
+                    QStringLiteral("cannot write '%1': no image or no format").arg(path), error);
+    // JPG copies at the host's own quality.
+    const int quality = format == "jpg" || format == "jpeg" ? KvImageMgr::defaultJpgQuality : -1;
+    QString why;
+    if (!kvWriteImageFile(path, image, format, quality, &why, permissions))
+        return fail(KvImageMgr::WriteFailed, why, error);
+    return KvImageMgr::Ok;
 }
 
 QSize KvCoreAlbumHost::imageFileSize(const QString& path) const

@@ -1,6 +1,8 @@
-// The album's host services from the host core: its image manager, its
-// temporary folder and its settings store, looked up afresh on each call so
-// that the album follows whichever application object is live.
+// The album's host services from the host core: image files read and written
+// as its image manager does (the same safe reader and writer, without the
+// manager's state, so that any thread may use them), its temporary folder and
+// its settings store, looked up afresh on each call so that the album follows
+// whichever application object is live.
 #pragma once
 
 #include "album/albumhost.h"
@@ -9,9 +11,9 @@ class KvCoreAlbumHost : public KvAlbumHost
 {
 public:
     bool hasImageFiles() const override;
-    int loadImage(const QString& path, QImage& image) override;
-    int saveImage(const QString& path, const QImage& image, int permissions) override;
-    QString lastImageError() const override;
+    int readImage(const QString& path, QImage& image, QString* error) const override;
+    int writeImage(const QString& path, const QImage& image, int permissions,
+                   QString* error) const override;
     QSize imageFileSize(const QString& path) const override;
     QString tempPath() const override;
     QString tempPathProblem() const override;

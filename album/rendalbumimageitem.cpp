@@ -1,55 +1,69 @@
 // Album entry: the full image stays in its file, only the thumbnail in memory.
 #include "album/rendalbumimageitem.h"
 
+#include "album/albumcopyjob.h"
 #include "album/albumhost.h"
 
 #include <QFile>
 #include <QImage>
 
 #include <cstdio>
-#include <sys/stat.h>
 
 KvRendAlbumImageItem::KvRendAlbumImageItem(const QString& filePath, const QString& name,
                                            KvAlbumHost* host)
-    : host(host), name(name), filePath(filePath), stamp(stampOf(filePath))
+    : host(host), name(name), filePath(filePath), stamp(KvAlbumFileStamp::of(filePath))
 {
 }
 
 KvRendAlbumImageItem::~KvRendAlbumImageItem()
 {
+    if (m_copy && m_copy->cancel())
+        return; // the copy removes the file when it ends
+    if (m_copy && m_copy->result().written)
+        stamp = m_copy->result().stamp;
     if (deleteFile && !filePath.isNull() && QFile::exists(filePath) && fileIsOurs())
         QFile::remove(filePath);
-}
-
-bool KvRendAlbumImageItem::FileStamp::operator==(const FileStamp& other) const
-{
-    return valid == other.valid && device == other.device && inode == other.inode
-        && size == other.size && modifiedNs == other.modifiedNs;
-}
-
-KvRendAlbumImageItem::FileStamp KvRendAlbumImageItem::stampOf(const QString& path)
-{
-    FileStamp result;
-    struct stat info = {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return result;
-    result.valid = true;
-    result.device = quint64(info.st_dev);
-    result.inode = quint64(info.st_ino);
-    result.size = qint64(info.st_size);
-    result.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
-    return result;
 }
 
 bool KvRendAlbumImageItem::fileIsOurs() const
 {
     // An entry made before its file existed has nothing to compare with.
-    return !stamp.valid || stampOf(filePath) == stamp;
+    return !stamp.valid || KvAlbumFileStamp::of(filePath) == stamp;
+}
+
+void KvRendAlbumImageItem::setCopy(std::shared_ptr<KvAlbumCopyJob> copy, const QPixmap& placeholder)
+{
+    m_copy = std::move(copy);
+    thumbnail = placeholder;
+}
+
+bool KvRendAlbumImageItem::isCopyPending() const
+{
+    return m_copy && !m_copy->isFinished();
+}
+
+bool KvRendAlbumImageItem::finishCopy(int w, int h)
+{
+    if (!m_copy)
+        return true;
+    const KvAlbumCopyJob::Result& result = m_copy->result();
+    if (!result.written)
+        return false;
+    stamp = result.stamp;
+    details.pixelSize = result.pixelSize;
+    const QSize box = m_copy->order().thumbnailBox;
+    const QImage small = result.thumbnail;
+    m_copy.reset();
+    if (w <= 0 || box == QSize(w, h))
+        thumbnail = small.isNull() ? QPixmap() : QPixmap::fromImage(small);
+    else
+        makeThumbnail(w, h);
+    return true;
 }
 
 bool KvRendAlbumImageItem::moveFileTo(const QString& path)
 {
-    if (!fileIsOurs())
+    if (!finishCopy(0, 0) || !fileIsOurs())
         return false;
     const QByteArray from = QFile::encodeName(filePath);
     const QByteArray to = QFile::encodeName(path);
@@ -61,19 +75,19 @@ bool KvRendAlbumImageItem::moveFileTo(const QString& path)
         QFile::remove(filePath);
     }
     filePath = path;
-    stamp = stampOf(path);
+    stamp = KvAlbumFileStamp::of(path);
     return true;
 }
 
 bool KvRendAlbumImageItem::copyFileTo(const QString& path)
 {
-    if (!fileIsOurs())
+    if (!finishCopy(0, 0) || !fileIsOurs())
         return false;
     QFile::remove(path);
     if (!QFile::copy(filePath, path))
         return false;
     filePath = path;
-    stamp = stampOf(path);
+    stamp = KvAlbumFileStamp::of(path);
     return true;
 }
 
@@ -81,17 +95,26 @@ int KvRendAlbumImageItem::loadImage(QImage& image) const
 {
     if (!host || !host->hasImageFiles())
         return 1;
-    if (!fileIsOurs()) {
+    KvAlbumFileStamp ours = stamp;
+    if (m_copy) {
+        switch (m_copy->image(&image)) {
+        case KvAlbumCopyJob::Image::InMemory:
+            return 0;
+        case KvAlbumCopyJob::Image::Failed:
+            return 1;
+        case KvAlbumCopyJob::Image::InFile:
+            ours = m_copy->result().stamp;
+            break;
+        }
+    }
+    if (ours.valid && !(KvAlbumFileStamp::of(filePath) == ours)) {
         qWarning("KvRendAlbumImageItem: %s is gone or no longer this entry's file",
                  qUtf8Printable(filePath));
         return 1;
     }
-    const int result = host->loadImage(filePath, image);
-    // Whoever reads an entry may rely on 32-bit scan lines.
-    if (result == 0 && image.format() != QImage::Format_RGB32
-        && image.format() != QImage::Format_ARGB32)
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                              : QImage::Format_RGB32);
+    const int result = host->readImage(filePath, image, nullptr);
+    if (result == 0)
+        toEntryFormat(image);
     return result;
 }
 
@@ -104,10 +127,24 @@ QPixmap KvRendAlbumImageItem::makeThumbnail(int w, int h)
     return thumbnail;
 }
 
-QPixmap KvRendAlbumImageItem::thumbnailOf(const QImage& image, int w, int h)
+void KvRendAlbumImageItem::toEntryFormat(QImage& image)
+{
+    if (!image.isNull() && image.format() != QImage::Format_RGB32
+        && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                              : QImage::Format_RGB32);
+}
+
+QImage KvRendAlbumImageItem::thumbnailImageOf(const QImage& image, int w, int h)
 {
     if (image.isNull())
-        return QPixmap();
+        return QImage();
     const QImage opaque = image.convertToFormat(QImage::Format_RGB32);
-    return QPixmap::fromImage(opaque.scaled(w, h, Qt::KeepAspectRatio, Qt::FastTransformation));
+    return opaque.scaled(w, h, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
+QPixmap KvRendAlbumImageItem::thumbnailOf(const QImage& image, int w, int h)
+{
+    const QImage small = thumbnailImageOf(image, w, h);
+    return small.isNull() ? QPixmap() : QPixmap::fromImage(small);
 }

@@ -1,13 +1,19 @@
 // One album entry: a display name, the file that holds its full image, and
-// the thumbnail kept in memory.
+// the thumbnail kept in memory. A new entry's file may still be on its way
+// (its copy job): until it is there a lossless entry reads its image from
+// the job's memory, and anything else waits for the file.
 #pragma once
 
 #include "album/albumentrydetails.h"
+#include "album/albumfilestamp.h"
 
 #include <QObject>
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
+
+class KvAlbumCopyJob;
 class KvAlbumHost;
 class QImage;
 
@@ -18,6 +24,7 @@ public:
     // The file is read through `host`; without one it cannot be read.
     KvRendAlbumImageItem(const QString& filePath, const QString& name, KvAlbumHost* host = nullptr);
     // Deletes the entry's file: an entry and its file live exactly as long.
+    // A copy still being made is cancelled and removes the file itself.
     ~KvRendAlbumImageItem() override;
 
     QString getName() const { return name; }
@@ -26,7 +33,8 @@ public:
     QPixmap getThumbnail() const { return thumbnail; }
     void setThumbnail(const QPixmap& pixmap) { thumbnail = pixmap; }
 
-    // Reads the full image from the file; 0 on success.
+    // Reads the full image from the file, or from memory while the copy is
+    // being made; 0 on success.
     int loadImage(QImage& image) const;
     // Rebuilds the thumbnail from the file, fitted into w by h.
     QPixmap makeThumbnail(int w, int h);
@@ -45,30 +53,32 @@ public:
     // Copies the file to `path` and follows the copy; the old file stays.
     bool copyFileTo(const QString& path);
 
+    // The copy that makes the entry's file; the entry shows `placeholder`
+    // until it is done.
+    void setCopy(std::shared_ptr<KvAlbumCopyJob> copy, const QPixmap& placeholder);
+    const KvAlbumCopyJob* copy() const { return m_copy.get(); }
+    bool isCopyPending() const;
+    // Takes the finished copy's file, thumbnail (rebuilt when it was made for
+    // another box than w by h, w 0 taking it as made) and size; false, with
+    // the entry unchanged, when the copy failed. Waits for a running copy.
+    bool finishCopy(int w, int h);
+
     // The thumbnail of `image` fitted into w by h, opaque.
     static QPixmap thumbnailOf(const QImage& image, int w, int h);
+    // The same as an image; safe from any thread.
+    static QImage thumbnailImageOf(const QImage& image, int w, int h);
+    // Whoever reads an entry may rely on 32-bit scan lines.
+    static void toEntryFormat(QImage& image);
 
 private:
-    // What the file looked like when the entry was made: a file that another
-    // process put at the same path after ours vanished is not ours to read
-    // or delete.
-    struct FileStamp
-    {
-        bool valid = false;
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = 0;
-        qint64 modifiedNs = 0;
-        bool operator==(const FileStamp& other) const;
-    };
-    static FileStamp stampOf(const QString& path);
     bool fileIsOurs() const;
 
     KvAlbumHost* host = nullptr;
     QString name;
     QString filePath;
     QPixmap thumbnail;
-    FileStamp stamp;
+    KvAlbumFileStamp stamp;
+    std::shared_ptr<KvAlbumCopyJob> m_copy;
     bool kept = false;
     bool deleteFile = true;
     KvAlbumEntryDetails details;

@@ -172,6 +172,11 @@ int KvRendAlbumPane::getImageData(QImage* image, int index)
     return m_model->readImage(index, image);
 }
 
+bool KvRendAlbumPane::isWritingFiles() const
+{
+    return m_model->isWritingFiles();
+}
+
 int KvRendAlbumPane::getImageCount() const
 {
     return m_model->count();

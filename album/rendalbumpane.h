@@ -33,6 +33,8 @@ class KvRendAlbumPane : public KvPane, public KvAlbumModelSource
 {
     Q_OBJECT
     Q_INTERFACES(KvAlbumSource)
+    // True while entries' copies are still being made (scripts may wait on it).
+    Q_PROPERTY(bool writingFiles READ isWritingFiles)
 public:
     explicit KvRendAlbumPane(QWidget* parent = nullptr);
     ~KvRendAlbumPane() override;
@@ -43,6 +45,7 @@ public:
 
     // The entries, their files and the preferences.
     KvAlbumModel& model() const { return *m_model; }
+    bool isWritingFiles() const;
 
     // The album model's operations under the pane's own names.
     int addImage(QImage* image, QString& name);

@@ -12,12 +12,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -29,18 +31,27 @@ const char* const kEditorClass = "KvEditTextureDlg";
 constexpr int kBlendHorizontal = 1;
 
 // Lets layouts and pending paints settle before a screenshot.
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
 KvPane* albumPane()
 {
     KvMainWindow* window = kvApp ? kvApp->getInterface() : nullptr;
     return window && window->getPaneMgr()
         ? window->getPaneMgr()->findPane(QString::fromLatin1(kAlbumPaneClass))
         : nullptr;
+}
+
+void settle()
+{
+    // The album makes its copies and thumbnails in the background: they
+    // come back before a screenshot.
+    QElapsedTimer waited;
+    waited.start();
+    KvPane* pane = albumPane();
+    while (pane && pane->property("writingFiles").toBool() && waited.elapsed() < 30000) {
+        QApplication::processEvents();
+        QThread::msleep(2);
+    }
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
 }
 
 } // namespace

@@ -11,36 +11,38 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <atomic>
+
 class MemoryAlbumHost : public KvAlbumHost
 {
 public:
     explicit MemoryAlbumHost(const QString& tempFolder) : temp(tempFolder) { }
 
     bool hasImageFiles() const override { return imageFiles; }
-    int loadImage(const QString& path, QImage& image) override
+    int readImage(const QString& path, QImage& image, QString* error) const override
     {
         QImageReader reader(path);
         const QImage read = reader.read();
         if (read.isNull()) {
-            error = reader.errorString();
+            if (error)
+                *error = reader.errorString();
             return 1;
         }
         image = read;
-        error.clear();
         return 0;
     }
     // The album made the file, owner only, before it asks for the write.
-    int saveImage(const QString& path, const QImage& image, int /*permissions*/) override
+    int writeImage(const QString& path, const QImage& image, int /*permissions*/,
+                   QString* error) const override
     {
         QImageWriter writer(path);
         if (diskFull || !writer.write(image)) {
-            error = QStringLiteral("No space left on device");
+            if (error)
+                *error = QStringLiteral("No space left on device");
             return 3;
         }
-        error.clear();
         return 0;
     }
-    QString lastImageError() const override { return error; }
     QSize imageFileSize(const QString& path) const override { return QImageReader(path).size(); }
     QString tempPath() const override { return temp; }
     QString tempPathProblem() const override { return tempProblem; }
@@ -55,6 +57,5 @@ public:
     QString tempProblem;
     QHash<QString, int> settings;
     bool imageFiles = true;
-    bool diskFull = false;
-    QString error;
+    std::atomic<bool> diskFull{false};
 };

@@ -297,6 +297,7 @@ private slots:
         addNamed(pane, QStringLiteral("a"));
         addNamed(pane, QStringLiteral("b"));
         addNamed(pane, QStringLiteral("c"));
+        pane->model().finishFiles();
         const QString bFile = pane->getImageItem(1)->getFilePath();
         QVERIFY(QFile::exists(bFile));
         QSignalSpy changed(pane.data(), &KvRendAlbumPane::renderImageListChanged);
@@ -436,6 +437,7 @@ private slots:
         QCOMPARE(addNamed(pane, QStringLiteral("Render 1")), 0);
         QCOMPARE(QFileInfo(pane->getImageItem(0)->getFilePath()).fileName(),
                  QStringLiteral("Render 1_2.jpg"));
+        pane->model().finishFiles();
         // Our file vanished and another process took its name: not ours to
         // read, nor to delete.
         const QString taken = pane->getImageItem(0)->getFilePath();
@@ -718,6 +720,7 @@ private slots:
     {
         pane = env->makePane();
         addNamed(pane, QStringLiteral("gone"));
+        pane->model().finishFiles();
         pane->getIconView()->setCurrentRow(0);
         QFile::remove(pane->getImageItem(0)->getFilePath());
         bool asked = false;
@@ -860,6 +863,7 @@ private slots:
             QSKIP(qPrintable(disk.skipReason()));
         pane = env->makePane();
         render(env->writeImage(QStringLiteral("first.png"), 16, 12));
+        pane->model().finishFiles();
         QCOMPARE(pane->getImageCount(), 1);
         const QStringList before = env->albumFiles();
         QVERIFY(disk.fillToLeave(0));
@@ -871,6 +875,8 @@ private slots:
         const QString second = env->path(QStringLiteral("second.png"));
         QVERIFY(noise.save(second));
         render(second);
+        // The entry is there until its copy fails to be written.
+        pane->model().finishFiles();
         QCOMPARE(pane->getImageCount(), 1);
         QCOMPARE(env->albumFiles(), before);
         QVERIFY(QDir(env->albumFolder()).entryList(QDir::Hidden | QDir::Files).size() == 1);

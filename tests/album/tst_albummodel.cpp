@@ -98,11 +98,13 @@ private slots:
         QCOMPARE(rig.model->readImage(1, &read), 0);
         QCOMPARE(read.size(), QSize(16, 12));
 
+        rig.model->finishFiles();
+        changed.clear(); // the thumbnails came
         const QString file = rig.model->entry(0)->getFilePath();
         QVERIFY(rig.model->removeEntry(0));
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(!rig.model->removeEntry(5));
-        QCOMPARE(changed.count(), 4);
+        QCOMPARE(changed.count(), 1);
         rig.model.reset();
         QVERIFY(rig.albumFiles().isEmpty());
     }
@@ -139,6 +141,8 @@ private slots:
         for (const QString& name : names)
             files << name + QStringLiteral(".jpg");
         files.sort();
+        // Copies of trimmed entries take their files with them as they end.
+        rig.model->finishFiles();
         QCOMPARE(rig.albumFiles(), files);
     }
 
@@ -164,10 +168,13 @@ private slots:
         rig.model->setIntPreference(KvAlbumIntPref::RenderCount, 0);
         QCOMPARE(rig.add(QStringLiteral("g")), -1);
         QCOMPARE(rig.names(), QStringList({"a", "c", "d"}));
+        rig.model->finishFiles();
         QCOMPARE(rig.albumFiles(), QStringList({"a.jpg", "c.jpg", "d.jpg"}));
     }
 
-    // What the album does not take leaves it as it was, with the reason.
+    // What the album does not take leaves it as it was, with the reason. A
+    // full disk shows when the entry's copy is written: the entry is there
+    // at first and goes again.
     void refusals_data()
     {
         QTest::addColumn<QString>("what");
@@ -195,6 +202,7 @@ private slots:
         QFETCH(QString, reason);
         ModelRig rig;
         rig.add(QStringLiteral("before"));
+        rig.model->finishFiles();
         QSignalSpy changed(rig.model.get(), &KvAlbumModel::entriesChanged);
         int index = 0;
         if (what.startsWith(QLatin1String("image"))) {
@@ -218,11 +226,18 @@ private slots:
             }
             index = rig.add(QStringLiteral("refused"));
         }
-        QCOMPARE(index, -1);
-        QCOMPARE(rig.model->lastRefusal(), reason.arg(QDir::toNativeSeparators(rig.albumFolder())));
+        const bool late = what == QLatin1String("disk full");
+        QSignalSpy status(rig.model.get(), &KvAlbumModel::statusMessage);
+        QCOMPARE(index, late ? 1 : -1);
+        rig.model->finishFiles();
+        const QString why = reason.arg(QDir::toNativeSeparators(rig.albumFolder()));
+        QCOMPARE(rig.model->lastRefusal(), why);
         QCOMPARE(rig.names(), QStringList({"before"}));
         QCOMPARE(rig.albumFiles(), QStringList({"before.jpg"}));
-        QCOMPARE(changed.count(), 0);
+        QCOMPARE(changed.count(), late ? 2 : 0);
+        if (late)
+            QCOMPARE(status.value(0).value(0).toString(),
+                     QStringLiteral("refused not added: %1").arg(why));
     }
 
     // A refused render is announced with its name and reason; switched-off

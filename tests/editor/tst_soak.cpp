@@ -5,6 +5,7 @@
 // is the Primary's size, every entry's file exists and no file lies in the
 // temporary folder outside the album folder. KV_SOAK_STEPS=N walks N steps
 // (300 by default), KV_SOAK_SEED=S starts from another seed.
+#include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
 #include "editing/editlayer.h"
@@ -258,7 +259,9 @@ QString SoakTest::brokenInvariant() const
             return QStringLiteral("the file of entry %1 is gone: %2").arg(i).arg(file);
         entryFiles.insert(QFileInfo(file).canonicalFilePath());
     }
-    // Nothing in the temporary folder but the entries' own files.
+    // Nothing in the temporary folder but the entries' own files, once the
+    // copies on their way are written.
+    pane->model().finishFiles();
     QDirIterator it(kvApp->getTempPath(), QDir::Files | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
