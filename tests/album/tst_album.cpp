@@ -165,6 +165,7 @@ private slots:
         // A render file over the limit is refused from its header alone.
         render(env->writeImage(QStringLiteral("big.png"), w, h));
         QCOMPARE(pane->getImageCount(), accepted ? 2 : 0);
+        pane->model().finishFiles();
         QCOMPARE(env->albumFiles().size(), pane->getImageCount());
         QCOMPARE(pane->model().renderCount(), 1);
     }
@@ -287,6 +288,7 @@ private slots:
 
         QCOMPARE(addNamed(pane, QStringLiteral("new")), 2);
         QCOMPARE(entryNames(pane), QStringList({"e8", "e9", "new"}));
+        pane->model().finishFiles();
         QCOMPARE(env->albumFiles(), QStringList({"e8.jpg", "e9.jpg", "new.jpg"}));
         QCOMPARE(header->text(), QStringLiteral(" Renders : 3 of 3"));
     }
@@ -386,6 +388,8 @@ private slots:
         QCOMPARE(addNamed(pane, QStringLiteral("..")), 4);
         QCOMPARE(entryNames(pane), QStringList({"Same", "Same", "../escape", "a/b", ".."}));
 
+        pane->model().finishFiles();
+        other->model().finishFiles();
         QSet<QString> files;
         const QString folder = QFileInfo(env->albumFolder()).canonicalFilePath();
         for (KvRendAlbumPane* album : {pane.data(), other.data()}) {
@@ -501,6 +505,8 @@ private slots:
 
         addNamed(pane, QStringLiteral("a"));
         addNamed(pane, QStringLiteral("b"));
+        // Their thumbnails arrive with their copies, before changes are counted.
+        pane->model().finishFiles();
         QListWidget* view = pane->getIconView();
         view->setCurrentRow(0);
         std::unique_ptr<QMenu> menu(pane->buildIconContextMenu(view->item(0)));
@@ -578,6 +584,8 @@ private slots:
 
         pane = env->makePane();
         addNamed(pane, QStringLiteral("wide"), 80, 40);
+        // Its thumbnail arrives with its copy, before the dialog's changes are counted.
+        pane->model().finishFiles();
         QSignalSpy changed(pane.data(), &KvRendAlbumPane::renderImageListChanged);
         IntDialogSeen seen;
         answerIntDialog(&seen, value, accept);

@@ -1,6 +1,7 @@
 // Render Editor and album together: a real album pane in the host's pane
 // manager, real files in a temporary folder, file dialogs answered by the
 // fixture and message boxes closed from the event loop.
+#include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
 #include "albumlink/albumiconview.h"
@@ -410,7 +411,9 @@ private slots:
         addPane();
         addEntry(QStringLiteral("gone"), 20, 10);
         auto editor = openEditor();
-        QFile::remove(pane->getImageItem(0)->getFilePath());
+        // The entry's copy is on the disk before it vanishes.
+        pane->model().finishFiles();
+        QVERIFY(QFile::remove(pane->getImageItem(0)->getFilePath()));
         QPushButton* button = buttonOf(inside(*editor).imageMenu0());
         const QString before = button->text();
         editor->rendAlbumDoubleClicked(inside(*editor).albumView()->item(0));

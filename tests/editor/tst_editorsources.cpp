@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
 #include "albumlink/albumdrag.h"
 #include "filters/imagefilter.h"
@@ -115,6 +116,8 @@ void TestEditorSources::unreadableEntryChangesNothing()
     KvEditTextureDlgTest a = rig.access();
     a.loadLayer(0, filled(20, 10, kColourA, QImage::Format_RGB32));
     a.primary().setFlipDir(1);
+    // The entry's copy is on the disk before it vanishes.
+    rig.pane->model().finishFiles();
     QVERIFY(QFile::remove(rig.pane->getImageItem(1)->getFilePath()));
     rig.editor->imageMenu0Changed(1);
     rig.editor->imageMenu1Changed(1);

@@ -180,7 +180,8 @@ void TestDemo::terminateCleansUpTheAlbum()
             files << it.next();
         return files;
     };
-    QCOMPARE(albumFiles().size(), 1);
+    // The entry's copy is written off the host's UI thread.
+    QTRY_COMPARE_WITH_TIMEOUT(albumFiles().size(), 1, 60000);
 
     host.terminate(); // SIGTERM
     QVERIFY(host.waitForFinished(60000));
