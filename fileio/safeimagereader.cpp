@@ -1,6 +1,7 @@
 // KvSafeImageReader: regular-file check, header size limit, guarded decode.
 #include "fileio/safeimagereader.h"
 
+#include "fileio/builtinimageformats.h"
 #include "fileio/fileerrortext.h"
 #include "fileio/icodirectory.h"
 #include "fileio/imagefileend.h"
@@ -150,7 +151,9 @@ private:
     void makeReader(const QByteArray& format)
     {
         m_head = m_device->peek(kHeadBytes);
-        if (!format.isEmpty() && QImageReader::supportedImageFormats().contains(format)) {
+        if (!format.isEmpty()
+            && (kvIsBuiltinImageFormat(format)
+                || QImageReader::supportedImageFormats().contains(format))) {
             m_reader = std::make_unique<QImageReader>(m_device.get(), format);
             if (m_reader->canRead())
                 return;

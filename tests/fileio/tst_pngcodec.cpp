@@ -1,0 +1,239 @@
+// Our PNG encoder against Qt's codec: every file it writes decodes, by Qt,
+// to exactly the image given, with the resolution, colour space and texts
+// Qt's own writer would carry; images it does not take get Qt's bytes; and
+// the safe reader decodes every kind of PNG as Qt does.
+#include "fileio/imagefilewrite.h"
+#include "fileio/pngencoder.h"
+#include "fileio/safeimagereader.h"
+
+#include "tests/common/noiseimage.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QtTest>
+
+namespace {
+
+QImage readPng(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    return reader.read();
+}
+
+QByteArray qtPng(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes;
+}
+
+QByteArray ourPng(const QImage& image, const KvImageWriteOptions& options = {})
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QString reason;
+    return kvWriteImage(buffer, image, "png", options, reason) ? bytes : QByteArray();
+}
+
+// Smooth in both directions, so that the encoder filters its rows.
+QImage gradientImage(int w, int h, QImage::Format format)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgba(x * 255 / w, y * 255 / h, (x * y) % 256, 255 - x % 200));
+    }
+    return image.convertToFormat(format);
+}
+
+QImage noiseWithAlpha(int w, int h)
+{
+    QImage image = noiseImage(w, h, 11).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, (image.pixel(x, y) & 0xFFFFFFu) | uint((x * 37 + y) % 256) << 24);
+    }
+    return image;
+}
+
+void checkSameAsQt(const QImage& ours, const QImage& qt)
+{
+    QCOMPARE(ours.format(), qt.format());
+    QCOMPARE(ours, qt);
+    QCOMPARE(ours.dotsPerMeterX(), qt.dotsPerMeterX());
+    QCOMPARE(ours.dotsPerMeterY(), qt.dotsPerMeterY());
+    QCOMPARE(ours.colorSpace(), qt.colorSpace());
+    QCOMPARE(ours.textKeys().size(), qt.textKeys().size());
+    for (const QString& key : qt.textKeys())
+        QCOMPARE(ours.text(key), qt.text(key));
+}
+
+uint32_t crc32(const QByteArray& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= uint8_t(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray body = QByteArray(type, 4) + data;
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    stream << quint32(data.size());
+    stream.writeRawData(body.constData(), body.size());
+    stream << crc32(body);
+    return out;
+}
+
+// A 2 x 2 RGB image stored interlaced, which no writer here makes: its
+// passes 1, 6 and 7 hold pixel (0,0), pixel (1,0) and the second row.
+QByteArray interlacedPng()
+{
+    const QByteArray header = QByteArray::fromHex("00000002000000020802000001");
+    const QByteArray passes = QByteArray::fromHex("00ff0000"
+                                                  "0000ff00"
+                                                  "000000ff808080");
+    return QByteArray::fromHex("89504e470d0a1a0a") + pngChunk("IHDR", header)
+        + pngChunk("IDAT", qCompress(passes).mid(4)) + pngChunk("IEND", QByteArray());
+}
+
+} // namespace
+
+class TestPngCodec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decodesToTheImageGiven_data();
+    void decodesToTheImageGiven();
+    void carriesWhatQtCarries();
+    void leavesOtherImagesToQt_data();
+    void leavesOtherImagesToQt();
+    void readerDecodesAsQt_data();
+    void readerDecodesAsQt();
+};
+
+void TestPngCodec::decodesToTheImageGiven_data()
+{
+    QTest::addColumn<QImage>("image");
+    const QImage::Format rgb = QImage::Format_RGB32;
+    const QImage::Format argb = QImage::Format_ARGB32;
+    QTest::newRow("rgb noise, odd sides") << noiseImage(61, 37);
+    QTest::newRow("rgb gradient") << gradientImage(203, 91, rgb);
+    QTest::newRow("argb gradient") << gradientImage(203, 91, argb);
+    QTest::newRow("argb noise, every alpha") << noiseWithAlpha(97, 53);
+    QTest::newRow("premultiplied")
+        << noiseWithAlpha(40, 30).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("grey") << gradientImage(77, 45, QImage::Format_Grayscale8);
+    QTest::newRow("1 x 1") << noiseImage(1, 1);
+    QTest::newRow("one row") << gradientImage(3001, 1, argb);
+    QTest::newRow("one column") << gradientImage(1, 2999, rgb);
+    QImage flat(300, 200, rgb);
+    flat.fill(qRgb(10, 20, 30));
+    QTest::newRow("flat") << flat;
+    QTest::newRow("large gradient, many data chunks") << gradientImage(1500, 1200, argb);
+}
+
+void TestPngCodec::decodesToTheImageGiven()
+{
+    QFETCH(QImage, image);
+    QVERIFY(kvPngEncoderTakes(image));
+    // What Qt itself keeps of the image through a PNG file.
+    const QImage expected = readPng(qtPng(image));
+    for (int compression : {0, 1, 4, 9}) {
+        KvImageWriteOptions options;
+        options.pngCompression = compression;
+        const QByteArray bytes = ourPng(image, options);
+        QVERIFY2(!bytes.isEmpty(), qPrintable(QString::number(compression)));
+        checkSameAsQt(readPng(bytes), expected);
+    }
+}
+
+void TestPngCodec::carriesWhatQtCarries()
+{
+    QImage image = gradientImage(64, 48, QImage::Format_RGB32);
+    image.setDotsPerMeterX(5000);
+    image.setDotsPerMeterY(2000);
+    image.setText(QStringLiteral("Frame"), QStringLiteral("0042"));
+    image.setText(QStringLiteral("Camera"), QString::fromUtf8("Caméra ✓ 相机"));
+    image.setText(QStringLiteral("Long"), QString(500, QLatin1Char('x')));
+    image.setText(QStringLiteral("Empty"), QString());
+    for (const QColorSpace& space :
+         {QColorSpace(QColorSpace::SRgb), QColorSpace(QColorSpace::AdobeRgb), QColorSpace()}) {
+        image.setColorSpace(space);
+        QVERIFY(kvPngEncoderTakes(image));
+        checkSameAsQt(readPng(ourPng(image)), readPng(qtPng(image)));
+    }
+}
+
+void TestPngCodec::leavesOtherImagesToQt_data()
+{
+    QTest::addColumn<QImage>("image");
+    QImage offset = noiseImage(20, 10);
+    offset.setOffset(QPoint(5, 7));
+    QImage badKey = noiseImage(20, 10);
+    badKey.setText(QString(80, QLatin1Char('k')), QStringLiteral("too long a keyword"));
+    QTest::newRow("offset") << offset;
+    QTest::newRow("keyword too long") << badKey;
+    QTest::newRow("palette") << gradientImage(30, 20, QImage::Format_Indexed8);
+    QTest::newRow("16-bit") << gradientImage(30, 20, QImage::Format_RGBA64);
+    QTest::newRow("rgb888") << gradientImage(30, 20, QImage::Format_RGB888);
+    QTest::newRow("mono") << gradientImage(30, 20, QImage::Format_Mono);
+}
+
+void TestPngCodec::leavesOtherImagesToQt()
+{
+    QFETCH(QImage, image);
+    QVERIFY(!kvPngEncoderTakes(image));
+    QCOMPARE(ourPng(image), qtPng(image));
+}
+
+void TestPngCodec::readerDecodesAsQt_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("rgb") << qtPng(gradientImage(33, 21, QImage::Format_RGB32));
+    QTest::newRow("alpha") << qtPng(noiseWithAlpha(33, 21));
+    QTest::newRow("grey") << qtPng(gradientImage(33, 21, QImage::Format_Grayscale8));
+    QTest::newRow("grey 16-bit") << qtPng(gradientImage(33, 21, QImage::Format_Grayscale16));
+    QTest::newRow("palette") << qtPng(gradientImage(33, 21, QImage::Format_Indexed8));
+    QTest::newRow("16-bit alpha") << qtPng(gradientImage(33, 21, QImage::Format_RGBA64));
+    QTest::newRow("16-bit") << qtPng(gradientImage(33, 21, QImage::Format_RGBX64));
+    QTest::newRow("ours") << ourPng(noiseWithAlpha(33, 21));
+    QTest::newRow("interlaced") << interlacedPng();
+}
+
+void TestPngCodec::readerDecodesAsQt()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!bytes.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("in.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const QImage qt = readPng(bytes);
+    QVERIFY(!qt.isNull());
+    QImage fromFile;
+    KvSafeImageReader reader(path);
+    QVERIFY2(reader.read(fromFile), qPrintable(reader.errorString()));
+    checkSameAsQt(fromFile, qt);
+    QImage fromMemory;
+    KvSafeImageReader memoryReader(bytes, "png", QStringLiteral("clipboard"));
+    QVERIFY2(memoryReader.read(fromMemory), qPrintable(memoryReader.errorString()));
+    checkSameAsQt(fromMemory, qt);
+}
+
+QTEST_GUILESS_MAIN(TestPngCodec)
+#include "tst_pngcodec.moc"
