@@ -151,10 +151,12 @@ private:
     void makeReader(const QByteArray& format)
     {
         m_head = m_device->peek(kHeadBytes);
+        // Qt Gui's own formats are read without asking every plug-in first.
+        const bool builtin = kvIsBuiltinImageFormat(format);
         if (!format.isEmpty()
-            && (kvIsBuiltinImageFormat(format)
-                || QImageReader::supportedImageFormats().contains(format))) {
+            && (builtin || QImageReader::supportedImageFormats().contains(format))) {
             m_reader = std::make_unique<QImageReader>(m_device.get(), format);
+            m_reader->setAutoDetectImageFormat(!builtin);
             if (m_reader->canRead())
                 return;
             m_device->seek(0);
