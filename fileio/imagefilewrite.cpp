@@ -4,6 +4,7 @@
 #include "fileio/builtinimageformats.h"
 #include "fileio/pngencoder.h"
 #include "fileio/safefilewriter.h"
+#include "fileio/tiffdeflatewriter.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -15,6 +16,9 @@ namespace {
 
 // Qt's icon writer scales anything larger down to 256 pixels without a word.
 constexpr int kIconMaxSide = 256;
+
+// Deflate's level in TIFF files, PNG's default: smaller than LZW in about its time.
+constexpr int kTiffDeflateLevel = 4;
 
 // The TIFF writer's own compression values.
 constexpr int kTiffNoCompression = 0;
@@ -69,7 +73,11 @@ bool kvWriteImage(QIODevice& device, const QImage& image, const QByteArray& give
     const QByteArray format = givenFormat.toLower();
     try {
         if (format == "png" && kvPngEncoderTakes(image))
-            return writeBytes(device, kvEncodePng(image, options.pngCompression), reason);
+            return kvWritePng(device, image, options.pngCompression, reason);
+        if ((format == "tif" || format == "tiff")
+            && options.tiffCompression == KvImageWriteOptions::Tiff::Deflate
+            && kvTiffDeflateTakes(image))
+            return writeBytes(device, kvEncodeTiffDeflate(image, kTiffDeflateLevel), reason);
         return writeWithQt(device, image, format, options, reason);
     } catch (const std::bad_alloc&) {
         reason = kNoMemory;

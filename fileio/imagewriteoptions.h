@@ -9,10 +9,14 @@ struct KvImageWriteOptions
 
     // JPEG and WebP: 0 (smallest) to 100 (best); the host's own saves use 95.
     int quality = 95;
-    // PNG: 0 (stored, fastest) to 9 (smallest). 4 writes a frame in about
-    // the time of its decode at a size within a few per cent of 9's.
+    // PNG: 0 (stored, fastest) to 9 (smallest). 4 is the knee: a 1920 x 1080
+    // render in about 55 ms at 3 % over 6's size, which takes twice as long.
     int pngCompression = 4;
-    Tiff tiffCompression = Tiff::Lzw;
+    // TIFF: Deflate with the horizontal predictor is half LZW's size on a
+    // render in about the same time, and never grows noise as LZW does.
+    // Images it does not take (premultiplied, 16-bit, ...) are written
+    // with LZW when Deflate is asked for.
+    Tiff tiffCompression = Tiff::Deflate;
 };
 
 // Reads a compression setting into `options`: a number 0-9 is PNG's level,

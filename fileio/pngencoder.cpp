@@ -4,6 +4,7 @@
 #include "fileio/pngchunks.h"
 #include "fileio/pngrowfilter.h"
 
+#include <QIODevice>
 #include <QImage>
 #include <QtEndian>
 
@@ -60,12 +61,12 @@ void packRow(const QImage& image, int y, int channels, uint8_t* out)
 // Rows [first, first + count) as the compressor takes them: each row's
 // filter byte and its bytes, appended to `data`. The first row is filtered
 // as if it were the image's first.
-void appendFilteredRows(const QImage& image, int channels, bool adaptive, int first, int count,
-                        std::vector<uint8_t>& data)
+void appendFilteredRows(const QImage& image, int channels, KvPngRowFilter::Mode mode, int first,
+                        int count, std::vector<uint8_t>& data)
 {
     const size_t rowBytes = size_t(image.width()) * size_t(channels);
     std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(rowBytes), std::vector<uint8_t>(rowBytes)};
-    KvPngRowFilter filter(rowBytes, channels, adaptive);
+    KvPngRowFilter filter(rowBytes, channels, mode);
     size_t at = data.size();
     data.resize(at + size_t(count) * (rowBytes + 1));
     for (int i = 0; i < count; ++i, at += rowBytes + 1) {
@@ -96,23 +97,43 @@ QByteArray deflated(const std::vector<uint8_t>& data, int compression)
     return out;
 }
 
-// Whether adaptive filtering beats none on this image: a few bands of rows
-// spread over it are compressed both ways, quickly.
+// How the image data is best written, chosen on a few bands of rows spread
+// over the image, compressed quickly each way. Filtered rows deflate faster
+// than plain ones, so no filtering must win clearly to be chosen; data that
+// barely compresses (noise) is stored, since deflating it costs the most
+// time of all for a per cent or two.
 constexpr int kSampleBands = 8;
 constexpr int kSampleRows = 8;
+constexpr double kPlainMargin = 0.98;
+constexpr double kStoreAbove = 0.98;
 
-bool adaptiveFilteringPays(const QImage& image, int channels)
+struct Plan
 {
-    std::vector<uint8_t> plain;
-    std::vector<uint8_t> adaptive;
+    KvPngRowFilter::Mode mode = KvPngRowFilter::Unfiltered;
+    bool store = false;
+};
+
+Plan plan(const QImage& image, int channels)
+{
+    const KvPngRowFilter::Mode modes[] = {KvPngRowFilter::Sub, KvPngRowFilter::Unfiltered,
+                                          KvPngRowFilter::Adaptive};
+    std::vector<uint8_t> samples[3];
     const int rows = std::min(kSampleRows, image.height());
     const int bands = std::min(kSampleBands, image.height() / rows);
     for (int band = 0; band < bands; ++band) {
         const int first = (image.height() - rows) * band / std::max(bands - 1, 1);
-        appendFilteredRows(image, channels, false, first, rows, plain);
-        appendFilteredRows(image, channels, true, first, rows, adaptive);
+        for (int m = 0; m < 3; ++m)
+            appendFilteredRows(image, channels, modes[m], first, rows, samples[m]);
     }
-    return deflated(adaptive, 1).size() < deflated(plain, 1).size();
+    double sizes[3];
+    for (int m = 0; m < 3; ++m)
+        sizes[m] = double(deflated(samples[m], 1).size());
+    sizes[1] /= kPlainMargin;
+    const int best = int(std::min_element(sizes, sizes + 3) - sizes);
+    Plan p;
+    p.store = sizes[1] * kPlainMargin >= kStoreAbove * double(samples[1].size());
+    p.mode = p.store ? KvPngRowFilter::Unfiltered : modes[best];
+    return p;
 }
 
 QByteArray header(const QImage& image, int channels)
@@ -134,27 +155,42 @@ QByteArray header(const QImage& image, int channels)
 // each under the format's 2^31 limit and the buffers small.
 constexpr size_t kIdatBytes = size_t(1) << 20;
 
-QByteArray encode(const QImage& given, int compression)
+// The compressed image data, its rows freed once deflated.
+QByteArray imageStream(const QImage& image, int channels, int compression)
+{
+    const Plan p = compression > 0 ? plan(image, channels) : Plan{KvPngRowFilter::Unfiltered, true};
+    std::vector<uint8_t> data;
+    appendFilteredRows(image, channels, p.mode, 0, image.height(), data);
+    return deflated(data, p.store ? 0 : compression);
+}
+
+bool encode(QIODevice& device, const QImage& given, int compression, QString& reason)
 {
     const QImage image = given.format() == QImage::Format_ARGB32_Premultiplied
         ? given.convertToFormat(QImage::Format_ARGB32)
         : given;
     const int channels = channelsOf(image.format());
-    const bool adaptive = compression > 0 && adaptiveFilteringPays(image, channels);
-    std::vector<uint8_t> data;
-    appendFilteredRows(image, channels, adaptive, 0, image.height(), data);
-    const QByteArray stream = deflated(data, compression);
-    if (stream.isEmpty())
-        return QByteArray();
+    const QByteArray stream = imageStream(image, channels, compression);
     QByteArray out = header(image, channels);
-    if (out.isEmpty())
-        return QByteArray();
-    out.reserve(out.size() + stream.size() + stream.size() / int(kIdatBytes) * 12 + 24);
-    for (size_t at = 0; at < size_t(stream.size()); at += kIdatBytes)
+    if (stream.isEmpty() || out.isEmpty()) {
+        reason = QStringLiteral("not enough memory");
+        return false;
+    }
+    // The data goes out a chunk at a time, never copied whole.
+    for (size_t at = 0; at < size_t(stream.size()); at += kIdatBytes) {
         kvAppendPngChunk(out, "IDAT", stream.constData() + at,
                          std::min(kIdatBytes, size_t(stream.size()) - at));
+        if (device.write(out) != out.size()) {
+            reason = device.errorString();
+            return false;
+        }
+        out.clear();
+    }
     kvAppendPngChunk(out, "IEND", nullptr, 0);
-    return out;
+    if (device.write(out) == out.size())
+        return true;
+    reason = device.errorString();
+    return false;
 }
 
 } // namespace
@@ -165,13 +201,16 @@ bool kvPngEncoderTakes(const QImage& image)
         && image.offset().isNull();
 }
 
-QByteArray kvEncodePng(const QImage& image, int compression)
+bool kvWritePng(QIODevice& device, const QImage& image, int compression, QString& reason)
 {
-    if (!kvPngEncoderTakes(image))
-        return QByteArray();
+    if (!kvPngEncoderTakes(image)) {
+        reason = QStringLiteral("the image is not one the PNG encoder takes");
+        return false;
+    }
     try {
-        return encode(image, compression);
+        return encode(device, image, compression, reason);
     } catch (const std::bad_alloc&) {
-        return QByteArray();
+        reason = QStringLiteral("not enough memory");
+        return false;
     }
 }

@@ -7,7 +7,8 @@
 
 namespace {
 
-enum FilterType : uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4 };
+// The filter types as the file gives them.
+enum FilterType : uint8_t { TypeNone = 0, TypeSub = 1, TypeUp = 2, TypeAverage = 3, TypePaeth = 4 };
 
 // Small bytes as signed values: 255 is as cheap as 1.
 uint64_t cost(const uint8_t* bytes, size_t size)
@@ -59,9 +60,8 @@ void filterPaeth(const uint8_t* row, const uint8_t* above, size_t size, size_t b
 
 } // namespace
 
-KvPngRowFilter::KvPngRowFilter(size_t rowBytes, int pixelBytes, bool adaptive)
-    : m_rowBytes(rowBytes), m_pixelBytes(size_t(pixelBytes)), m_adaptive(adaptive),
-      m_zeros(rowBytes)
+KvPngRowFilter::KvPngRowFilter(size_t rowBytes, int pixelBytes, Mode mode)
+    : m_rowBytes(rowBytes), m_pixelBytes(size_t(pixelBytes)), m_mode(mode), m_zeros(rowBytes)
 {
     for (std::vector<uint8_t>& candidate : m_candidates)
         candidate.resize(rowBytes);
@@ -70,9 +70,14 @@ KvPngRowFilter::KvPngRowFilter(size_t rowBytes, int pixelBytes, bool adaptive)
 void KvPngRowFilter::filter(const uint8_t* row, const uint8_t* previous, uint8_t* out)
 {
     const size_t n = m_rowBytes;
-    if (!m_adaptive) {
-        out[0] = None;
+    if (m_mode == Unfiltered) {
+        out[0] = TypeNone;
         std::memcpy(out + 1, row, n);
+        return;
+    }
+    if (m_mode == Sub) {
+        out[0] = TypeSub;
+        filterSub(row, n, m_pixelBytes, out + 1);
         return;
     }
     const uint8_t* above = previous ? previous : m_zeros.data();
@@ -81,9 +86,9 @@ void KvPngRowFilter::filter(const uint8_t* row, const uint8_t* previous, uint8_t
     filterAverage(row, above, n, m_pixelBytes, m_candidates[2].data());
     filterPaeth(row, above, n, m_pixelBytes, m_candidates[3].data());
     const uint8_t* best = row;
-    uint8_t bestType = None;
+    uint8_t bestType = TypeNone;
     uint64_t bestCost = cost(row, n);
-    for (uint8_t type = Sub; type <= Paeth; ++type) {
+    for (uint8_t type = TypeSub; type <= TypePaeth; ++type) {
         const uint64_t c = cost(m_candidates[type - 1].data(), n);
         if (c < bestCost) {
             bestCost = c;

@@ -1,7 +1,8 @@
 // The row filters of PNG and the choice between them. Adaptive filtering
 // filters each row every way and keeps the one whose bytes sit closest to
-// zero, which suits photographs and textures; flat areas and grain often
-// compress better unfiltered, so the encoder tries both on a sample.
+// zero, which suits photographs and textures; smooth renders with grain do
+// best with every row's left neighbour taken away (sub), flat areas often
+// unfiltered, so the encoder tries each on a sample.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +12,10 @@
 class KvPngRowFilter
 {
 public:
-    // Rows of `rowBytes` bytes, `pixelBytes` to a pixel; `adaptive` false
-    // stores every row unfiltered.
-    KvPngRowFilter(size_t rowBytes, int pixelBytes, bool adaptive);
+    enum Mode { Unfiltered, Sub, Adaptive };
+
+    // Rows of `rowBytes` bytes, `pixelBytes` to a pixel.
+    KvPngRowFilter(size_t rowBytes, int pixelBytes, Mode mode);
 
     // Writes the filter type and the filtered `row` to `out` (rowBytes + 1
     // bytes); `previous` is the row above as stored, null for the first.
@@ -22,7 +24,7 @@ public:
 private:
     size_t m_rowBytes;
     size_t m_pixelBytes;
-    bool m_adaptive;
+    Mode m_mode;
     std::vector<uint8_t> m_zeros;
     std::vector<uint8_t> m_candidates[4];
 };

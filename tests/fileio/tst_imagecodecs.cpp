@@ -1,10 +1,12 @@
-// Our PNG encoder against Qt's codec: every file it writes decodes, by Qt,
-// to exactly the image given, with the resolution, colour space and texts
-// Qt's own writer would carry; images it does not take get Qt's bytes; and
-// the safe reader decodes every kind of PNG as Qt does.
+// Our PNG and Deflate TIFF encoders against Qt's codecs: every file they
+// write decodes, by Qt, to exactly the image given, with the resolution,
+// colour space and texts Qt's own writer would carry; images they do not
+// take get Qt's bytes; and the safe reader decodes every kind of PNG as Qt
+// does.
 #include "fileio/imagefilewrite.h"
 #include "fileio/pngencoder.h"
 #include "fileio/safeimagereader.h"
+#include "fileio/tiffdeflatewriter.h"
 
 #include "tests/common/noiseimage.h"
 
@@ -16,30 +18,55 @@
 
 namespace {
 
-QImage readPng(QByteArray bytes)
+QImage readImage(QByteArray bytes, const QByteArray& format)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
+    QImageReader reader(&buffer, format);
     return reader.read();
 }
 
-QByteArray qtPng(const QImage& image)
+QImage readPng(const QByteArray& bytes)
+{
+    return readImage(bytes, "png");
+}
+
+QByteArray qtFile(const QImage& image, const QByteArray& format, int compression = -1)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
+    QImageWriter writer(&buffer, format);
+    writer.setCompression(compression);
+    writer.write(image);
     return bytes;
 }
 
-QByteArray ourPng(const QImage& image, const KvImageWriteOptions& options = {})
+QByteArray qtPng(const QImage& image)
+{
+    return qtFile(image, "png");
+}
+
+QByteArray ourFile(const QImage& image, const QByteArray& format,
+                   const KvImageWriteOptions& options = {})
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QString reason;
-    return kvWriteImage(buffer, image, "png", options, reason) ? bytes : QByteArray();
+    return kvWriteImage(buffer, image, format, options, reason) ? bytes : QByteArray();
+}
+
+QByteArray ourPng(const QImage& image, const KvImageWriteOptions& options = {})
+{
+    return ourFile(image, "png", options);
+}
+
+KvImageWriteOptions deflateTiff()
+{
+    KvImageWriteOptions options;
+    options.tiffCompression = KvImageWriteOptions::Tiff::Deflate;
+    return options;
 }
 
 // Smooth in both directions, so that the encoder filters its rows.
@@ -111,7 +138,7 @@ QByteArray interlacedPng()
 
 } // namespace
 
-class TestPngCodec : public QObject
+class TestImageCodecs : public QObject
 {
     Q_OBJECT
 
@@ -123,9 +150,12 @@ private slots:
     void leavesOtherImagesToQt();
     void readerDecodesAsQt_data();
     void readerDecodesAsQt();
+    void deflateTiffDecodesAsQtsOwn_data();
+    void deflateTiffDecodesAsQtsOwn();
+    void deflateTiffLeavesOtherImagesToLzw();
 };
 
-void TestPngCodec::decodesToTheImageGiven_data()
+void TestImageCodecs::decodesToTheImageGiven_data()
 {
     QTest::addColumn<QImage>("image");
     const QImage::Format rgb = QImage::Format_RGB32;
@@ -146,7 +176,7 @@ void TestPngCodec::decodesToTheImageGiven_data()
     QTest::newRow("large gradient, many data chunks") << gradientImage(1500, 1200, argb);
 }
 
-void TestPngCodec::decodesToTheImageGiven()
+void TestImageCodecs::decodesToTheImageGiven()
 {
     QFETCH(QImage, image);
     QVERIFY(kvPngEncoderTakes(image));
@@ -161,7 +191,7 @@ void TestPngCodec::decodesToTheImageGiven()
     }
 }
 
-void TestPngCodec::carriesWhatQtCarries()
+void TestImageCodecs::carriesWhatQtCarries()
 {
     QImage image = gradientImage(64, 48, QImage::Format_RGB32);
     image.setDotsPerMeterX(5000);
@@ -178,7 +208,7 @@ void TestPngCodec::carriesWhatQtCarries()
     }
 }
 
-void TestPngCodec::leavesOtherImagesToQt_data()
+void TestImageCodecs::leavesOtherImagesToQt_data()
 {
     QTest::addColumn<QImage>("image");
     QImage offset = noiseImage(20, 10);
@@ -193,14 +223,14 @@ void TestPngCodec::leavesOtherImagesToQt_data()
     QTest::newRow("mono") << gradientImage(30, 20, QImage::Format_Mono);
 }
 
-void TestPngCodec::leavesOtherImagesToQt()
+void TestImageCodecs::leavesOtherImagesToQt()
 {
     QFETCH(QImage, image);
     QVERIFY(!kvPngEncoderTakes(image));
     QCOMPARE(ourPng(image), qtPng(image));
 }
 
-void TestPngCodec::readerDecodesAsQt_data()
+void TestImageCodecs::readerDecodesAsQt_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("rgb") << qtPng(gradientImage(33, 21, QImage::Format_RGB32));
@@ -214,7 +244,7 @@ void TestPngCodec::readerDecodesAsQt_data()
     QTest::newRow("interlaced") << interlacedPng();
 }
 
-void TestPngCodec::readerDecodesAsQt()
+void TestImageCodecs::readerDecodesAsQt()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!bytes.isEmpty());
@@ -235,5 +265,44 @@ void TestPngCodec::readerDecodesAsQt()
     checkSameAsQt(fromMemory, qt);
 }
 
-QTEST_GUILESS_MAIN(TestPngCodec)
-#include "tst_pngcodec.moc"
+void TestImageCodecs::deflateTiffDecodesAsQtsOwn_data()
+{
+    QTest::addColumn<QImage>("image");
+    QImage perCm = gradientImage(45, 31, QImage::Format_RGB32);
+    perCm.setDotsPerMeterX(5000);
+    perCm.setDotsPerMeterY(12000);
+    QImage profiled = noiseWithAlpha(45, 31);
+    profiled.setColorSpace(QColorSpace::AdobeRgb);
+    QTest::newRow("rgb") << gradientImage(203, 91, QImage::Format_RGB32);
+    QTest::newRow("alpha") << noiseWithAlpha(97, 53);
+    QTest::newRow("grey") << gradientImage(77, 45, QImage::Format_Grayscale8);
+    QTest::newRow("1 x 1") << noiseImage(1, 1);
+    QTest::newRow("many strips") << gradientImage(700, 900, QImage::Format_RGB32);
+    QTest::newRow("resolution per centimetre") << perCm;
+    QTest::newRow("colour space") << profiled;
+}
+
+void TestImageCodecs::deflateTiffDecodesAsQtsOwn()
+{
+    QFETCH(QImage, image);
+    QVERIFY(kvTiffDeflateTakes(image));
+    const QByteArray ours = ourFile(image, "tif", deflateTiff());
+    QVERIFY(!ours.isEmpty());
+    const QImage back = readImage(ours, "tif");
+    checkSameAsQt(back, readImage(qtFile(image, "tif"), "tif"));
+    // Qt's TIFF reader premultiplies alpha, so only opaque images come back
+    // whole; with alpha the check above is what Qt's own files give.
+    if (!image.hasAlphaChannel())
+        QCOMPARE(back.convertToFormat(image.format()), image);
+}
+
+void TestImageCodecs::deflateTiffLeavesOtherImagesToLzw()
+{
+    const QImage premultiplied = noiseWithAlpha(20, 10).convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!kvTiffDeflateTakes(premultiplied));
+    QCOMPARE(ourFile(premultiplied, "tif", deflateTiff()), qtFile(premultiplied, "tif", 1));
+}
+
+QTEST_GUILESS_MAIN(TestImageCodecs)
+#include "tst_imagecodecs.moc"
