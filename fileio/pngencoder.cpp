@@ -47,7 +47,8 @@ void packRow(const QImage& image, int y, int channels, uint8_t* out)
         return;
     }
     const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
+    const int width = image.width();
+    for (int x = 0; x < width; ++x) {
         const QRgb p = row[x];
         out[0] = uint8_t(qRed(p));
         out[1] = uint8_t(qGreen(p));

@@ -6,6 +6,7 @@
 #include "fileio/icodirectory.h"
 #include "fileio/imagefileend.h"
 #include "fileio/imageheadersize.h"
+#include "fileio/pngdecoder.h"
 #include "fileio/regularfilecheck.h"
 #include "fileio/tiffsamplebits.h"
 
@@ -169,6 +170,18 @@ private:
     QByteArray m_head;
 };
 
+// The common PNG files decoded by our own decoder, from the start of the
+// device; the device is left where Qt's reader had it, for any other file.
+bool decodePlainPng(QIODevice& device, QImage& image)
+{
+    const qint64 pos = device.pos();
+    if (!device.seek(0))
+        return false;
+    const QByteArray file = device.readAll();
+    device.seek(pos);
+    return kvDecodePlainPng(file, image);
+}
+
 QSize claimedSize(OpenedImage& opened)
 {
     const QSize size = opened.reader().size();
@@ -238,7 +251,7 @@ bool KvSafeImageReader::read(QImage& image)
     QImage decoded;
     bool ok = false;
     try {
-        ok = reader.read(&decoded);
+        ok = (format == "png" && decodePlainPng(opened.device(), decoded)) || reader.read(&decoded);
     } catch (const std::bad_alloc&) {
         return fail(OutOfMemory, QString());
     }

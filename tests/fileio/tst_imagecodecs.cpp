@@ -4,6 +4,7 @@
 // take get Qt's bytes; and the safe reader decodes every kind of PNG as Qt
 // does.
 #include "fileio/imagefilewrite.h"
+#include "fileio/pngdecoder.h"
 #include "fileio/pngencoder.h"
 #include "fileio/safeimagereader.h"
 #include "fileio/tiffdeflatewriter.h"
@@ -15,6 +16,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -136,6 +139,20 @@ QByteArray interlacedPng()
         + pngChunk("IDAT", qCompress(passes).mid(4)) + pngChunk("IEND", QByteArray());
 }
 
+// A PNG file's chunks as they stand, with `change` applied to the one of
+// `type`: the cases an irregular file makes of a regular one.
+QByteArray withChunk(QByteArray file, const char* type,
+                     const std::function<void(QByteArray&)>& change)
+{
+    const int at = file.indexOf(type) - 4;
+    QDataStream in(file.mid(at, 4));
+    quint32 size = 0;
+    in >> size;
+    QByteArray chunk = file.mid(at, int(size) + 12);
+    change(chunk);
+    return file.left(at) + chunk + file.mid(at + int(size) + 12);
+}
+
 } // namespace
 
 class TestImageCodecs : public QObject
@@ -188,6 +205,9 @@ void TestImageCodecs::decodesToTheImageGiven()
         const QByteArray bytes = ourPng(image, options);
         QVERIFY2(!bytes.isEmpty(), qPrintable(QString::number(compression)));
         checkSameAsQt(readPng(bytes), expected);
+        QImage ours;
+        QVERIFY(kvDecodePlainPng(bytes, ours));
+        checkSameAsQt(ours, expected);
     }
 }
 
@@ -204,7 +224,14 @@ void TestImageCodecs::carriesWhatQtCarries()
          {QColorSpace(QColorSpace::SRgb), QColorSpace(QColorSpace::AdobeRgb), QColorSpace()}) {
         image.setColorSpace(space);
         QVERIFY(kvPngEncoderTakes(image));
-        checkSameAsQt(readPng(ourPng(image)), readPng(qtPng(image)));
+        const QByteArray bytes = ourPng(image);
+        const QImage expected = readPng(qtPng(image));
+        checkSameAsQt(readPng(bytes), expected);
+        // Colour spaces are left to Qt's reader; the rest our decoder reads.
+        QImage ours;
+        QCOMPARE(kvDecodePlainPng(bytes, ours), !space.isValid());
+        if (!space.isValid())
+            checkSameAsQt(ours, expected);
     }
 }
 
@@ -233,28 +260,51 @@ void TestImageCodecs::leavesOtherImagesToQt()
 void TestImageCodecs::readerDecodesAsQt_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("rgb") << qtPng(gradientImage(33, 21, QImage::Format_RGB32));
-    QTest::newRow("alpha") << qtPng(noiseWithAlpha(33, 21));
-    QTest::newRow("grey") << qtPng(gradientImage(33, 21, QImage::Format_Grayscale8));
-    QTest::newRow("grey 16-bit") << qtPng(gradientImage(33, 21, QImage::Format_Grayscale16));
-    QTest::newRow("palette") << qtPng(gradientImage(33, 21, QImage::Format_Indexed8));
-    QTest::newRow("16-bit alpha") << qtPng(gradientImage(33, 21, QImage::Format_RGBA64));
-    QTest::newRow("16-bit") << qtPng(gradientImage(33, 21, QImage::Format_RGBX64));
-    QTest::newRow("ours") << ourPng(noiseWithAlpha(33, 21));
-    QTest::newRow("interlaced") << interlacedPng();
+    QTest::addColumn<bool>("oursTakes"); // else Qt's reader decodes it
+    QImage described = gradientImage(33, 21, QImage::Format_RGB32);
+    described.setText(QStringLiteral("Camera"), QString::fromUtf8("Caméra ✓"));
+    described.setText(QStringLiteral("Frame"), QStringLiteral("12"));
+    described.setDotsPerMeterX(3000);
+    QImage profiled = described;
+    profiled.setColorSpace(QColorSpace::SRgb);
+    const QByteArray rgb = qtPng(gradientImage(33, 21, QImage::Format_RGB32));
+    QTest::newRow("rgb") << rgb << true;
+    QTest::newRow("alpha") << qtPng(noiseWithAlpha(33, 21)) << true;
+    QTest::newRow("grey") << qtPng(gradientImage(33, 21, QImage::Format_Grayscale8)) << true;
+    QTest::newRow("texts, resolution") << qtPng(described) << true;
+    QTest::newRow("ours, texts, resolution") << ourPng(described) << true;
+    QTest::newRow("1 x 1") << qtPng(noiseImage(1, 1)) << true;
+    QTest::newRow("colour space") << qtPng(profiled) << false;
+    QTest::newRow("grey 16-bit") << qtPng(gradientImage(33, 21, QImage::Format_Grayscale16))
+                                 << false;
+    QTest::newRow("palette") << qtPng(gradientImage(33, 21, QImage::Format_Indexed8)) << false;
+    QTest::newRow("16-bit alpha") << qtPng(gradientImage(33, 21, QImage::Format_RGBA64)) << false;
+    QTest::newRow("16-bit") << qtPng(gradientImage(33, 21, QImage::Format_RGBX64)) << false;
+    QTest::newRow("interlaced") << interlacedPng() << false;
+    QTest::newRow("bad checksum in an ancillary chunk")
+        << withChunk(qtPng(described), "tEXt", [](QByteArray& c) { c[c.size() - 1] = '\x5a'; })
+        << false;
+    QTest::newRow("unknown chunk")
+        << withChunk(rgb, "IDAT", [](QByteArray& c) { c.prepend(pngChunk("prVt", "private")); })
+        << false;
 }
 
 void TestImageCodecs::readerDecodesAsQt()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, oursTakes);
     QVERIFY(!bytes.isEmpty());
+    const QImage qt = readPng(bytes);
+    QVERIFY(!qt.isNull());
+    QImage ours;
+    QCOMPARE(kvDecodePlainPng(bytes, ours), oursTakes);
+    if (oursTakes)
+        checkSameAsQt(ours, qt);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("in.png"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     file.close();
-    const QImage qt = readPng(bytes);
-    QVERIFY(!qt.isNull());
     QImage fromFile;
     KvSafeImageReader reader(path);
     QVERIFY2(reader.read(fromFile), qPrintable(reader.errorString()));
