@@ -129,11 +129,12 @@ Plan plan(const QImage& image, int channels)
     double sizes[3];
     for (int m = 0; m < 3; ++m)
         sizes[m] = double(deflated(samples[m], 1).size());
+    const double smallest = *std::min_element(sizes, sizes + 3);
     sizes[1] /= kPlainMargin;
-    const int best = int(std::min_element(sizes, sizes + 3) - sizes);
     Plan p;
-    p.store = sizes[1] * kPlainMargin >= kStoreAbove * double(samples[1].size());
-    p.mode = p.store ? KvPngRowFilter::Unfiltered : modes[best];
+    p.store = smallest >= kStoreAbove * double(samples[1].size());
+    p.mode = p.store ? KvPngRowFilter::Unfiltered
+                     : modes[std::min_element(sizes, sizes + 3) - sizes];
     return p;
 }
 

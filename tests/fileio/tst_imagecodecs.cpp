@@ -93,6 +93,23 @@ QImage noiseWithAlpha(int w, int h)
     return image;
 }
 
+// Each channel a random walk along the row: incompressible as it stands,
+// small once each pixel's left neighbour is taken away.
+QImage randomWalkImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    QRandomGenerator random(5);
+    for (int y = 0; y < h; ++y) {
+        int c[3] = {int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256))};
+        for (int x = 0; x < w; ++x) {
+            for (int& v : c)
+                v = (v + int(random.bounded(9)) - 4 + 256) % 256;
+            image.setPixel(x, y, qRgb(c[0], c[1], c[2]));
+        }
+    }
+    return image;
+}
+
 void checkSameAsQt(const QImage& ours, const QImage& qt)
 {
     QCOMPARE(ours.format(), qt.format());
@@ -162,6 +179,8 @@ class TestImageCodecs : public QObject
 private slots:
     void decodesToTheImageGiven_data();
     void decodesToTheImageGiven();
+    void sizeIsNearQts_data();
+    void sizeIsNearQts();
     void carriesWhatQtCarries();
     void leavesOtherImagesToQt_data();
     void leavesOtherImagesToQt();
@@ -209,6 +228,27 @@ void TestImageCodecs::decodesToTheImageGiven()
         QVERIFY(kvDecodePlainPng(bytes, ours));
         checkSameAsQt(ours, expected);
     }
+}
+
+void TestImageCodecs::sizeIsNearQts_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::newRow("gradient") << gradientImage(400, 300, QImage::Format_ARGB32);
+    QTest::newRow("random walk") << randomWalkImage(400, 300);
+    QTest::newRow("noise") << noiseImage(400, 300);
+    QImage flat(400, 300, QImage::Format_RGB32);
+    flat.fill(qRgb(1, 2, 3));
+    QTest::newRow("flat") << flat;
+}
+
+// At the default level the file is about as small as Qt's writer makes it,
+// whichever way the rows are best filtered (or stored).
+void TestImageCodecs::sizeIsNearQts()
+{
+    QFETCH(QImage, image);
+    const int ours = ourPng(image).size();
+    const int qt = qtPng(image).size();
+    QVERIFY2(ours <= qt * 11 / 10, qPrintable(QStringLiteral("%1 > %2").arg(ours).arg(qt)));
 }
 
 void TestImageCodecs::carriesWhatQtCarries()
