@@ -218,6 +218,8 @@ bool decode(const QByteArray& file, QImage& image)
         return false;
     const Header& h = p.header;
     const size_t rowBytes = size_t(h.width) * size_t(h.channels);
+    if (rowBytes + 1 > SIZE_MAX / size_t(h.height))
+        return false;
     const size_t total = size_t(h.height) * (rowBytes + 1);
     std::vector<uint8_t> raw(total);
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(
