@@ -1,10 +1,12 @@
 // KvSafeImageReader: regular-file check, header size limit, guarded decode.
 #include "fileio/safeimagereader.h"
 
+#include "fileio/builtinimageformats.h"
 #include "fileio/fileerrortext.h"
 #include "fileio/icodirectory.h"
 #include "fileio/imagefileend.h"
 #include "fileio/imageheadersize.h"
+#include "fileio/pngdecoder.h"
 #include "fileio/regularfilecheck.h"
 #include "fileio/tiffsamplebits.h"
 
@@ -150,8 +152,12 @@ private:
     void makeReader(const QByteArray& format)
     {
         m_head = m_device->peek(kHeadBytes);
-        if (!format.isEmpty() && QImageReader::supportedImageFormats().contains(format)) {
+        // Qt Gui's own formats are read without asking every plug-in first.
+        const bool builtin = kvIsBuiltinImageFormat(format);
+        if (!format.isEmpty()
+            && (builtin || QImageReader::supportedImageFormats().contains(format))) {
             m_reader = std::make_unique<QImageReader>(m_device.get(), format);
+            m_reader->setAutoDetectImageFormat(!builtin);
             if (m_reader->canRead())
                 return;
             m_device->seek(0);
@@ -163,6 +169,18 @@ private:
     std::unique_ptr<QImageReader> m_reader;
     QByteArray m_head;
 };
+
+// The common PNG files decoded by our own decoder, from the start of the
+// device; the device is left where Qt's reader had it, for any other file.
+bool decodePlainPng(QIODevice& device, QImage& image)
+{
+    const qint64 pos = device.pos();
+    if (!device.seek(0))
+        return false;
+    const QByteArray file = device.readAll();
+    device.seek(pos);
+    return kvDecodePlainPng(file, image);
+}
 
 QSize claimedSize(OpenedImage& opened)
 {
@@ -237,7 +255,7 @@ bool KvSafeImageReader::read(QImage& image)
     QImage decoded;
     bool ok = false;
     try {
-        ok = reader.read(&decoded);
+        ok = (format == "png" && decodePlainPng(opened.device(), decoded)) || reader.read(&decoded);
     } catch (const std::bad_alloc&) {
         return fail(OutOfMemory, QString());
     }

@@ -226,8 +226,7 @@ void TestFileIo::readRefusals_data()
     QTest::newRow("missing") << "missing" << int(KvSafeImageReader::Unreadable) << "no such file";
     QTest::newRow("text") << "text" << int(KvSafeImageReader::Damaged)
                           << "not an image file of a format that can be read";
-    QTest::newRow("cut short") << "cut" << int(KvSafeImageReader::Damaged)
-                               << "the file ends early";
+    QTest::newRow("cut short") << "cut" << int(KvSafeImageReader::Damaged) << "the file ends early";
     QTest::newRow("empty") << "empty" << int(KvSafeImageReader::Damaged)
                            << "not an image file of a format that can be read";
 }

@@ -1,5 +1,5 @@
 // Every format Qt can write here, written through the safe writer: the file
-// holds the very bytes the format's writer gives on a plain buffer, and reads
+// holds the very bytes our writer gives on a plain buffer, and reads
 // back to the same pixels. Also the temporary name at the name-length limit.
 #include "fileio/imagefilewrite.h"
 #include "fileio/safefilewriter.h"
@@ -19,15 +19,16 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// What the format's own writer makes of `image` on a device that is surely
+// What the format's writer makes of `image` on a device that is surely
 // faithful.
 QByteArray bufferBytes(const QImage& image, const QByteArray& format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    return writer.write(image) ? bytes : QByteArray();
+    QString reason;
+    return kvWriteImage(buffer, image, format, KvImageWriteOptions(), reason) ? bytes
+                                                                              : QByteArray();
 }
 
 QImage decoded(QByteArray bytes, const QByteArray& format)

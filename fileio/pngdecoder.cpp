@@ -1,0 +1,266 @@
+// kvDecodePlainPng: chunks checked, data inflated by libdeflate, rows
+// unfiltered into the image's own scan lines.
+#include "fileio/pngdecoder.h"
+
+#include <QImage>
+#include <QString>
+#include <QtEndian>
+
+#include <libdeflate.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char kSignature[] = "\x89PNG\r\n\x1a\n";
+constexpr int kMaxKeyword = 79;
+// Qt's PNG library drops text chunks beyond these; such files are left to it.
+constexpr uint32_t kMaxTextChunk = 1 << 20;
+constexpr size_t kMaxTexts = 100;
+
+struct Header
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+};
+
+struct Parsed
+{
+    Header header;
+    QByteArray data; // the IDAT chunks' bytes, joined
+    std::vector<std::pair<QString, QString>> texts;
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    bool hasResolution = false;
+};
+
+uint32_t be32(const char* p)
+{
+    return qFromBigEndian<uint32_t>(p);
+}
+
+bool parseHeader(const char* d, uint32_t size, Header& h)
+{
+    if (size != 13)
+        return false;
+    const uint32_t w = be32(d);
+    const uint32_t ht = be32(d + 4);
+    const int depth = uint8_t(d[8]);
+    const int colour = uint8_t(d[9]);
+    h.channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 6 ? 4 : 0;
+    if (w == 0 || ht == 0 || w > INT32_MAX || ht > INT32_MAX || depth != 8 || h.channels == 0
+        || d[10] != 0 || d[11] != 0 || d[12] != 0)
+        return false;
+    h.width = int(w);
+    h.height = int(ht);
+    return true;
+}
+
+// A keyword and the bytes after its NUL; false when the keyword is not one
+// the format allows.
+bool splitKeyword(const char* d, uint32_t size, QString& key, const char*& rest)
+{
+    const void* nul = std::memchr(d, 0, size);
+    const size_t length = nul ? size_t(static_cast<const char*>(nul) - d) : 0;
+    if (length == 0 || length > size_t(kMaxKeyword))
+        return false;
+    key = QString::fromLatin1(d, int(length));
+    rest = d + length + 1;
+    return true;
+}
+
+bool parseText(const char* d, uint32_t size, bool international, Parsed& p)
+{
+    QString key;
+    const char* rest = nullptr;
+    if (!splitKeyword(d, size, key, rest))
+        return false;
+    const char* end = d + size;
+    if (!international) {
+        p.texts.emplace_back(key, QString::fromLatin1(rest, int(end - rest)));
+        return true;
+    }
+    // Only uncompressed international text: flag, method, language, keyword.
+    if (end - rest < 2 || rest[0] != 0)
+        return false;
+    const char* language = rest + 2;
+    const void* nul1 = std::memchr(language, 0, size_t(end - language));
+    if (!nul1)
+        return false;
+    const char* translated = static_cast<const char*>(nul1) + 1;
+    const void* nul2 = std::memchr(translated, 0, size_t(end - translated));
+    if (!nul2)
+        return false;
+    const char* text = static_cast<const char*>(nul2) + 1;
+    p.texts.emplace_back(key, QString::fromUtf8(text, int(end - text)));
+    return true;
+}
+
+bool parseChunks(const QByteArray& file, Parsed& p)
+{
+    if (file.size() < 8 || std::memcmp(file.constData(), kSignature, 8) != 0)
+        return false;
+    const char* at = file.constData() + 8;
+    const char* end = file.constData() + file.size();
+    bool first = true;
+    bool dataEnded = false; // a chunk came after the image data
+    while (end - at >= 12) {
+        const uint32_t size = be32(at);
+        if (size > uint32_t(end - at - 12))
+            return false;
+        const char* type = at + 4;
+        const char* d = at + 8;
+        if (uint32_t(libdeflate_crc32(0, type, size + 4)) != be32(d + size))
+            return false;
+        const QByteArray name(type, 4);
+        at = d + size + 4;
+        const bool isHeader = name == "IHDR";
+        if (first != isHeader)
+            return false;
+        first = false;
+        if (name == "IDAT") {
+            if (dataEnded)
+                return false;
+            p.data.append(d, int(size));
+            continue;
+        }
+        dataEnded = !p.data.isEmpty();
+        if (isHeader) {
+            if (!parseHeader(d, size, p.header))
+                return false;
+        } else if (name == "IEND") {
+            return !p.data.isEmpty();
+        } else if (name == "pHYs") {
+            if (size != 9 || p.hasResolution || dataEnded)
+                return false;
+            p.hasResolution = true;
+            if (be32(d) > INT32_MAX || be32(d + 4) > INT32_MAX)
+                return false;
+            if (d[8] == 1) {
+                p.dotsPerMeterX = int(be32(d));
+                p.dotsPerMeterY = int(be32(d + 4));
+            }
+        } else if (name == "tEXt" || name == "iTXt") {
+            if (size > kMaxTextChunk || p.texts.size() >= kMaxTexts
+                || !parseText(d, size, name == "iTXt", p))
+                return false;
+        } else if (name != "tIME") {
+            return false;
+        }
+    }
+    return false;
+}
+
+inline uint8_t paeth(int a, int b, int c)
+{
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// Undoes row filter `type` in place; `above` is the previous row, unfiltered.
+bool unfilter(int type, uint8_t* row, const uint8_t* above, size_t size, size_t bpp)
+{
+    switch (type) {
+    case 0:
+        return true;
+    case 1:
+        for (size_t i = bpp; i < size; ++i)
+            row[i] = uint8_t(row[i] + row[i - bpp]);
+        return true;
+    case 2:
+        for (size_t i = 0; i < size; ++i)
+            row[i] = uint8_t(row[i] + above[i]);
+        return true;
+    case 3:
+        for (size_t i = 0; i < size; ++i)
+            row[i] = uint8_t(row[i] + ((unsigned(i >= bpp ? row[i - bpp] : 0) + above[i]) >> 1));
+        return true;
+    case 4:
+        for (size_t i = 0; i < size; ++i)
+            row[i] = uint8_t(
+                row[i]
+                + paeth(i >= bpp ? row[i - bpp] : 0, above[i], i >= bpp ? above[i - bpp] : 0));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void storeRow(const uint8_t* row, int channels, int width, uchar* line)
+{
+    if (channels == 1) {
+        std::memcpy(line, row, size_t(width));
+        return;
+    }
+    QRgb* out = reinterpret_cast<QRgb*>(line);
+    for (int x = 0; x < width; ++x, row += channels)
+        out[x] = qRgba(row[0], row[1], row[2], channels == 4 ? row[3] : 255);
+}
+
+struct DecompressorFree
+{
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+bool decode(const QByteArray& file, QImage& image)
+{
+    Parsed p;
+    if (!parseChunks(file, p))
+        return false;
+    const Header& h = p.header;
+    const size_t rowBytes = size_t(h.width) * size_t(h.channels);
+    if (rowBytes + 1 > SIZE_MAX / size_t(h.height))
+        return false;
+    const size_t total = size_t(h.height) * (rowBytes + 1);
+    std::vector<uint8_t> raw(total);
+    std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(
+        libdeflate_alloc_decompressor());
+    if (!inflater
+        || libdeflate_zlib_decompress(inflater.get(), p.data.constData(), size_t(p.data.size()),
+                                      raw.data(), total, nullptr)
+            != LIBDEFLATE_SUCCESS)
+        return false;
+    QImage out(h.width, h.height,
+               h.channels == 1       ? QImage::Format_Grayscale8
+                   : h.channels == 3 ? QImage::Format_RGB32
+                                     : QImage::Format_ARGB32);
+    if (out.isNull())
+        return false;
+    const std::vector<uint8_t> zeros(rowBytes);
+    for (int y = 0; y < h.height; ++y) {
+        uint8_t* row = raw.data() + size_t(y) * (rowBytes + 1);
+        const uint8_t* above = y > 0 ? row - rowBytes : zeros.data();
+        if (!unfilter(row[0], row + 1, above, rowBytes, size_t(h.channels)))
+            return false;
+        storeRow(row + 1, h.channels, h.width, out.scanLine(y));
+    }
+    // Each axis as Qt's reader sets it: only a resolution given per metre.
+    if (p.dotsPerMeterX > 0)
+        out.setDotsPerMeterX(p.dotsPerMeterX);
+    if (p.dotsPerMeterY > 0)
+        out.setDotsPerMeterY(p.dotsPerMeterY);
+    for (const auto& text : p.texts)
+        out.setText(text.first, text.second);
+    image = std::move(out);
+    return true;
+}
+
+} // namespace
+
+bool kvDecodePlainPng(const QByteArray& file, QImage& image)
+{
+    try {
+        return decode(file, image);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}

@@ -1,0 +1,218 @@
+// kvEncodePng: rows packed and filtered here, one deflate call for the data.
+#include "fileio/pngencoder.h"
+
+#include "fileio/pngchunks.h"
+#include "fileio/pngrowfilter.h"
+
+#include <QIODevice>
+#include <QImage>
+#include <QtEndian>
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+// The signature and the chunk layout of the format.
+const char kSignature[] = "\x89PNG\r\n\x1a\n";
+enum ColourType : uint8_t { Grey = 0, Rgb = 2, Rgba = 6 };
+
+// The channels of one packed pixel.
+int channelsOf(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_Grayscale8:
+        return 1;
+    case QImage::Format_RGB32:
+        return 3;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// Row `y` of `image` as the file's bytes: R G B (A) or grey.
+void packRow(const QImage& image, int y, int channels, uint8_t* out)
+{
+    if (channels == 1) {
+        std::memcpy(out, image.constScanLine(y), size_t(image.width()));
+        return;
+    }
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const int width = image.width();
+    for (int x = 0; x < width; ++x) {
+        const QRgb p = row[x];
+        out[0] = uint8_t(qRed(p));
+        out[1] = uint8_t(qGreen(p));
+        out[2] = uint8_t(qBlue(p));
+        if (channels == 4)
+            out[3] = uint8_t(qAlpha(p));
+        out += channels;
+    }
+}
+
+// Rows [first, first + count) as the compressor takes them: each row's
+// filter byte and its bytes, appended to `data`. The first row is filtered
+// as if it were the image's first.
+void appendFilteredRows(const QImage& image, int channels, KvPngRowFilter::Mode mode, int first,
+                        int count, std::vector<uint8_t>& data)
+{
+    const size_t rowBytes = size_t(image.width()) * size_t(channels);
+    std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(rowBytes), std::vector<uint8_t>(rowBytes)};
+    KvPngRowFilter filter(rowBytes, channels, mode);
+    size_t at = data.size();
+    data.resize(at + size_t(count) * (rowBytes + 1));
+    for (int i = 0; i < count; ++i, at += rowBytes + 1) {
+        std::vector<uint8_t>& current = rows[i & 1];
+        packRow(image, first + i, channels, current.data());
+        filter.filter(current.data(), i > 0 ? rows[(i + 1) & 1].data() : nullptr, &data[at]);
+    }
+}
+
+struct CompressorFree
+{
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+QByteArray deflated(const std::vector<uint8_t>& data, int compression)
+{
+    std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+        libdeflate_alloc_compressor(std::clamp(compression, 0, 9)));
+    if (!compressor)
+        return QByteArray();
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), data.size());
+    QByteArray out(int(std::min<size_t>(bound, size_t(INT32_MAX))), Qt::Uninitialized);
+    const size_t size = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(),
+                                                 out.data(), size_t(out.size()));
+    if (size == 0)
+        return QByteArray();
+    out.truncate(int(size));
+    return out;
+}
+
+// How the image data is best written, chosen on a few bands of rows spread
+// over the image, compressed quickly each way. Filtered rows deflate faster
+// than plain ones, so no filtering must win clearly to be chosen; data that
+// barely compresses (noise) is stored, since deflating it costs the most
+// time of all for a per cent or two.
+constexpr int kSampleBands = 8;
+constexpr int kSampleRows = 8;
+constexpr double kPlainMargin = 0.98;
+constexpr double kStoreAbove = 0.98;
+
+struct Plan
+{
+    KvPngRowFilter::Mode mode = KvPngRowFilter::Unfiltered;
+    bool store = false;
+};
+
+Plan plan(const QImage& image, int channels)
+{
+    const KvPngRowFilter::Mode modes[] = {KvPngRowFilter::Sub, KvPngRowFilter::Unfiltered,
+                                          KvPngRowFilter::Adaptive};
+    std::vector<uint8_t> samples[3];
+    const int rows = std::min(kSampleRows, image.height());
+    const int bands = std::min(kSampleBands, image.height() / rows);
+    for (int band = 0; band < bands; ++band) {
+        const int first = (image.height() - rows) * band / std::max(bands - 1, 1);
+        for (int m = 0; m < 3; ++m)
+            appendFilteredRows(image, channels, modes[m], first, rows, samples[m]);
+    }
+    double sizes[3];
+    for (int m = 0; m < 3; ++m)
+        sizes[m] = double(deflated(samples[m], 1).size());
+    const double smallest = *std::min_element(sizes, sizes + 3);
+    sizes[1] /= kPlainMargin;
+    Plan p;
+    p.store = smallest >= kStoreAbove * double(samples[1].size());
+    p.mode = p.store ? KvPngRowFilter::Unfiltered
+                     : modes[std::min_element(sizes, sizes + 3) - sizes];
+    return p;
+}
+
+QByteArray header(const QImage& image, int channels)
+{
+    char ihdr[13];
+    qToBigEndian(uint32_t(image.width()), ihdr);
+    qToBigEndian(uint32_t(image.height()), ihdr + 4);
+    ihdr[8] = 8; // bits per sample
+    ihdr[9] = char(channels == 1 ? Grey : channels == 3 ? Rgb : Rgba);
+    ihdr[10] = ihdr[11] = ihdr[12] = 0; // deflate, adaptive filters, no interlace
+    QByteArray out(kSignature, 8);
+    kvAppendPngChunk(out, "IHDR", ihdr, sizeof ihdr);
+    if (!kvAppendPngMetadata(out, image))
+        return QByteArray();
+    return out;
+}
+
+// Chunks larger than this are split; readers take any size, this keeps
+// each under the format's 2^31 limit and the buffers small.
+constexpr size_t kIdatBytes = size_t(1) << 20;
+
+// The compressed image data, its rows freed once deflated.
+QByteArray imageStream(const QImage& image, int channels, int compression)
+{
+    const Plan p = compression > 0 ? plan(image, channels) : Plan{KvPngRowFilter::Unfiltered, true};
+    std::vector<uint8_t> data;
+    appendFilteredRows(image, channels, p.mode, 0, image.height(), data);
+    return deflated(data, p.store ? 0 : compression);
+}
+
+bool encode(QIODevice& device, const QImage& given, int compression, QString& reason)
+{
+    const QImage image = given.format() == QImage::Format_ARGB32_Premultiplied
+        ? given.convertToFormat(QImage::Format_ARGB32)
+        : given;
+    const int channels = channelsOf(image.format());
+    const QByteArray stream = imageStream(image, channels, compression);
+    QByteArray out = header(image, channels);
+    if (stream.isEmpty() || out.isEmpty()) {
+        reason = QStringLiteral("not enough memory");
+        return false;
+    }
+    // The data goes out a chunk at a time, never copied whole.
+    for (size_t at = 0; at < size_t(stream.size()); at += kIdatBytes) {
+        kvAppendPngChunk(out, "IDAT", stream.constData() + at,
+                         std::min(kIdatBytes, size_t(stream.size()) - at));
+        if (device.write(out) != out.size()) {
+            reason = device.errorString();
+            return false;
+        }
+        out.clear();
+    }
+    kvAppendPngChunk(out, "IEND", nullptr, 0);
+    if (device.write(out) == out.size())
+        return true;
+    reason = device.errorString();
+    return false;
+}
+
+} // namespace
+
+bool kvPngEncoderTakes(const QImage& image)
+{
+    return !image.isNull() && channelsOf(image.format()) > 0 && kvPngTextKeysFit(image)
+        && image.offset().isNull();
+}
+
+bool kvWritePng(QIODevice& device, const QImage& image, int compression, QString& reason)
+{
+    if (!kvPngEncoderTakes(image)) {
+        reason = QStringLiteral("the image is not one the PNG encoder takes");
+        return false;
+    }
+    try {
+        return encode(device, image, compression, reason);
+    } catch (const std::bad_alloc&) {
+        reason = QStringLiteral("not enough memory");
+        return false;
+    }
+}
