@@ -71,7 +71,7 @@ int editImages(const KvEditOptions& options, QString& error)
         return fail(ExitUnreadable, kNoMemory);
     if (options.keepAlpha && result.alphaBuffer)
         result.image.reinterpretAsFormat(QImage::Format_ARGB32);
-    if (!kvWriteImageFile(options.output, result.image, format, -1, &error))
+    if (!kvWriteImageFile(options.output, result.image, format, options.writeOptions, &error))
         return ExitWriteFailed;
     return ExitOk;
 }

@@ -60,9 +60,10 @@ const QStringList& layerOptions()
     static const QStringList names = adjustmentOptionNames();
     return names;
 }
-const QStringList kGlobalOptions = {
-    "--active", "--blend", "--strength",  "--start",      "--end",    "--align-h", "--align-v",
-    "--output", "--look",  "--save-look", "--max-pixels", "--frames", "--jobs",    "--threads"};
+const QStringList kGlobalOptions = {"--active", "--blend",     "--strength",   "--start",
+                                    "--end",    "--align-h",   "--align-v",    "--output",
+                                    "--look",   "--save-look", "--max-pixels", "--frames",
+                                    "--jobs",   "--threads",   "--quality",    "--compression"};
 const QStringList kFlags = {"--keep-alpha", "--skip-existing", "--allow-incomplete",
                             "--no-auto-orient"};
 // More frames at once than this would only exhaust memory.
@@ -194,6 +195,14 @@ bool Parser::blendOption(const QString& option, const QString& value)
         if (!ok || m_opt.threads < 1 || m_opt.threads > kMaxThreads)
             return badValue(option, value,
                             QStringLiteral("a number of threads from 1 to %1").arg(kMaxThreads));
+    } else if (option == QLatin1String("--quality")) {
+        QString problem;
+        if (!kvParseImageQuality(value, m_opt.writeOptions, problem))
+            return fail(problem);
+    } else if (option == QLatin1String("--compression")) {
+        QString problem;
+        if (!kvParseImageCompression(value, m_opt.writeOptions, problem))
+            return fail(problem);
     } else if (option == QLatin1String("--active")) {
         if (!lookUpChoice(kLayerChoices, value, m_opt.look.activeLayer))
             return badValue(option, value, choiceNames(kLayerChoices));

@@ -5,6 +5,7 @@
 
 #include "editing/lookpreset.h"
 #include "fileio/imagefileread.h"
+#include "fileio/imagewriteoptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,8 @@ struct KvEditOptions
     // Inputs wider or higher than this are refused before they are decoded.
     int maxPixels = 16384;
     QString output;
+    // --quality and --compression: how the output is encoded.
+    KvImageWriteOptions writeOptions;
     // Sequences: the frames chosen (empty: those of the input sequence on
     // disk), frames done at once (0: one per core), outputs left alone.
     std::vector<int> frames;

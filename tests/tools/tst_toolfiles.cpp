@@ -1,7 +1,8 @@
-// What kvedit and kvdiff take as whole input and as done output: cut-short
-// inputs refused unless asked for, EXIF orientation applied unless asked
-// not to, --skip-existing trusting only whole outputs of the result's size,
-// and a missing output folder named before any frame is read.
+// What kvedit and kvdiff take as whole input and kvedit as done output:
+// cut-short inputs refused unless asked for, EXIF orientation applied unless
+// asked not to, --skip-existing trusting only whole outputs of the result's
+// size, a missing output folder named before any frame is read, and the
+// output's encoding options.
 #include "tests/common/claimedsizeimages.h"
 #include "tests/common/noiseimage.h"
 #include "tests/common/toolrun.h"
@@ -34,7 +35,7 @@ QByteArray jpegWithOrientation(const QImage& image, int orientation)
 
 } // namespace
 
-class TestToolInputs : public QObject
+class TestToolFiles : public QObject
 {
     Q_OBJECT
 
@@ -45,6 +46,8 @@ private slots:
     void skipExistingRedoesOutputsThatAreNotWhole_data();
     void skipExistingRedoesOutputsThatAreNotWhole();
     void missingOutputFolderFailsBeforeAnyFrame();
+    void encodingOptions_data();
+    void encodingOptions();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -59,7 +62,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void TestToolInputs::cutInputs()
+void TestToolFiles::cutInputs()
 {
     const QByteArray whole = claimed::encoded(noiseImage(40, 30), "jpeg");
     const QString cut = saveBytes(QStringLiteral("cut.jpg"), whole.left(whole.size() * 9 / 10));
@@ -81,7 +84,7 @@ void TestToolInputs::cutInputs()
     QVERIFY2(run.status == 0 || run.status == 1, qPrintable(run.err));
 }
 
-void TestToolInputs::exifOrientation()
+void TestToolFiles::exifOrientation()
 {
     // Orientation 6: stored 40 x 20, shown 20 x 40.
     const QString turned = saveBytes(QStringLiteral("turned.jpg"),
@@ -97,7 +100,7 @@ void TestToolInputs::exifOrientation()
     QCOMPARE(runKvdiff({path("b.png"), turned, "--no-auto-orient", "--fail-max", "255"}).status, 0);
 }
 
-void TestToolInputs::skipExistingRedoesOutputsThatAreNotWhole_data()
+void TestToolFiles::skipExistingRedoesOutputsThatAreNotWhole_data()
 {
     QTest::addColumn<QString>("existing");
     QTest::addColumn<bool>("redone");
@@ -109,7 +112,7 @@ void TestToolInputs::skipExistingRedoesOutputsThatAreNotWhole_data()
     QTest::newRow("whole, turned by the rotation") << "rotated" << false;
 }
 
-void TestToolInputs::skipExistingRedoesOutputsThatAreNotWhole()
+void TestToolFiles::skipExistingRedoesOutputsThatAreNotWhole()
 {
     QFETCH(QString, existing);
     QFETCH(bool, redone);
@@ -142,7 +145,7 @@ void TestToolInputs::skipExistingRedoesOutputsThatAreNotWhole()
     QCOMPARE(file.readAll() != bytes, redone);
 }
 
-void TestToolInputs::missingOutputFolderFailsBeforeAnyFrame()
+void TestToolFiles::missingOutputFolderFailsBeforeAnyFrame()
 {
     for (int f = 1; f <= 3; ++f)
         saveBytes(QStringLiteral("in.%1.png").arg(f, 4, 10, QLatin1Char('0')),
@@ -156,5 +159,48 @@ void TestToolInputs::missingOutputFolderFailsBeforeAnyFrame()
                  .arg(path("missing/out.0001.png"), path("missing")));
 }
 
-QTEST_GUILESS_MAIN(TestToolInputs)
-#include "tst_toolinputs.moc"
+void TestToolFiles::encodingOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("sizeAgainstDefault"); // -1 smaller, 1 larger, 2 refused
+    QTest::newRow("lower JPEG quality") << QStringList{"--quality", "40"} << "o.jpg" << -1;
+    QTest::newRow("stored PNG") << QStringList{"--compression", "0"} << "o.png" << 1;
+    QTest::newRow("uncompressed TIFF") << QStringList{"--compression", "none"} << "o.tif" << 1;
+    QTest::newRow("quality out of range") << QStringList{"--quality", "101"} << "o.jpg" << 2;
+    QTest::newRow("unknown compression") << QStringList{"--compression", "zip"} << "o.tif" << 2;
+}
+
+void TestToolFiles::encodingOptions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, output);
+    QFETCH(int, sizeAgainstDefault);
+    // A smooth render-like image, so that compression has something to do.
+    QImage image(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
+    const QString in = saveBytes(QStringLiteral("in.png"), claimed::encoded(image, "png"));
+    const QString byDefault = path(QStringLiteral("default-") + output);
+    QCOMPARE(runKvedit({"--primary", in, "--output", byDefault}).status, 0);
+
+    const KvToolRun run = runKvedit(QStringList{"--primary", in, "--output", path(output)}
+                                    + options);
+    if (sizeAgainstDefault == 2) {
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("kvedit: ")), qPrintable(run.err));
+        return;
+    }
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const qint64 size = QFileInfo(path(output)).size();
+    const qint64 reference = QFileInfo(byDefault).size();
+    QVERIFY2(sizeAgainstDefault < 0 ? size < reference : size > reference,
+             qPrintable(QStringLiteral("%1 against %2").arg(size).arg(reference)));
+    // Lossless settings keep the pixels.
+    if (!output.endsWith(QLatin1String(".jpg")))
+        QCOMPARE(QImage(path(output)).convertToFormat(QImage::Format_RGB32), image);
+}
+
+QTEST_GUILESS_MAIN(TestToolFiles)
+#include "tst_toolfiles.moc"
