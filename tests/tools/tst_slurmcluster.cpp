@@ -66,7 +66,8 @@ private:
     KvToolRun kvedit(const QStringList& args) const { return runProgram(kveditPath(), args); }
     // The shot's command line from input folder to output folder.
     QStringList shot(const QString& in, const QString& out) const;
-    void makeShot(const QString& dir, int width, int height) const;
+    // Noise, or a smooth picture that is quick to write and small on disk.
+    void makeShot(const QString& dir, int width, int height, bool noise = true) const;
     // Every frame of the output folder that is there matches the reference.
     void compareFrames(const QString& out, const QString& reference, bool all) const;
 
@@ -99,11 +100,21 @@ QStringList TestSlurmCluster::shot(const QString& in, const QString& out) const
         "sharpen:medium", "--output", out + kSeq, "--frames", QStringLiteral("1-%1").arg(kFrames)};
 }
 
-void TestSlurmCluster::makeShot(const QString& dir, int width, int height) const
+void TestSlurmCluster::makeShot(const QString& dir, int width, int height, bool noise) const
 {
     QDir().mkpath(dir);
-    for (int f = 1; f <= kFrames; ++f)
-        QVERIFY(noiseImage(width, height, quint32(f)).save(frameName(dir, f)));
+    for (int f = 1; f <= kFrames; ++f) {
+        QImage image = noise ? noiseImage(width, height, quint32(f))
+                             : QImage(width, height, QImage::Format_RGB32);
+        if (!noise) {
+            for (int y = 0; y < height; ++y) {
+                auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < width; ++x)
+                    row[x] = qRgb((x + f) & 255, (y * 2) & 255, (x + y + 7 * f) & 255);
+            }
+        }
+        QVERIFY(image.save(frameName(dir, f)));
+    }
 }
 
 void TestSlurmCluster::compareFrames(const QString& out, const QString& reference, bool all) const
@@ -172,7 +183,7 @@ void TestSlurmCluster::missingFrameFailsAloneAndResubmitCompletes()
 void TestSlurmCluster::scancelLeavesWholeFramesAndResubmitCompletes()
 {
     // Frames slow enough that the job is still under way when it is cancelled.
-    makeShot(path("big"), 1200, 900);
+    makeShot(path("big"), 1600, 1200, false);
     QDir().mkpath(path("big-local"));
     QDir().mkpath(path("big-farm"));
     QStringList words = shot(path("big"), path("big-farm"));
