@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -115,6 +116,9 @@ void KvChunkStatusFile::frameDone(int frame, const KvFrameOutcome& outcome)
 {
     if (m_path.isEmpty())
         return;
+    // A run given no --frames learns its frames as they end.
+    if (std::find(m_status.frames.begin(), m_status.frames.end(), frame) == m_status.frames.end())
+        m_status.frames.push_back(frame);
     m_status.outcomes[frame] = outcome;
     write();
 }

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -22,6 +23,14 @@ const QString kChunksName = QStringLiteral("chunks.txt");
 QString numberList(const std::vector<int>& numbers)
 {
     return frameSelectionText(numbers);
+}
+
+// An #SBATCH line splits its words at white space unless they are quoted.
+QString directiveWord(const QString& word)
+{
+    return word.contains(QRegularExpression(QStringLiteral("\\s")))
+        ? QLatin1Char('"') + word + QLatin1Char('"')
+        : word;
 }
 
 } // namespace
@@ -166,14 +175,20 @@ QString sbatchScript(const KvFarmJob& job, const KvFarmShot& shot, const QString
                        .arg(job.chunks.size())
                        .arg(shellQuoted(job.scriptPath()));
     text += QStringLiteral("#SBATCH --array=1-%1\n").arg(job.chunks.size());
-    text += QStringLiteral("#SBATCH --output=%1\n")
-                .arg(job.file(QStringLiteral("logs/chunk-%a.%A.log")));
+    text += QStringLiteral("#SBATCH %1\n")
+                .arg(directiveWord(QStringLiteral("--output=")
+                                   + job.file(QStringLiteral("logs/chunk-%a.%A.log"))));
     for (const QString& option : sbatchOptions)
-        text += QStringLiteral("#SBATCH %1\n").arg(option);
+        text += QStringLiteral("#SBATCH %1\n").arg(directiveWord(option));
     // The frames of the task's chunk are line N of chunks.txt.
     QStringList words = chunkCommand(shot, QStringLiteral("@LOOK@"), QStringLiteral("@FRAMES@"),
                                      QStringLiteral("@STATUS@"));
-    QString command = shellCommandLine(words);
+    // One option a line, for a reader.
+    QStringList quoted;
+    for (const QString& w : words)
+        quoted << (w.startsWith(QLatin1String("--")) ? QStringLiteral("\\\n    ") : QString())
+                + shellQuoted(w);
+    QString command = quoted.join(QLatin1Char(' '));
     command.replace(QLatin1String("@LOOK@"), QLatin1String("\"$job/look.json\""));
     command.replace(QLatin1String("@FRAMES@"), QLatin1String("\"$frames\""));
     command.replace(QLatin1String("@STATUS@"), QLatin1String("\"$job/status/chunk-$chunk.json\""));

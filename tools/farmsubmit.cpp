@@ -149,8 +149,9 @@ int submit(KvFarmJob& job, const std::vector<int>& chunks, const QStringList& op
     int frames = 0;
     for (int c : s.chunks)
         frames += int(job.chunks[size_t(c - 1)].size());
-    std::printf("kvedit: submitted job %s: %d chunks, %d frames\nkvedit: job folder: %s\n",
-                qPrintable(id), int(s.chunks.size()), frames, qPrintable(job.dir));
+    std::printf("kvedit: submitted job %s: %d chunk%s, %d frame%s\nkvedit: job folder: %s\n",
+                qPrintable(id), int(s.chunks.size()), s.chunks.size() == 1 ? "" : "s", frames,
+                frames == 1 ? "" : "s", qPrintable(job.dir));
     std::fflush(stdout);
     return wait ? followJob(job, job.submissions.back()) : ExitOk;
 }

@@ -14,7 +14,10 @@
 
 namespace {
 
-constexpr int kPollMs = 500;
+// The status files are read often, for a live display; the scheduler, whose
+// word only matters for tasks that end without finishing, less so.
+constexpr int kPollMs = 200;
+constexpr int kPollsPerSchedulerQuery = 10;
 // How long the scheduler may fail to answer before kvedit stops waiting.
 constexpr qint64 kSchedulerSilenceMs = 120000;
 
@@ -73,11 +76,14 @@ int followJob(const KvFarmJob& job, const KvFarmSubmission& submission)
     JobFollower follower(job, submission);
     QElapsedTimer silence;
     silence.start();
-    KvChunkStates states;
-    for (;;) {
+    for (int round = 0;; ++round) {
         if (follower.poll())
             break;
-        states = schedulerStates(job);
+        if (round % kPollsPerSchedulerQuery != kPollsPerSchedulerQuery - 1) {
+            QThread::msleep(kPollMs);
+            continue;
+        }
+        const KvChunkStates states = schedulerStates(job);
         if (states.known) {
             silence.restart();
             if (states.count(true) == 0)

@@ -1,6 +1,8 @@
 // Running sbatch, squeue and sacct.
 #include "tools/slurmsubmit.h"
 
+#include "tools/frameselection.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -63,9 +65,14 @@ void parseStates(const QString& text, std::map<int, QString>& states)
         const int underscore = task.lastIndexOf(QLatin1Char('_'));
         if (underscore >= 0)
             task = task.mid(underscore + 1);
-        bool ok = false;
-        const int id = task.toInt(&ok);
-        if (ok)
+        // Tasks not yet split from their array read "[3-10]" or "[3-10%2]".
+        if (task.startsWith(QLatin1Char('[')))
+            task = task.mid(1).section(QLatin1Char('%'), 0, 0).remove(QLatin1Char(']'));
+        std::vector<int> ids;
+        QString error;
+        if (!parseFrameSelection(task.replace(QLatin1Char(':'), QLatin1Char('x')), ids, error))
+            continue;
+        for (int id : ids)
             states[id] = fields[1].section(QLatin1Char(' '), 0, 0); // "CANCELLED by 0"
     }
 }

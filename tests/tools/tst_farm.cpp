@@ -128,8 +128,8 @@ void TestFarm::fakeTool(const QString& name, const QString& out, const QString& 
 {
     const QString script = QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.args'\n"
                                           "printf '%2' ; printf '%3' >&2\nexit %4\n")
-                               .arg(path("bin/" + name), out, err)
-                               .arg(status);
+                               .arg(path("bin/" + name), QString(out).replace("%", "%%"),
+                                    QString(err).replace("%", "%%"), QString::number(status));
     QVERIFY(writeFile(path("bin/" + name), script.toUtf8(), true));
 }
 
@@ -163,8 +163,9 @@ void TestFarm::dryRunWritesAFolderThatRunsByHand()
                      "#SBATCH --time=0:10:00", "#SBATCH --mem=1G", "#SBATCH --job-name=grade",
                      "#SBATCH --qos=high"})
         QVERIFY2(script.contains(line + QLatin1Char('\n')), qPrintable(line + "\n" + script));
-    QVERIFY2(script.contains(kveditPath() + " --look") && script.contains(path("shot/r.####.png"))
-                 && script.contains("--jobs 3 --threads 1"),
+    QVERIFY2(script.contains("exec " + kveditPath() + " \\\n    --look")
+                 && script.contains(path("shot/r.####.png"))
+                 && script.contains("--jobs 3 \\\n    --threads 1 \\\n"),
              qPrintable(script));
 
     // The script run by hand as task 2 does frames 6-10 as the local run did.
@@ -258,14 +259,15 @@ void TestFarm::statusAndResubmitFromStatusFiles()
 void TestFarm::submissionGoesThroughSbatch()
 {
     fakeTool("sbatch", "42;kvtest\\n", "", 0);
-    fakeTool("squeue", "42_1|RUNNING\\n42_2|PENDING\\n", "", 0);
+    // Tasks still pending may be listed as one array line.
+    fakeTool("squeue", "42_1|RUNNING\\n42_[2-3%2]|PENDING\\n", "", 0);
     const KvToolRun run = kvedit(shot(path("out")) << "--submit"
                                                    << "slurm"
                                                    << "--chunk"
-                                                   << "6"
+                                                   << "4"
                                                    << "--job-dir" << path("job"));
     QVERIFY2(run.status == 0, qPrintable(run.err));
-    QVERIFY2(run.out.contains("submitted job 42: 2 chunks, 12 frames")
+    QVERIFY2(run.out.contains("submitted job 42: 3 chunks, 12 frames")
                  && run.out.contains("job folder: " + path("job")),
              qPrintable(run.out));
     QCOMPARE(fileBytes(path("bin/sbatch.args")),
@@ -275,7 +277,7 @@ void TestFarm::submissionGoesThroughSbatch()
     // Still running: no second submission beside it.
     const KvToolRun busy = kvedit({"--resubmit", path("job")});
     QCOMPARE(busy.status, 2);
-    QVERIFY2(busy.err.contains("job 42 still has 2 chunks pending or running"),
+    QVERIFY2(busy.err.contains("job 42 still has 3 chunks pending or running"),
              qPrintable(busy.err));
     const KvToolRun report = kvedit({"--job-status", path("job")});
     QCOMPARE(report.status, 0);

@@ -172,7 +172,7 @@ void TestSlurmCluster::missingFrameFailsAloneAndResubmitCompletes()
     QVERIFY(QFile::rename(path("held.png"), frameName(path("gap"), 17)));
     const KvToolRun again = kvedit({"--resubmit", path("job-gap"), "--wait"});
     QVERIFY2(again.status == 0, qPrintable(again.err));
-    QVERIFY2(again.out.contains(": 1 chunks, 5 frames"), qPrintable(again.out));
+    QVERIFY2(again.out.contains(": 1 chunk, 5 frames"), qPrintable(again.out));
     compareFrames(path("gap-farm"), path("local"), true);
     const KvToolRun status = kvedit({"--job-status", path("job-gap")});
     QCOMPARE(status.status, 0);
