@@ -8,6 +8,7 @@
 #include "tools/farmoptions.h"
 #include "tools/farmsubmit.h"
 #include "tools/kveditsequence.h"
+#include "tools/leftovertemporaries.h"
 
 #include "editing/composition.h"
 #include "editing/editlayer.h"
@@ -116,6 +117,8 @@ int run(const QStringList& allArgs)
         return ExitOk;
     if (farm.submit != KvFarmOptions::NoSubmit)
         return submitShot(options, farm);
+    if (!farm.statusFile.isEmpty())
+        removeLeftoverTemporaries(options.output, options.frames);
     KvChunkStatusFile status(farm.statusFile, options.frames);
     return status.finish(
         runEdit(options, editImagesInMemory, [&status](int frame, const KvFrameOutcome& outcome) {

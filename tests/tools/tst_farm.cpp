@@ -168,12 +168,17 @@ void TestFarm::dryRunWritesAFolderThatRunsByHand()
                  && script.contains("--jobs 3 \\\n    --threads 1 \\\n"),
              qPrintable(script));
 
-    // The script run by hand as task 2 does frames 6-10 as the local run did.
+    // The script run by hand as task 2 does frames 6-10 as the local run did,
+    // clearing first what a killed task left of its frames, and only that.
+    for (const char* name : {".r.0007.png.1x9k2q", ".r.0007.png.keep-me", ".r.0001.png.1x9k2q"})
+        QVERIFY(writeFile(path("out/") + name, "part"));
     const KvToolRun task = shell("SLURM_ARRAY_TASK_ID=2 SLURM_ARRAY_JOB_ID=7 sh '"
                                  + path("job/kvedit.sbatch") + "'");
     QVERIFY2(task.status == 0, qPrintable(task.err));
     for (int f = 1; f <= kFrames; ++f)
         QCOMPARE(QFileInfo::exists(frameName(path("out"), f)), f >= 6 && f <= 10);
+    QCOMPARE(QDir(path("out")).entryList({".*"}, QDir::Files | QDir::Hidden),
+             QStringList({".r.0001.png.1x9k2q", ".r.0007.png.keep-me"}));
     for (int f = 6; f <= 10; ++f)
         QCOMPARE(fileBytes(frameName(path("out"), f)), fileBytes(frameName(path("local"), f)));
     const QString chunkStatus = QString::fromUtf8(fileBytes(path("job/status/chunk-2.json")));

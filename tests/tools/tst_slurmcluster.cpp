@@ -222,6 +222,8 @@ void TestSlurmCluster::scancelLeavesWholeFramesAndResubmitCompletes()
     const KvToolRun again = kvedit({"--resubmit", path("job-big"), "--wait"});
     QVERIFY2(again.status == 0, qPrintable(again.err));
     compareFrames(path("big-farm"), path("big-local"), true);
+    // Nor a temporary file of a frame the cancel cut short.
+    QCOMPARE(QDir(path("big-farm")).entryList(QDir::Files | QDir::Hidden).size(), kFrames);
 }
 
 QTEST_GUILESS_MAIN(TestSlurmCluster)
