@@ -108,6 +108,7 @@ bool KvSlurmTestCluster::start()
     m_oldConf = qgetenv("SLURM_CONF");
     qputenv("SLURM_CONF", QFile::encodeName(path("slurm.conf")));
     m_started = true;
+    startWatchdog();
     if (!startMunge() || !writeConfig())
         return false;
     const QString conf = path("slurm.conf");
@@ -115,6 +116,31 @@ bool KvSlurmTestCluster::start()
         || !startDaemon(findProgram("slurmd"), {"-f", conf}, path("slurmd.pid")))
         return false;
     return waitForNode(30000);
+}
+
+void KvSlurmTestCluster::startWatchdog()
+{
+    // Should the test be killed (a time-out, a crash), a shell outside the
+    // cluster's environment waits for it to go and then kills every process
+    // that carries the cluster's SLURM_CONF.
+    const QString script =
+        QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done\n"
+                       "for p in /proc/[0-9]*; do\n"
+                       "  tr '\\0' '\\n' < $p/environ 2>/dev/null | grep -qxF 'SLURM_CONF=%2' && "
+                       "kill -9 ${p#/proc/} 2>/dev/null\n"
+                       "done\n")
+            .arg(::getpid())
+            .arg(path("slurm.conf"));
+    QProcess watchdog;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("SLURM_CONF"));
+    watchdog.setProcessEnvironment(env);
+    watchdog.setProgram(QStringLiteral("/bin/sh"));
+    watchdog.setArguments({"-c", script});
+    watchdog.setStandardInputFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (watchdog.startDetached(&pid))
+        m_watchdog = pid_t(pid);
 }
 
 bool KvSlurmTestCluster::startMunge()
@@ -225,7 +251,7 @@ void KvSlurmTestCluster::stop()
         return;
     m_started = false;
     if (!m_daemons.empty()) {
-        tool("scancel", {"--full", "--user=root"});
+        tool("scancel", {"--user=root"});
         waitUntilIdle(10000);
     }
     const std::vector<pid_t> pids = clusterProcesses();
@@ -246,6 +272,9 @@ void KvSlurmTestCluster::stop()
         waitFor(5000, [&] { return !anyAlive(); });
     }
     m_daemons.clear();
+    if (m_watchdog > 0)
+        ::kill(m_watchdog, SIGKILL);
+    m_watchdog = 0;
     if (m_hadConf)
         qputenv("SLURM_CONF", m_oldConf);
     else

@@ -46,6 +46,7 @@ public:
 
 private:
     bool fail(const QString& why, bool unavailable = false);
+    void startWatchdog();
     bool startMunge();
     bool writeConfig();
     bool startDaemon(const QString& program, const QStringList& args, const QString& pidFile);
@@ -59,4 +60,5 @@ private:
     QByteArray m_oldConf;
     bool m_hadConf = false;
     std::vector<pid_t> m_daemons;
+    pid_t m_watchdog = 0;
 };
