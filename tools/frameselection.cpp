@@ -62,3 +62,30 @@ bool parseFrameSelection(const QString& text, std::vector<int>& frames, QString&
     }
     return true;
 }
+
+QString frameSelectionText(const std::vector<int>& frames)
+{
+    QStringList parts;
+    size_t i = 0;
+    while (i < frames.size()) {
+        const int first = frames[i];
+        size_t end = i + 1; // one past the run
+        const qint64 step = end < frames.size() ? qint64(frames[end]) - first : 0;
+        if (step > 0) {
+            while (end < frames.size() && qint64(frames[end]) - frames[end - 1] == step)
+                ++end;
+        }
+        // Two frames a step apart read better as a list than as a range.
+        if (step > 1 && end - i < 3)
+            end = i + 1;
+        const int last = frames[end - 1];
+        if (end - i == 1)
+            parts << QString::number(first);
+        else if (step == 1)
+            parts << QStringLiteral("%1-%2").arg(first).arg(last);
+        else
+            parts << QStringLiteral("%1-%2x%3").arg(first).arg(last).arg(step);
+        i = end;
+    }
+    return parts.join(QLatin1Char(','));
+}

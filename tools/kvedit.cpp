@@ -4,7 +4,11 @@
 #include "tools/kveditoptions.h"
 
 #include "engine/parallelrows.h"
+#include "tools/chunkstatus.h"
+#include "tools/farmoptions.h"
+#include "tools/farmsubmit.h"
 #include "tools/kveditsequence.h"
+#include "tools/leftovertemporaries.h"
 
 #include "editing/composition.h"
 #include "editing/editlayer.h"
@@ -88,14 +92,21 @@ int editImagesInMemory(const KvEditOptions& options, QString& error)
     }
 }
 
-int run(const QStringList& args)
+int run(const QStringList& allArgs)
 {
-    KvEditOptions options;
+    // The farm's options first; the rest is kvedit's own command line.
+    KvFarmOptions farm;
+    QStringList args;
     QString error;
+    if (!takeFarmArguments(allArgs, farm, args, error))
+        return failWith(ExitUsage, error);
+    if (farm.onJobFolder())
+        return runOnJobFolder(farm);
+    KvEditOptions options;
     if (!parseEditArguments(args, options, error))
         return failWith(ExitUsage, error);
     if (options.help) {
-        std::fputs(qPrintable(editUsage()), stdout);
+        std::fputs(qPrintable(editUsage() + farmUsage()), stdout);
         return ExitOk;
     }
     setThreadCount(options.threads);
@@ -104,7 +115,15 @@ int run(const QStringList& args)
         return failWith(ExitWriteFailed, error);
     if (options.output.isEmpty())
         return ExitOk;
-    return runEdit(options, editImagesInMemory);
+    if (farm.submit != KvFarmOptions::NoSubmit)
+        return submitShot(options, farm);
+    if (!farm.statusFile.isEmpty())
+        removeLeftoverTemporaries(options.output, options.frames);
+    KvChunkStatusFile status(farm.statusFile, options.frames);
+    return status.finish(
+        runEdit(options, editImagesInMemory, [&status](int frame, const KvFrameOutcome& outcome) {
+            status.frameDone(frame, outcome);
+        }));
 }
 
 } // namespace

@@ -58,7 +58,7 @@ bool chooseFrames(const KvEditOptions& options, const KvFramePattern& primary,
 
 int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
                 const KvFramePattern& secondary, const KvFramePattern& output,
-                const KvEditImages& editImages)
+                const KvEditImages& editImages, const KvFrameDone& frameDone)
 {
     if (!output.isSequence())
         return failWith(ExitUsage,
@@ -104,8 +104,11 @@ int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
         return outcome;
     };
     const std::vector<KvFrameOutcome> outcomes = runFrames(
-        frames, jobs, work,
-        [&](int frame, const KvFrameOutcome& outcome) { progress.frameDone(frame, outcome); });
+        frames, jobs, work, [&](int frame, const KvFrameOutcome& outcome) {
+            progress.frameDone(frame, outcome);
+            if (frameDone)
+                frameDone(frame, outcome);
+        });
     const KvSequenceSummary summary = summarizeFrames(frames, outcomes);
     progress.finish(summary);
     return summary.status;
@@ -113,7 +116,14 @@ int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
 
 } // namespace
 
-int runEdit(const KvEditOptions& options, const KvEditImages& editImages)
+bool chooseSequenceFrames(const KvEditOptions& options, std::vector<int>& frames, QString& error)
+{
+    return chooseFrames(options, KvFramePattern(options.primaryFile),
+                        KvFramePattern(options.secondaryFile), frames, error);
+}
+
+int runEdit(const KvEditOptions& options, const KvEditImages& editImages,
+            const KvFrameDone& frameDone)
 {
     const KvFramePattern primary(options.primaryFile);
     const KvFramePattern secondary(options.secondaryFile);
@@ -123,7 +133,7 @@ int runEdit(const KvEditOptions& options, const KvEditImages& editImages)
             return failWith(ExitUsage, p->error());
     }
     if (primary.isSequence() || secondary.isSequence() || output.isSequence())
-        return runSequence(options, primary, secondary, output, editImages);
+        return runSequence(options, primary, secondary, output, editImages, frameDone);
 
     if (!options.frames.empty())
         return failWith(ExitUsage,

@@ -3,6 +3,7 @@
 // repeated for every chosen frame, several frames at once.
 #pragma once
 
+#include "tools/framerunner.h"
 #include "tools/kveditoptions.h"
 
 #include <functional>
@@ -15,7 +16,13 @@ using KvEditImages = std::function<int(const KvEditOptions& options, QString& er
 // summary at the end. Returns the exit status: 0 only when every frame
 // succeeded (or was skipped), otherwise the status of the first frame that
 // failed, in the order of the selection.
-int runEdit(const KvEditOptions& options, const KvEditImages& editImages);
+// frameDone, when given, is told of each frame of a sequence as it ends.
+int runEdit(const KvEditOptions& options, const KvEditImages& editImages,
+            const KvFrameDone& frameDone = {});
+
+// The frames a sequence run would do: those chosen, or else the input
+// sequence's on disk. False with a message when there are none.
+bool chooseSequenceFrames(const KvEditOptions& options, std::vector<int>& frames, QString& error);
 
 // Prints "kvedit: message" on stderr and returns status.
 int failWith(int status, const QString& message);

@@ -27,6 +27,8 @@ private slots:
     void selection();
     void selectionErrors_data();
     void selectionErrors();
+    void selectionText_data();
+    void selectionText();
     void runnerRunsJobsAtOnce();
     void runnerKeepsGoingPastAFailure();
     void summary_data();
@@ -116,6 +118,34 @@ void TestFrames::selection()
 {
     QFETCH(QString, text);
     QFETCH(std::vector<int>, frames);
+    std::vector<int> parsed;
+    QString error;
+    QVERIFY2(parseFrameSelection(text, parsed, error), qPrintable(error));
+    QCOMPARE(parsed, frames);
+}
+
+void TestFrames::selectionText_data()
+{
+    QTest::addColumn<std::vector<int>>("frames");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one frame") << std::vector<int>{7} << "7";
+    QTest::newRow("two in a row") << std::vector<int>{7, 8} << "7-8";
+    QTest::newRow("steady step") << std::vector<int>{1, 4, 7, 10} << "1-10x3";
+    QTest::newRow("two a step apart") << std::vector<int>{1, 5} << "1,5";
+    QTest::newRow("runs and singles")
+        << std::vector<int>{1, 2, 3, 9, 20, 22, 24, 25} << "1-3,9,20-24x2,25";
+    QTest::newRow("falling order kept") << std::vector<int>{5, 4, 3} << "5,4,3";
+    QTest::newRow("none") << std::vector<int>{} << "";
+}
+
+// The text reads back as the same frames, in the same order.
+void TestFrames::selectionText()
+{
+    QFETCH(std::vector<int>, frames);
+    QFETCH(QString, text);
+    QCOMPARE(frameSelectionText(frames), text);
+    if (frames.empty())
+        return;
     std::vector<int> parsed;
     QString error;
     QVERIFY2(parseFrameSelection(text, parsed, error), qPrintable(error));
