@@ -2,9 +2,8 @@
 // copy (decoding a file, the thumbnail, writing the entry's file) is made
 // off the UI thread and comes back later. A copy that fails takes its entry
 // away again, with the reason.
-#include "album/albummodel.h"
-
 #include "album/albumhost.h"
+#include "album/albummodel.h"
 #include "album/albumrefusals.h"
 #include "album/rendalbumimageitem.h"
 

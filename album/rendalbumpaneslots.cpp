@@ -1,12 +1,11 @@
 // Album pane: its slots and commands (the context menu, the entry commands,
 // keys, the preference dialogs) and its side of the album source, each
 // handing the work to the model or to the album's commands.
-#include "album/rendalbumpane.h"
-
 #include "album/albummodel.h"
 #include "album/albumviewkeys.h"
 #include "album/intsliderdlg.h"
 #include "album/rendalbumimageitem.h"
+#include "album/rendalbumpane.h"
 #include "albumlink/albumiconview.h"
 #include "albumlink/kveditoropener.h"
 #include "kvcore/kvactionmenu.h"

@@ -4,9 +4,9 @@
 #include "bench/benchimages.h"
 #include "imaging/imagediff.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QImage>
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -13,11 +13,10 @@
 #include "imaging/levels.h"
 #include "imaging/levelsrows.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QImage>
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
 #include <string>

@@ -9,10 +9,9 @@
 #include "imaging/levels.h"
 #include "imaging/orientation.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QImage>
 
+#include <benchmark/benchmark.h>
 #include <cstdint>
 
 namespace {

@@ -12,8 +12,6 @@
 #include "bench/sequencetable.h"
 #include "fileio/imagefilewrite.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -23,13 +21,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <sched.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sched.h>
 #include <string>
 #include <vector>
 

@@ -7,10 +7,9 @@
 #include "engine/parallelrows.h"
 #include "imaging/viewtransform.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QImage>
 
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
 #include <cstring>

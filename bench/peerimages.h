@@ -6,9 +6,8 @@
 
 #include <QImage>
 
-#include <opencv2/core.hpp>
-
 #include <map>
+#include <opencv2/core.hpp>
 #include <utility>
 
 struct Images

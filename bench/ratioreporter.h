@@ -2,9 +2,8 @@
 // run's time, for the ratios printed after the runs.
 #pragma once
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <string>

@@ -6,12 +6,11 @@
 #include "bench/sequencetable.h"
 #include "fileio/imagefilewrite.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 
+#include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
 

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <sched.h>
-
 #include <vector>
 
 // The cores this process may run on; a case pinned to n of them takes the first n.

@@ -2,7 +2,6 @@
 #include "editing/filtersettings.h"
 
 #include "editing/layersettings.h"
-
 #include "filters/imagefiltercolorgray.h"
 #include "filters/imagefilterconvolvebase.h"
 

@@ -1,13 +1,12 @@
 // The editor's fixed slots, in their declared order: each hands its work to
 // the controller whose job it is, passing on the object that sent it where
 // that object decides what the work does.
-#include "editor/edittexturedlg.h"
-
 #include "editor/adjustmentscontroller.h"
 #include "editor/albumstripcontroller.h"
 #include "editor/blendcontroller.h"
 #include "editor/comparecontroller.h"
 #include "editor/editorsession.h"
+#include "editor/edittexturedlg.h"
 #include "editor/imagefilescontroller.h"
 #include "editor/imagesourcescontroller.h"
 #include "editor/viewscontroller.h"

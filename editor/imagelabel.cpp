@@ -3,11 +3,11 @@
 // file drop the files' paths.
 #include "editor/imagelabel.h"
 
+#include "albumlink/albumdrag.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-
-#include "albumlink/albumdrag.h"
 
 KvImageLabel::KvImageLabel(const QString& text, QWidget* parent, const QString& name,
                            Qt::WindowFlags flags)

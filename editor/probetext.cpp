@@ -1,11 +1,11 @@
 // Probe lines: read one word each, so a mouse move costs next to nothing.
 #include "editor/probetext.h"
 
-#include <cstdlib>
-
 #include "imaging/imagediff.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvpixelprobe.h"
+
+#include <cstdlib>
 
 namespace {
 

@@ -9,12 +9,11 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
+#include <immintrin.h>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <vector>
-
-#include <immintrin.h>
-#include <pthread.h>
 
 namespace {
 

@@ -5,10 +5,9 @@
 #include <QImage>
 #include <QtEndian>
 
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <cstdint>
+#include <libdeflate.h>
 
 namespace {
 

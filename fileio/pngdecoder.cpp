@@ -6,11 +6,10 @@
 #include <QString>
 #include <QtEndian>
 
-#include <libdeflate.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <libdeflate.h>
 #include <memory>
 #include <new>
 #include <utility>

@@ -5,11 +5,10 @@
 #include <QImage>
 #include <QtEndian>
 
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <libdeflate.h>
 #include <memory>
 #include <new>
 #include <vector>

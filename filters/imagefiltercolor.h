@@ -1,9 +1,8 @@
 // KvImageFilterColor: base of the per-pixel colour filters.
 #pragma once
 
-#include "filters/imagefilter.h"
-
 #include "base/kvfloatcolor.h"
+#include "filters/imagefilter.h"
 
 class KvImageFilterColor : public KvImageFilter
 {

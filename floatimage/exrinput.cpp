@@ -8,13 +8,12 @@
 #include "floatimage/exrstreams.h"
 #include "floatimage/exrthreads.h"
 
+#include <QIODevice>
+
 #include <ImfChannelList.h>
 #include <ImfHeader.h>
 #include <ImfMultiPartInputFile.h>
 #include <ImfPartType.h>
-
-#include <QIODevice>
-
 #include <memory>
 
 namespace {

@@ -10,7 +10,6 @@
 #include <ImfHeader.h>
 #include <ImfInputPart.h>
 #include <ImfRgbaFile.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>

@@ -3,9 +3,9 @@
 
 #include "fileio/safefilewriter.h"
 
-#include <Iex.h>
-
 #include <QIODevice>
+
+#include <Iex.h>
 
 KvExrInputStream::KvExrInputStream(QIODevice& device) : Imf::IStream("input"), m_device(device) { }
 

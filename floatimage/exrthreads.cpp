@@ -5,7 +5,6 @@
 
 #include <ImfHeader.h>
 #include <ImfThreading.h>
-
 #include <mutex>
 
 namespace {

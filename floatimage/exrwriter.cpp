@@ -6,18 +6,16 @@
 #include "floatimage/exrstreams.h"
 #include "floatimage/exrthreads.h"
 
+#include <QSet>
+
 #include <ImfChannelList.h>
 #include <ImfFrameBuffer.h>
 #include <ImfHeader.h>
 #include <ImfOutputFile.h>
-#include <half.h>
-
-#include <QSet>
-
 #include <algorithm>
-
 #include <cmath>
 #include <cstring>
+#include <half.h>
 #include <memory>
 
 namespace {

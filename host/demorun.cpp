@@ -2,7 +2,6 @@
 #include "host/demorun.h"
 
 #include "fileio/imagefilewrite.h"
-
 #include "host/rendercommands.h"
 #include "host/rendersizedialog.h"
 #include "kvcore/kvapp.h"

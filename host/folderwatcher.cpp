@@ -2,8 +2,8 @@
 // its stamp has held for the settling time, it ends whole and it decodes.
 #include "host/folderwatcher.h"
 
-#include "host/hostimageread.h"
 #include "fileio/imagefileend.h"
+#include "host/hostimageread.h"
 
 #include <QDir>
 #include <QFileInfo>

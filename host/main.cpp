@@ -4,7 +4,6 @@
 #include "host/kvpluginloader.h"
 #include "host/quitonsignal.h"
 #include "host/startupjobs.h"
-
 #include "kvcore/kvapp.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvstyle.h"

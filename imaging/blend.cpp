@@ -2,8 +2,8 @@
 // formulas, in single precision.
 #include "imaging/blend.h"
 
-#include "imaging/blendrows.h"
 #include "engine/parallelrows.h"
+#include "imaging/blendrows.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
 

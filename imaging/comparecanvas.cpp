@@ -2,12 +2,12 @@
 // is off for the comparison), so every result word is exact.
 #include "imaging/comparecanvas.h"
 
-#include <algorithm>
-
 #include "base/kvfloatcolor.h"
 #include "engine/parallelrows.h"
 #include "imaging/imagediff.h"
 #include "imaging/pixel.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -3,10 +3,9 @@
 
 #include "imaging/pixel.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 

@@ -2,15 +2,15 @@
 // are the same however the rows are split.
 #include "imaging/imagediff.h"
 
+#include "engine/parallelrows.h"
+#include "imaging/pixel.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <vector>
-
-#include "engine/parallelrows.h"
-#include "imaging/pixel.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // The histogram of an image for each type: a key per pixel, a row at a
 // time, counted and moved to its bin.
-#include "imaging/levels.h"
-
+#include "engine/parallelrows.h"
 #include "imaging/histogramrows.h"
 #include "imaging/hsvlanes.h"
 #include "imaging/levelmeasure.h"
-#include "engine/parallelrows.h"
+#include "imaging/levels.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
 

@@ -1,6 +1,11 @@
 // The image view: display rules, zoom, keys, coordinates and the split marker.
 #include "kvcore/kvimageview.h"
 
+#include "base/truncate.h"
+#include "kvcore/kvapp.h"
+#include "kvcore/kvdisplayscale.h"
+#include "kvcore/kvimagewgt.h"
+
 #include <QAction>
 #include <QMessageBox>
 #include <QPainter>
@@ -9,11 +14,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-
-#include "base/truncate.h"
-#include "kvcore/kvapp.h"
-#include "kvcore/kvdisplayscale.h"
-#include "kvcore/kvimagewgt.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The image view's pointer input: panning by drag, zoom by Ctrl+wheel, the
 // pixel probe, Shift+click to copy a probe, and dragging the split marker.
 #include "kvcore/kvimageview.h"
-
 #include "kvcore/kvimagewgt.h"
 
 #include <QEvent>

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QString>
+
 #include <functional>
 
 class KvActionMgr;

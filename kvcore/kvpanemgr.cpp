@@ -10,6 +10,7 @@
 #include "kvcore/kvpanesettings.h"
 
 #include <QDockWidget>
+
 #include <memory>
 
 namespace {

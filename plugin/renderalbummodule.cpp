@@ -2,12 +2,11 @@
 // definition with its class factories, built when the library is loaded and
 // destroyed when it is unloaded. Compiled into the module only, so that
 // programs linking the plug-in's static library build no definition.
-#include "plugin/classfactories.h"
-
 #include "editor/refloatslider.h"
 #include "editor/rendereditoropener.h"
 #include "kvcore/kvplugin.h"
 #include "kvcore/kvsdkversion.h"
+#include "plugin/classfactories.h"
 #include "plugin/renderalbumversion.h"
 
 namespace {

@@ -1,10 +1,9 @@
 // The status file of a chunk, as JSON.
 #include "tools/chunkstatus.h"
 
+#include "fileio/safefilewriter.h"
 #include "tools/frameselection.h"
 #include "tools/kveditoptions.h"
-
-#include "fileio/safefilewriter.h"
 
 #include <QFile>
 #include <QJsonArray>

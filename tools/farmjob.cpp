@@ -1,10 +1,9 @@
 // The files of a farm job folder.
 #include "tools/farmjob.h"
 
-#include "tools/frameselection.h"
-
 #include "editing/lookcommand.h"
 #include "fileio/safefilewriter.h"
+#include "tools/frameselection.h"
 
 #include <QDir>
 #include <QFile>

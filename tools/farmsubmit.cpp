@@ -1,6 +1,8 @@
 // Writing a job folder for a shot and handing it to the scheduler.
 #include "tools/farmsubmit.h"
 
+#include "editing/lookcommand.h"
+#include "fileio/safefilewriter.h"
 #include "tools/farmjob.h"
 #include "tools/framepattern.h"
 #include "tools/frameselection.h"
@@ -8,9 +10,6 @@
 #include "tools/jobwait.h"
 #include "tools/kveditsequence.h"
 #include "tools/slurmsubmit.h"
-
-#include "editing/lookcommand.h"
-#include "fileio/safefilewriter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,11 +1,10 @@
 // kvdiff: how two renders differ, for render regression tests in scripts and
 // CI. The figures and pictures are the Render Editor's own.
-#include "tools/kvdiffoptions.h"
-
 #include "fileio/filenamecodec.h"
 #include "fileio/imagefileread.h"
 #include "fileio/imagefilewrite.h"
 #include "imaging/imagediff.h"
+#include "tools/kvdiffoptions.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -1,24 +1,21 @@
 // kvedit: the batch form of the Render Editor. Loads one or two images into
 // the editor's layers, applies the settings given on the command line,
 // composes the result with the editor's own code and writes it.
-#include "tools/kveditoptions.h"
-
-#include "engine/parallelrows.h"
-#include "tools/chunkstatus.h"
-#include "tools/farmoptions.h"
-#include "tools/farmsubmit.h"
-#include "tools/kveditsequence.h"
-#include "tools/leftovertemporaries.h"
-
 #include "editing/composition.h"
 #include "editing/editlayer.h"
 #include "editing/editorstate.h"
 #include "editing/filtertable.h"
 #include "editing/lookstate.h"
-
+#include "engine/parallelrows.h"
 #include "fileio/filenamecodec.h"
 #include "fileio/imagefileread.h"
 #include "fileio/imagefilewrite.h"
+#include "tools/chunkstatus.h"
+#include "tools/farmoptions.h"
+#include "tools/farmsubmit.h"
+#include "tools/kveditoptions.h"
+#include "tools/kveditsequence.h"
+#include "tools/leftovertemporaries.h"
 
 #include <QCoreApplication>
 

@@ -2,10 +2,9 @@
 // editor's controls offer, so that every run is one the dialog could show.
 #include "tools/kveditoptions.h"
 
-#include "tools/frameselection.h"
-
 #include "editing/adjustmentoptions.h"
 #include "editing/editorstate.h"
+#include "tools/frameselection.h"
 
 #include <QSet>
 

@@ -1,8 +1,7 @@
 // kvedit's --help text: the layer options come from the adjustments.
-#include "tools/kveditoptions.h"
-
 #include "editing/adjustmentoptions.h"
 #include "editing/editorstate.h"
+#include "tools/kveditoptions.h"
 
 QString editUsage()
 {

@@ -1,22 +1,21 @@
 // Render Album: naming, limits, files, settings, pane texts and commands,
 // preference dialogs and actions, on real files in a temporary folder.
-#include "albumtestenv.h"
-#include "menuhelpers.h"
-#include "tests/common/smalltmpfs.h"
-
 #include "album/albummodel.h"
 #include "album/intsliderdlg.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
 #include "album/rendalbumprefsactions.h"
 #include "albumlink/albumdrag.h"
+#include "albumtestenv.h"
 #include "kvcore/kvactionmgr.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvimagemgr.h"
 #include "kvcore/kvintslider.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvrendermgr.h"
+#include "menuhelpers.h"
 #include "tests/common/imagewords.h"
+#include "tests/common/smalltmpfs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,16 +3,15 @@
 // whoever reads an entry gets the file's pixels before or after the file is
 // there, a copy that fails takes its entry away with the reason, and a pane
 // that goes while a copy is being written leaves whole files or none.
-#include "albumtestenv.h"
-#include "tests/common/imagewords.h"
-#include "tests/common/noiseimage.h"
-
 #include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
+#include "albumtestenv.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvrendermgr.h"
+#include "tests/common/imagewords.h"
+#include "tests/common/noiseimage.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,12 +1,11 @@
 // The album model on its own, with no pane and no host core: capture and
 // generated names, trimming to the number of renders, pins that survive it,
 // refusals and their reasons, and the preferences' table.
-#include "memoryalbumhost.h"
-#include "tests/common/imagewords.h"
-
 #include "album/albumintpreference.h"
 #include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
+#include "memoryalbumhost.h"
+#include "tests/common/imagewords.h"
 
 #include <QDir>
 #include <QFileInfo>

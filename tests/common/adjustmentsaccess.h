@@ -2,11 +2,6 @@
 // panel's controls of a Render Editor.
 #pragma once
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-
 #include "editor/adjustmentscontroller.h"
 #include "editor/blendcontroller.h"
 #include "editor/blendpanel.h"
@@ -21,6 +16,11 @@
 #include "editor/radiogroupbox.h"
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 
 class KvAdjustmentsAccess
 {

@@ -3,14 +3,14 @@
 // parts at once.
 #pragma once
 
-#include <QPushButton>
-
 #include "editing/editlayer.h"
 #include "editor/editorsession.h"
 #include "editor/edittexturedlg.h"
 #include "tests/common/adjustmentsaccess.h"
 #include "tests/common/sourcesaccess.h"
 #include "tests/common/viewsaccess.h"
+
+#include <QPushButton>
 
 class KvEditTextureDlgTest : public KvAdjustmentsAccess,
                              public KvViewsAccess,

@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
+
 #include <memory>
 #include <optional>
 

@@ -2,9 +2,6 @@
 // loading of images into a Render Editor's layers.
 #pragma once
 
-#include <QButtonGroup>
-#include <QImage>
-
 #include "albumlink/albumiconview.h"
 #include "editor/albumstripcontroller.h"
 #include "editor/albumstrippanel.h"
@@ -13,6 +10,9 @@
 #include "editor/imagelabel.h"
 #include "editor/imagesourcepanel.h"
 #include "editor/imagesourcescontroller.h"
+
+#include <QButtonGroup>
+#include <QImage>
 
 class KvSourcesAccess
 {

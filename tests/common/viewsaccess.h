@@ -2,9 +2,6 @@
 // controls of a Render Editor.
 #pragma once
 
-#include <QLabel>
-#include <QPushButton>
-
 #include "editor/commandbar.h"
 #include "editor/comparecontroller.h"
 #include "editor/comparepanel.h"
@@ -15,6 +12,9 @@
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"
 #include "kvcore/kvimagewgt.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 class KvViewsAccess
 {

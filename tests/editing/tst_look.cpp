@@ -1,15 +1,13 @@
 // Looks as JSON documents: every field through a round trip, what a
 // hand-written look means, and every refusal with the key it names.
-#include "editing/lookcommand.h"
-#include "editing/lookpreset.h"
-
 #include "editing/adjustmentoptions.h"
 #include "editing/adjustments.h"
 #include "editing/editorstate.h"
+#include "editing/lookcommand.h"
+#include "editing/lookpreset.h"
 #include "filters/imagefiltercolorgray.h"
 #include "filters/imagefilterconvolvebase.h"
 #include "filters/standardfilters.h"
-
 #include "tests/common/toolrun.h"
 
 #include <QtTest>

@@ -9,7 +9,6 @@
 #include "imaging/comparecanvas.h"
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
-
 #include "tests/common/imagewords.h"
 #include "tests/common/threadcounts.h"
 

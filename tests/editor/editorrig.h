@@ -3,18 +3,18 @@
 // every test ends with.
 #pragma once
 
-#include <QCoreApplication>
-#include <QPushButton>
-#include <QtTest>
-
-#include <memory>
-
 #include "album/rendalbumpane.h"
 #include "kvcore/kvdisplayscale.h"
 #include "kvcore/kvpanemgr.h"
 #include "tests/common/editoraccess.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/kvtestfixture.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
 
 namespace {
 

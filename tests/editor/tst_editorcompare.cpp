@@ -1,6 +1,16 @@
 // The Render Editor's Compare page and the probe lines: the canvas, the
 // compare types, the figures line, the wipe's marker, and the selectors
 // following the layers and the album.
+#include "album/rendalbumimageitem.h"
+#include "albumlink/albumdrag.h"
+#include "filters/imagefilter.h"
+#include "imaging/comparecanvas.h"
+#include "imaging/imagediff.h"
+#include "imaging/levels.h"
+#include "imaging/pixel.h"
+#include "kvcore/kvappsettings.h"
+#include "tests/editor/editorrig.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -20,16 +30,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
-
-#include "album/rendalbumimageitem.h"
-#include "albumlink/albumdrag.h"
-#include "filters/imagefilter.h"
-#include "imaging/comparecanvas.h"
-#include "imaging/imagediff.h"
-#include "imaging/levels.h"
-#include "imaging/pixel.h"
-#include "kvcore/kvappsettings.h"
-#include "tests/editor/editorrig.h"
 
 class TestEditorCompare : public QObject
 {

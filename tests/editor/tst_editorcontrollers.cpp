@@ -1,9 +1,5 @@
 // The editor's controllers on a bare session, with no dialog around them:
 // what one controller changes reaches the others only through the session.
-#include <QSignalSpy>
-#include <QWidget>
-#include <QtTest>
-
 #include "editing/editlayer.h"
 #include "editor/albumstripcontroller.h"
 #include "editor/editorsession.h"
@@ -11,6 +7,10 @@
 #include "tests/common/adjustmentsaccess.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/kvtestfixture.h"
+
+#include <QSignalSpy>
+#include <QWidget>
+#include <QtTest>
 
 class TestEditorControllers : public QObject
 {

@@ -1,6 +1,16 @@
 // The Render Editor's shell on the offscreen platform: the slots and start
 // state, opening and closing, Return, the size and place on the screen, the
 // refresh routines and the resets.
+#include "album/rendalbumimageitem.h"
+#include "albumlink/albumdrag.h"
+#include "filters/imagefilter.h"
+#include "imaging/comparecanvas.h"
+#include "imaging/imagediff.h"
+#include "imaging/levels.h"
+#include "imaging/pixel.h"
+#include "kvcore/kvappsettings.h"
+#include "tests/editor/editorrig.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -20,16 +30,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
-
-#include "album/rendalbumimageitem.h"
-#include "albumlink/albumdrag.h"
-#include "filters/imagefilter.h"
-#include "imaging/comparecanvas.h"
-#include "imaging/imagediff.h"
-#include "imaging/levels.h"
-#include "imaging/pixel.h"
-#include "kvcore/kvappsettings.h"
-#include "tests/editor/editorrig.h"
 
 class TestEditorShell : public QObject
 {

@@ -1,5 +1,16 @@
 // The Render Editor's image sources: thumbnails taking drags and files, the
 // album entries that become sources, the active source and the swap.
+#include "album/albummodel.h"
+#include "album/rendalbumimageitem.h"
+#include "albumlink/albumdrag.h"
+#include "filters/imagefilter.h"
+#include "imaging/comparecanvas.h"
+#include "imaging/imagediff.h"
+#include "imaging/levels.h"
+#include "imaging/pixel.h"
+#include "kvcore/kvappsettings.h"
+#include "tests/editor/editorrig.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -19,17 +30,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
-
-#include "album/albummodel.h"
-#include "album/rendalbumimageitem.h"
-#include "albumlink/albumdrag.h"
-#include "filters/imagefilter.h"
-#include "imaging/comparecanvas.h"
-#include "imaging/imagediff.h"
-#include "imaging/levels.h"
-#include "imaging/pixel.h"
-#include "kvcore/kvappsettings.h"
-#include "tests/editor/editorrig.h"
 
 class TestEditorSources : public QObject
 {

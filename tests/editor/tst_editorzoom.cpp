@@ -1,5 +1,16 @@
 // The Render Editor's zoom: the fit, the keys, the wheel, the steps and
 // limits of both pages, panning, refused allocations and partial painting.
+#include "album/rendalbumimageitem.h"
+#include "albumlink/albumdrag.h"
+#include "filters/imagefilter.h"
+#include "imaging/comparecanvas.h"
+#include "imaging/imagediff.h"
+#include "imaging/levels.h"
+#include "imaging/pixel.h"
+#include "kvcore/kvappsettings.h"
+#include "tests/editor/editorrig.h"
+#include "tests/editor/messagecatcher.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -19,17 +30,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
-
-#include "album/rendalbumimageitem.h"
-#include "albumlink/albumdrag.h"
-#include "filters/imagefilter.h"
-#include "imaging/comparecanvas.h"
-#include "imaging/imagediff.h"
-#include "imaging/levels.h"
-#include "imaging/pixel.h"
-#include "kvcore/kvappsettings.h"
-#include "tests/editor/editorrig.h"
-#include "tests/editor/messagecatcher.h"
 
 class TestEditorZoom : public QObject
 {

@@ -4,7 +4,6 @@
 #include "fileio/imagefilewrite.h"
 #include "fileio/safefilewriter.h"
 #include "fileio/safeimagereader.h"
-
 #include "tests/common/claimedsizeimages.h"
 #include "tests/common/noiseimage.h"
 #include "tests/common/smalltmpfs.h"

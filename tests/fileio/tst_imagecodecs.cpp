@@ -8,7 +8,6 @@
 #include "fileio/pngencoder.h"
 #include "fileio/safeimagereader.h"
 #include "fileio/tiffdeflatewriter.h"
-
 #include "tests/common/noiseimage.h"
 
 #include <QBuffer>

@@ -5,11 +5,10 @@
 #include "fileio/imagefilewrite.h"
 #include "fileio/safeimagereader.h"
 
-#include <QtTest>
-
 #include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
+#include <QtTest>
 
 #include <algorithm>
 #include <set>

@@ -4,7 +4,6 @@
 // stored pixels are asked for.
 #include "fileio/imagefileend.h"
 #include "fileio/safeimagereader.h"
-
 #include "tests/common/claimedsizeimages.h"
 #include "tests/common/noiseimage.h"
 

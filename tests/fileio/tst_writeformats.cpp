@@ -3,7 +3,6 @@
 // back to the same pixels. Also the temporary name at the name-length limit.
 #include "fileio/imagefilewrite.h"
 #include "fileio/safefilewriter.h"
-
 #include "tests/common/noiseimage.h"
 
 #include <QBuffer>

@@ -3,6 +3,9 @@
 // holds exactly.
 #pragma once
 
+#include <QFile>
+#include <QString>
+
 #include <ImfChannelList.h>
 #include <ImfFrameBuffer.h>
 #include <ImfHeader.h>
@@ -12,10 +15,6 @@
 #include <ImfStringAttribute.h>
 #include <ImfTiledOutputPart.h>
 #include <half.h>
-
-#include <QFile>
-#include <QString>
-
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,15 +1,15 @@
 // EXR files the reader refuses, each with its clear reason: cut short,
 // damaged data or headers, tables that cannot fit, sizes over the limit;
 // and OpenEXR's threads following ours.
-#include "floatimage/floatimagereader.h"
 #include "engine/parallelrows.h"
+#include "floatimage/floatimagereader.h"
 #include "tests/floatimage/exrfixtures.h"
+
+#include <QtTest>
 
 #include <ImfDeepFrameBuffer.h>
 #include <ImfDeepScanLineOutputFile.h>
 #include <ImfThreading.h>
-
-#include <QtTest>
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "floatimage/floatimagereader.h"
 #include "tests/floatimage/exrfixtures.h"
 
-#include <ImfRgbaFile.h>
-
 #include <QtTest>
+
+#include <ImfRgbaFile.h>
 
 Q_DECLARE_METATYPE(Imf::PixelType)
 Q_DECLARE_METATYPE(Imf::Compression)

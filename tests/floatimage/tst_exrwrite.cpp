@@ -4,11 +4,11 @@
 #include "floatimage/exrwriter.h"
 #include "floatimage/floatimagereader.h"
 
+#include <QtTest>
+
 #include <ImfChannelList.h>
 #include <ImfHeader.h>
 #include <ImfInputFile.h>
-
-#include <QtTest>
 
 Q_DECLARE_METATYPE(KvFloatPixelType)
 

@@ -6,12 +6,10 @@
 #include "tests/floatimage/exrfixtures.h"
 #include "tests/floatimage/hdrfixtures.h"
 
-#include <ImfRgbaFile.h>
-
+#include <QRandomGenerator>
 #include <QtTest>
 
-#include <QRandomGenerator>
-
+#include <ImfRgbaFile.h>
 #include <algorithm>
 #include <set>
 

@@ -1,13 +1,12 @@
 // The host's plug-in loader against the test plug-ins: a good one, one
 // without the exported functions and one built for another SDK.
 #include "host/kvpluginloader.h"
-#include "tests/common/kvtestfixture.h"
-
 #include "kvcore/kvaction.h"
 #include "kvcore/kvactionmgr.h"
 #include "kvcore/kvpane.h"
 #include "kvcore/kvpanemgr.h"
 #include "kvcore/kvplugin.h"
+#include "tests/common/kvtestfixture.h"
 
 #include <QDockWidget>
 #include <QMenu>

@@ -1,11 +1,11 @@
 // Rows split over threads: every kernel gives the same words on any number
 // of threads, and the bands cover every row once.
+#include "engine/parallelrows.h"
 #include "imaging/blend.h"
 #include "imaging/coloradjust.h"
 #include "imaging/histogramdata.h"
 #include "imaging/levels.h"
 #include "imaging/orientation.h"
-#include "engine/parallelrows.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/threadcounts.h"
 #include "tests/imaging/imagingchecks.h"

@@ -1,9 +1,5 @@
 // The host core's services: settings store, image manager, temporary
 // folder, busy cursor, identifiers, file names, managers.
-#include "tests/common/claimedsizeimages.h"
-#include "tests/common/kvtestfixture.h"
-#include "tests/common/smalltmpfs.h"
-
 #include "kvcore/kvaction.h"
 #include "kvcore/kvactionmenu.h"
 #include "kvcore/kvactionmgr.h"
@@ -18,6 +14,9 @@
 #include "kvcore/kvrendermgr.h"
 #include "kvcore/kvstyle.h"
 #include "kvcore/kvtclassfactory.h"
+#include "tests/common/claimedsizeimages.h"
+#include "tests/common/kvtestfixture.h"
+#include "tests/common/smalltmpfs.h"
 
 #include <QDialog>
 #include <QImage>

@@ -1,7 +1,5 @@
 // The host core's widgets: sliders, style, dialog frame, tab widget and the
 // What's This action.
-#include "tests/common/kvtestfixture.h"
-
 #include "kvcore/kvaction.h"
 #include "kvcore/kvactionmgr.h"
 #include "kvcore/kvbasicdialog.h"
@@ -10,6 +8,7 @@
 #include "kvcore/kvintslider.h"
 #include "kvcore/kvstyle.h"
 #include "kvcore/kvwhatsthisaction.h"
+#include "tests/common/kvtestfixture.h"
 
 #include <QGridLayout>
 #include <QLabel>

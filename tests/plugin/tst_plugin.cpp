@@ -7,8 +7,6 @@
 #include "host/rendercommands.h"
 #include "host/rendersizedialog.h"
 #include "host/renderstatus.h"
-#include "tests/plugin/loadedhost.h"
-
 #include "kvcore/kvaction.h"
 #include "kvcore/kvactionmgr.h"
 #include "kvcore/kvclassfactory.h"
@@ -19,6 +17,7 @@
 #include "kvcore/kvplugin.h"
 #include "kvcore/kvrendermgr.h"
 #include "kvcore/kvstyle.h"
+#include "tests/plugin/loadedhost.h"
 
 #include <QDialog>
 #include <QDockWidget>

@@ -8,9 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <functional>
-
 #include <csignal>
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

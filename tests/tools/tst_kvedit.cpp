@@ -4,10 +4,8 @@
 #include "editing/editlayer.h"
 #include "editing/editorstate.h"
 #include "editing/filtertable.h"
-#include "filters/imagefilterconvolvebase.h"
-
 #include "fileio/filenamecodec.h"
-
+#include "filters/imagefilterconvolvebase.h"
 #include "tests/common/claimedsizeimages.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/noiseimage.h"

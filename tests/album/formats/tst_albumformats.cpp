@@ -8,7 +8,6 @@
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvpanemgr.h"
 #include "kvcore/kvrendermgr.h"
-
 #include "tests/common/imagewords.h"
 #include "tests/common/kvtestfixture.h"
 

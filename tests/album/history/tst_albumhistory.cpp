@@ -1,16 +1,15 @@
 // The album as a render history: lossless copies, pins, the album kept
 // between sessions, entry details, keys, drops from outside and the reasons
 // for what it refuses, on real files and a real per-user data folder.
-#include "tests/album/albumtestenv.h"
-#include "tests/album/menuhelpers.h"
-#include "tests/common/imagewords.h"
-
 #include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvrendermgr.h"
+#include "tests/album/albumtestenv.h"
+#include "tests/album/menuhelpers.h"
+#include "tests/common/imagewords.h"
 
 #include <QApplication>
 #include <QCheckBox>

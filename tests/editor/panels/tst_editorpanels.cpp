@@ -1,8 +1,7 @@
 // The Render Editor's adjustment pages, blend panel and filters page, driven
 // through their real controls on a real editor.
-#include "editor/edittexturedlg.h"
-
 #include "editing/editlayer.h"
+#include "editor/edittexturedlg.h"
 #include "editor/filterlistview.h"
 #include "editor/histogramgraphwgt.h"
 #include "editor/idmenu.h"
