@@ -1,6 +1,7 @@
 // kvEncodePng: rows packed and filtered here, one deflate call for the data.
 #include "fileio/pngencoder.h"
 
+#include "fileio/bytechannels.h"
 #include "fileio/pngchunks.h"
 #include "fileio/pngrowfilter.h"
 
@@ -22,20 +23,11 @@ namespace {
 const char kSignature[] = "\x89PNG\r\n\x1a\n";
 enum ColourType : uint8_t { Grey = 0, Rgb = 2, Rgba = 6 };
 
-// The channels of one packed pixel.
+// The channels of one packed pixel; a premultiplied image is written as
+// ARGB32, as Qt's writer does.
 int channelsOf(QImage::Format format)
 {
-    switch (format) {
-    case QImage::Format_Grayscale8:
-        return 1;
-    case QImage::Format_RGB32:
-        return 3;
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        return 4;
-    default:
-        return 0;
-    }
+    return format == QImage::Format_ARGB32_Premultiplied ? 4 : kvByteChannels(format);
 }
 
 // Row `y` of `image` as the file's bytes: R G B (A) or grey.

@@ -1,6 +1,8 @@
 // kvEncodeTiffDeflate: strips first, the directory and its arrays after.
 #include "fileio/tiffdeflatewriter.h"
 
+#include "fileio/bytechannels.h"
+
 #include <QColorSpace>
 #include <QImage>
 #include <QtEndian>
@@ -20,20 +22,6 @@ enum FieldType : uint16_t { Short = 3, Long = 4, Rational = 5, Undefined = 7 };
 // Uncompressed bytes per strip: small enough to keep buffers small, large
 // enough for deflate to find its matches.
 constexpr size_t kStripBytes = size_t(1) << 18;
-
-int samplesOf(QImage::Format format)
-{
-    switch (format) {
-    case QImage::Format_Grayscale8:
-        return 1;
-    case QImage::Format_RGB32:
-        return 3;
-    case QImage::Format_ARGB32:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 // Row `y` as stored: samples in order, each less the one to its left.
 void packRow(const QImage& image, int y, int samples, uint8_t* out)
@@ -113,7 +101,7 @@ void resolution(const QImage& image, uint32_t& x, uint32_t& y, uint16_t& unit)
 
 QByteArray encode(const QImage& image, int level)
 {
-    const int samples = samplesOf(image.format());
+    const int samples = kvByteChannels(image.format());
     const size_t rowBytes = size_t(image.width()) * size_t(samples);
     const int rowsPerStrip = int(
         std::clamp<size_t>(kStripBytes / rowBytes, 1, size_t(image.height())));
@@ -211,7 +199,7 @@ QByteArray encode(const QImage& image, int level)
 
 bool kvTiffDeflateTakes(const QImage& image)
 {
-    return !image.isNull() && samplesOf(image.format()) > 0;
+    return !image.isNull() && kvByteChannels(image.format()) > 0;
 }
 
 QByteArray kvEncodeTiffDeflate(const QImage& image, int level)

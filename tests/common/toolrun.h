@@ -12,9 +12,16 @@ struct KvToolRun
     QString err;
 };
 
-inline KvToolRun runProgram(const QString& program, const QStringList& args)
+// `environment` and `folder`, when given, replace the test's own.
+inline KvToolRun runProgram(const QString& program, const QStringList& args,
+                            const QProcessEnvironment& environment = QProcessEnvironment(),
+                            const QString& folder = QString())
 {
     QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
     process.start(program, args);
     KvToolRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)

@@ -96,20 +96,10 @@ void TestFarm::init()
 
 KvToolRun TestFarm::kvedit(const QStringList& args, const QString& pathDirs) const
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PATH", pathDirs.isEmpty() ? path("bin") + ":/usr/bin:/bin" : pathDirs);
     env.remove("SLURM_CONF");
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(m_dir->path());
-    process.start(kveditPath(), args);
-    KvToolRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return runProgram(kveditPath(), args, env, m_dir->path());
 }
 
 KvToolRun TestFarm::shell(const QString& script) const
