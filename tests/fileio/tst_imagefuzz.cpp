@@ -4,6 +4,7 @@
 // limit or a clear error: no crash, no hang, no decoder's own wording.
 #include "fileio/imagefilewrite.h"
 #include "fileio/safeimagereader.h"
+#include "tests/common/fuzzcases.h"
 
 #include <QImageReader>
 #include <QImageWriter>
@@ -72,55 +73,8 @@ QByteArray encodedSeed(const QByteArray& format)
     return writer.write(seedImage()) ? bytes : QByteArray();
 }
 
-// One seed's cases: cuts at header-sized and proportional lengths, flipped
-// bytes (half of them in the header), 16-bit header fields set to huge
-// values, and repeated or inserted runs.
-std::set<int> cutLengths(int n)
-{
-    std::set<int> cuts;
-    for (int cut : {0, 1, 2, 4, 8, 12, 16, 18, 24, 32, 54, n / 4, n / 2, 3 * n / 4, n - 1}) {
-        if (cut >= 0 && cut < n)
-            cuts.insert(cut);
-    }
-    return cuts;
-}
-
-QList<QByteArray> casesOf(const QByteArray& seed, quint32 seedNumber)
-{
-    QList<QByteArray> cases;
-    const int n = seed.size();
-    for (int cut : cutLengths(n))
-        cases << seed.left(cut);
-    QRandomGenerator random(seedNumber);
-    const auto offset = [&](bool header) {
-        return int(random.bounded(header ? std::min(n, 64) : n));
-    };
-    for (int i = 0; i < 90; ++i) {
-        QByteArray bytes = seed;
-        const int flips = 1 + int(random.bounded(4));
-        for (int f = 0; f < flips; ++f) {
-            const int at = offset(i % 2 == 0);
-            bytes[at] = char(bytes[at] ^ char(1 + random.bounded(255)));
-        }
-        cases << bytes;
-    }
-    for (int i = 0; i < 30; ++i) {
-        QByteArray bytes = seed;
-        const int at = std::min(offset(true), n - 2);
-        bytes[at] = char(i % 2 ? 0x7F : 0xFF);
-        bytes[at + 1] = char(0xFF);
-        cases << bytes;
-    }
-    for (int i = 0; i < 5; ++i) {
-        QByteArray bytes = seed;
-        const int at = offset(false);
-        const int length = 1 + int(random.bounded(64));
-        bytes.insert(at,
-                     i % 2 ? seed.mid(at, length) : QByteArray(length, char(random.generate())));
-        cases << bytes;
-    }
-    return cases;
-}
+// 16-bit header fields (the sizes of most formats) set to huge values.
+const KvFuzzPlan kPlan{{0, 1, 2, 4, 8, 12, 16, 18, 24, 32, 54}, {1}, 64, 90, 30, 2, 0, 5};
 
 } // namespace
 
@@ -167,10 +121,12 @@ void TestImageFuzz::everyCaseIsAnImageOrAClearError()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("case.") + QString::fromLatin1(format));
 
-    const QList<QByteArray> cases = casesOf(seed, qChecksum(format.constData(), format.size()));
+    const QList<QByteArray> cases = kvFuzzCases(seed, qChecksum(format.constData(), format.size()),
+                                                kPlan);
     // Formats whose end tells a cut file: every cut case, the first ones, fails.
     static const std::set<QByteArray> endTells{"jpeg", "jpg", "png", "gif", "bmp", "tga"};
-    const int cutCases = endTells.count(format) ? int(cutLengths(seed.size()).size()) : 0;
+    const int cutCases = endTells.count(format) ? int(kvFuzzCutLengths(seed.size(), kPlan).size())
+                                                : 0;
     int images = 0;
     for (int i = 0; i < cases.size(); ++i) {
         QFile out(file);

@@ -3,64 +3,23 @@
 // every case, and every layer it lists, gives an image within the limit or
 // a clear error: no crash, no hang, no decoder's own wording.
 #include "floatimage/floatimagereader.h"
+#include "tests/common/fuzzcases.h"
 #include "tests/floatimage/exrfixtures.h"
 #include "tests/floatimage/hdrfixtures.h"
 
-#include <QRandomGenerator>
 #include <QtTest>
 
 #include <ImfRgbaFile.h>
 #include <algorithm>
-#include <set>
 
 namespace {
 
 // Bounds what a mutated header may make the readers allocate.
 const int kMaxSide = 1024;
 
-QList<QByteArray> casesOf(const QByteArray& seed, quint32 seedNumber)
-{
-    QList<QByteArray> cases;
-    const int n = seed.size();
-    std::set<int> cuts;
-    for (int cut : {0, 1, 2, 4, 8, 16, 32, 64, 100, n / 4, n / 2, 3 * n / 4, n - 8, n - 1}) {
-        if (cut >= 0 && cut < n)
-            cuts.insert(cut);
-    }
-    for (int cut : cuts)
-        cases << seed.left(cut);
-    QRandomGenerator random(seedNumber);
-    // Half the flips fall in the header, which holds the sizes and tables.
-    const auto offset = [&](bool header) {
-        return int(random.bounded(header ? std::min(n, 400) : n));
-    };
-    for (int i = 0; i < 120; ++i) {
-        QByteArray bytes = seed;
-        const int flips = 1 + int(random.bounded(4));
-        for (int f = 0; f < flips; ++f) {
-            const int at = offset(i % 2 == 0);
-            bytes[at] = char(bytes[at] ^ char(1 + random.bounded(255)));
-        }
-        cases << bytes;
-    }
-    for (int i = 0; i < 40; ++i) {
-        // Huge values in 32-bit fields: sizes, offsets, counts.
-        QByteArray bytes = seed;
-        const int at = std::min(offset(true), n - 4);
-        for (int b = 0; b < 4; ++b)
-            bytes[at + b] = char(b == 3 && i % 2 ? 0x7F : 0xFF);
-        cases << bytes;
-    }
-    for (int i = 0; i < 8; ++i) {
-        QByteArray bytes = seed;
-        const int at = offset(false);
-        const int length = 1 + int(random.bounded(64));
-        bytes.insert(at,
-                     i % 2 ? seed.mid(at, length) : QByteArray(length, char(random.generate())));
-        cases << bytes;
-    }
-    return cases;
-}
+// Half the flips fall in the header, which holds the sizes and tables;
+// huge values go in 32-bit fields: sizes, offsets, counts.
+const KvFuzzPlan kPlan{{0, 1, 2, 4, 8, 16, 32, 64, 100}, {8, 1}, 400, 120, 40, 4, 3, 8};
 
 QByteArray exrSeed(const std::vector<FixturePart>& parts)
 {
@@ -148,7 +107,8 @@ void TestFloatFuzz::everyCaseIsAnImageOrAClearError()
     QFETCH(QByteArray, seed);
     QVERIFY(seed.size() > 64);
     const QString name = QStringLiteral("case");
-    const QList<QByteArray> cases = casesOf(seed, qChecksum(seed.constData(), uint(seed.size())));
+    const QList<QByteArray> cases = kvFuzzCases(
+        seed, qChecksum(seed.constData(), uint(seed.size())), kPlan);
     int images = 0;
     int reads = 0;
     for (int i = 0; i < cases.size(); ++i) {
