@@ -89,6 +89,18 @@ void orientation(benchmark::State& state)
     }
 }
 
+// The flips and the half turn, which keep rows whole: flip direction and
+// rotation step as arguments; the source is not copied inside the loop.
+void orientationRows(benchmark::State& state)
+{
+    const QImage source = testImage(0);
+    QImage out;
+    for (auto _ : state) {
+        orient(source, out, int(state.range(0)), int(state.range(1)));
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
 // Second argument: 0 two noise images, 1 a render over its mirror image.
 void blend(benchmark::State& state)
 {
@@ -167,6 +179,7 @@ BENCHMARK(levels)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(alpha)->Unit(benchmark::kMillisecond);
 BENCHMARK(orientation)->Unit(benchmark::kMillisecond);
+BENCHMARK(orientationRows)->Args({1, 0})->Args({2, 0})->Args({0, 2})->Unit(benchmark::kMillisecond);
 BENCHMARK(blend)
     ->ArgsProduct({{BlendHorizontal, BlendVertical, BlendMultiply, BlendAdd, BlendSubtract,
                     BlendAlpha, BlendOverlay},

@@ -84,6 +84,21 @@ void orientedWords(const QImage& src, bool mirror, bool flip, int rotStep, QImag
     const KvWritableRows outRows(out);
     const uchar* bits = src.constBits();
     const qsizetype stride = src.bytesPerLine();
+    if (m.xy == 0 && m.yx == 0) {
+        // No turn: each output row is one source row, as it is or reversed.
+        parallelRows(ow, out.height(), [&](const KvRowBand& band) {
+            for (int y = band.first; y < band.end; ++y) {
+                const auto* in = reinterpret_cast<const QRgb*>(
+                    bits + qsizetype(m.y0 + y * m.yy) * stride);
+                QRgb* row = outRows[y];
+                if (m.xx == 1)
+                    std::copy(in, in + ow, row);
+                else
+                    std::reverse_copy(in, in + ow, row);
+            }
+        });
+        return;
+    }
     // One output cache line per tile row keeps the source columns it reads
     // to sixteen streams.
     constexpr int kTile = 16;
