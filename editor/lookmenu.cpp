@@ -58,7 +58,7 @@ QString KvLookMenu::lookFolder() const
 
 void KvLookMenu::showError(const QString& title, const QString& text) const
 {
-    QMessageBox::information(m_editor, title, text, QMessageBox::Ok);
+    QMessageBox::warning(m_editor, title, text, QMessageBox::Ok);
 }
 
 void KvLookMenu::saveLook()

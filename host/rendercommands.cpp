@@ -216,7 +216,11 @@ void KvRenderCommands::renderFinished(const QImage& image)
         if (m_frameBuffer)
             m_frameBuffer->showImage(m_beforeRender.image, m_beforeRender.caption);
         m_beforeRender = {};
-        showStatus(tr("Render cancelled"));
+        const QSize size = m_job->size();
+        showStatus(tr("Render cancelled: %1 x %2 at %3 %")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(m_percent));
         startNext();
         return;
     }

@@ -23,9 +23,10 @@ QString pixelValueText(QRgb pixel)
     int s = 0;
     int v = 0;
     QColor(pixel).getHsv(&h, &s, &v);
+    // A grey has no hue: QColor's -1 shows as a dash.
+    const QString hue = h < 0 ? QStringLiteral("\u2014") : QString::number(h);
     return QStringLiteral("%1 (%2 %3 %4) H %5 S %6 V %7")
-        .arg(pixelBytesText(pixel), unit(qRed(pixel)), unit(qGreen(pixel)), unit(qBlue(pixel)))
-        .arg(h)
+        .arg(pixelBytesText(pixel), unit(qRed(pixel)), unit(qGreen(pixel)), unit(qBlue(pixel)), hue)
         .arg(s)
         .arg(v);
 }

@@ -231,7 +231,8 @@ void TestKvImageView::probeWords_data()
     QTest::newRow("orange") << qRgb(
         255, 128, 0) << QStringLiteral("R 255 G 128 B 0 (1.000 0.502 0.000) H 30 S 255 V 255");
     QTest::newRow("grey has no hue")
-        << qRgb(51, 51, 51) << QStringLiteral("R 51 G 51 B 51 (0.200 0.200 0.200) H -1 S 0 V 51");
+        << qRgb(51, 51, 51)
+        << QStringLiteral("R 51 G 51 B 51 (0.200 0.200 0.200) H \u2014 S 0 V 51");
 }
 
 void TestKvImageView::probeWords()

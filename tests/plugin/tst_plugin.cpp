@@ -28,6 +28,7 @@
 #include <QScriptEngine>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -323,6 +324,10 @@ void TestPlugin::renderCommandLandsInTheAlbum()
     QVERIFY(done.wait(60000));
     QCOMPARE(saved.size(), 2);
     QCOMPARE(host.albumView()->count(), 2);
+    // The status bar names the render that was cancelled.
+    QVERIFY2(host.app().mainWindow()->statusBar()->currentMessage().startsWith(
+                 QStringLiteral("Render cancelled: 400 x 3000 at ")),
+             qPrintable(host.app().mainWindow()->statusBar()->currentMessage()));
 }
 
 void TestPlugin::renderCommandAsksForTheSize()
