@@ -90,6 +90,7 @@ KvEditLayer::Recipe KvEditLayer::currentRecipe() const
 void KvEditLayer::resetSettings()
 {
     m_settings = KvLayerSettings();
+    m_settings.levels.outputRange = m_startLevelsRange;
     m_filter = nullptr;
     markChanged();
 }
@@ -97,10 +98,19 @@ void KvEditLayer::resetSettings()
 void KvEditLayer::resetAdjustment(const KvAdjustment& adjustment)
 {
     ::resetAdjustment(adjustment, m_settings);
+    if (&adjustment == adjustmentById("levels"))
+        m_settings.levels.outputRange = m_startLevelsRange;
     // A filter reset leaves no filter chosen.
     if (m_settings.filterPos < 0)
         m_filter = nullptr;
     markChanged();
+}
+
+void KvEditLayer::setStartLevelsRange(int outputRange)
+{
+    m_startLevelsRange = outputRange;
+    if (m_sourceImage->isNull())
+        m_settings.levels.outputRange = outputRange;
 }
 
 void KvEditLayer::resetLevels()

@@ -37,6 +37,10 @@ public:
     void resetSettings();
     // One adjustment's settings (the tab's, for Reset Current Tab).
     void resetAdjustment(const KvAdjustment& adjustment);
+    // The levels output range that a loaded image and the resets start from
+    // (the editor's preference); a layer without an image takes it at once.
+    void setStartLevelsRange(int outputRange);
+    int startLevelsRange() const { return m_startLevelsRange; }
     void resetLevels();
     void resetColor();
     void resetBrightness();
@@ -119,6 +123,7 @@ private:
 
     int m_changeCount = 0;
     KvLayerSettings m_settings;
+    int m_startLevelsRange = LevelsSourceRange;
     std::unique_ptr<KvHistogramData> m_sourceHistogram;
     int m_histogramType = INT_MIN;
     std::unique_ptr<KvHistogramData> m_levelsHistogram;

@@ -267,7 +267,8 @@ private slots:
         addEntry(QStringLiteral("a"), 8, 8);
         auto editor = openEditor();
         const QString prefs = QStringLiteral(
-            "&Preferences [Icon Size..., Number of Renders..., Maximum Render Size...]");
+            "&Preferences [Icon Size..., Number of Renders..., Maximum Render Size..., -, "
+            "New Layers Use Full Levels Range]");
         std::unique_ptr<QMenu> empty(inside(*editor).buildAlbumContextMenu(nullptr));
         QCOMPARE(inside(*editor).state().albumContextIndex, -1);
         QCOMPARE(menuTexts(empty.get()), QStringList({prefs}));
