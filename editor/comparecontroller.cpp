@@ -190,6 +190,24 @@ QString KvCompareController::choiceName(int side) const
     return button ? button->text() : QString();
 }
 
+QString KvCompareController::sideLabel(int side) const
+{
+    const KvEditorState& state = m_session.state;
+    const int choice = side == 0 ? state.compareChoice0 : state.compareChoice1;
+    const QString name = choiceName(side);
+    if (choice < 0 || name.isEmpty())
+        return QString();
+    if (choice == 0 || choice == 1) {
+        // A layer is its source until the first change runs its chain.
+        const KvEditLayer* layer = choice == 0 ? state.primaryLayer.get()
+                                               : state.secondaryLayer.get();
+        return name + (layer->isShownAsLoaded() ? dlgTr(" (as loaded)") : dlgTr(" (adjusted)"));
+    }
+    if (choice >= kCompareAlbumBase)
+        return name + dlgTr(" (as captured)");
+    return name;
+}
+
 QString KvCompareController::probeAt(const QPoint& pixel) const
 {
     const KvEditorState& state = m_session.state;
@@ -205,6 +223,10 @@ void KvCompareController::refreshInspection(float split)
     const bool both = image0 && image1;
     const int type = state.compareType;
 
+    for (int side = 0; side < 2; ++side) {
+        if (QAbstractButton* button = KvIdMenu::ownerButton(m_panel->menu(side)))
+            button->setToolTip(sideLabel(side));
+    }
     KvLayerResultView* view = m_panel->view();
     const bool wipe = type == KvCompareHorizontalWipe || type == KvCompareVerticalWipe;
     if (both && wipe) {
@@ -212,7 +234,7 @@ void KvCompareController::refreshInspection(float split)
         const QSize canvas = diffPlacement(image0->size(), image1->size()).canvas;
         const int extent = across ? canvas.width() : canvas.height();
         view->setSplitMarker(across ? Qt::Horizontal : Qt::Vertical,
-                             truncToInt(float(extent) * split), choiceName(0), choiceName(1));
+                             truncToInt(float(extent) * split), sideLabel(0), sideLabel(1));
     } else {
         view->clearSplitMarker();
     }

@@ -37,6 +37,9 @@ public:
     void resetAlbumSelectors();
 
     KvComparePanel* panel() const { return m_panel; }
+    // What a side shows, for the labels beside the wipe and the selector's
+    // tip: "Primary (adjusted)", "Render 22 (as captured)"; empty for none.
+    QString sideLabel(int side) const;
 
 private:
     // The chosen image's name on a selector ("Primary", "Render 3").
