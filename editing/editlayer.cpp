@@ -6,6 +6,7 @@
 #include "editing/adjustmentstage.h"
 #include "filters/imagefilter.h"
 #include "imaging/histogramdata.h"
+#include "imaging/imagediff.h"
 #include "imaging/levels.h"
 #include "imaging/mapwords.h"
 #include "imaging/pixel.h"
@@ -55,6 +56,7 @@ void KvEditLayer::setImage(const QImage& image)
 void KvEditLayer::setImage(QImage&& image)
 {
     resetSettings();
+    m_sourceDeep = hasMoreThan8BitChannels(image);
     // Every kernel relies on plain 32-bit words. A 16-bit file converts in
     // its own buffer, which then shrinks: no second image beside it.
     if (!hasPlainWords(image))

@@ -81,6 +81,8 @@ public:
     // The file the source image was read from, so that a command line can
     // read it again; setImage forgets it (empty: none known).
     void setSourceFile(const QString& file) { m_sourceFile = file; }
+    // The image loaded had more than 8 bits a channel before its conversion.
+    bool sourceDeeperThan8Bits() const { return m_sourceDeep; }
     const QString& sourceFile() const { return m_sourceFile; }
 
     int changeCount() const { return m_changeCount; }
@@ -132,6 +134,7 @@ private:
     std::unique_ptr<QImage> m_sourceImage;
     std::unique_ptr<QImage> m_adjustedImage;
     bool m_sourceOpaque = true; // every alpha byte of the source is 255
+    bool m_sourceDeep = false;
 
     // The recipe of the last full recomputation. Writing back a
     // value already held (as the editor's controls do whenever they are

@@ -208,6 +208,24 @@ QString KvCompareController::sideLabel(int side) const
     return name;
 }
 
+bool KvCompareController::sideDeeperThan8Bits(int side) const
+{
+    const KvEditorState& state = m_session.state;
+    const int choice = side == 0 ? state.compareChoice0 : state.compareChoice1;
+    const bool primary = state.primaryLayer->sourceDeeperThan8Bits();
+    const bool secondary = state.secondaryLayer->sourceDeeperThan8Bits();
+    switch (choice) {
+    case 0:
+        return primary;
+    case 1:
+        return secondary;
+    case 2:
+        return primary || secondary;
+    default:
+        return false; // an album copy is compared as read
+    }
+}
+
 QString KvCompareController::probeAt(const QPoint& pixel) const
 {
     const KvEditorState& state = m_session.state;
@@ -251,7 +269,9 @@ void KvCompareController::refreshInspection(float split)
     }
     const bool highlight = type == KvCompareHighlight;
     const int threshold = highlight ? highlightThreshold(split) : 0;
-    const KvImageDiff diff = diffImages(*image0, *image1, threshold);
+    KvImageDiff diff = diffImages(*image0, *image1, threshold);
+    // The layers were converted to 8 bits when loaded.
+    diff.deeperThan8Bits = diff.deeperThan8Bits || sideDeeperThan8Bits(0) || sideDeeperThan8Bits(1);
     if (diff.identical) {
         figures->setText(describeImageDiff(diff));
         return;

@@ -45,6 +45,8 @@ private:
     // The chosen image's name on a selector ("Primary", "Render 3").
     QString choiceName(int side) const;
     QString probeAt(const QPoint& pixel) const;
+    // The side's image came from one of more than 8 bits a channel.
+    bool sideDeeperThan8Bits(int side) const;
     // After each refresh: the wipe's marker and the figures line.
     void refreshInspection(float split);
     void setToggleText(bool right);

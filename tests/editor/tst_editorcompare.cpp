@@ -333,6 +333,13 @@ void TestEditorCompare::compareFiguresLine()
     QVERIFY(figures->text().contains(
         QStringLiteral("Sizes differ (100 × 50 and 50 × 100), compared over the 50 × 50 overlap: "
                        "no pixel differs")));
+    QVERIFY(!figures->text().contains(QStringLiteral("8 bits")));
+
+    // A layer loaded from 16 bits a channel is compared at 8 and says so.
+    a.loadLayer(
+        1, filled(100, 50, kColourA, QImage::Format_RGB32).convertToFormat(QImage::Format_RGBA64));
+    rig.chooseCompare(1, 1);
+    QCOMPARE(figures->text(), QStringLiteral("Identical at 8 bits"));
 
     rig.chooseCompareType(KvCompareToggle);
     QVERIFY(figures->isHidden());
