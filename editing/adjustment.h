@@ -31,6 +31,9 @@ enum KvFieldFlag : unsigned {
     // before it was named: a layer of defaults that has been recomputed
     // still runs its chain.
     KvFieldStartsChain = 1u << 2,
+    // A look writes it only when it is away from its default, so that looks
+    // written before it existed read and write as they were.
+    KvFieldLookOmitsDefault = 1u << 3,
 };
 
 struct KvField
@@ -51,11 +54,16 @@ struct KvField
     unsigned flags = 0;
     // A Triple's three labels, in order.
     const char* const* partLabels = nullptr;
+    // A field of a group that is an option of its own ("levels-range"), not
+    // part of the group's option, and the help after it.
+    const char* option = nullptr;
+    const char* optionHelp = "";
 
     bool has(KvFieldFlag flag) const { return (flags & flag) != 0; }
     int count() const { return kind == KvFieldKind::Triple ? 3 : 1; }
     float numberAt(const KvLayerSettings& settings, int i) const;
     int choiceOf(const KvLayerSettings& settings) const;
+    bool isDefault(const KvLayerSettings& settings) const;
 };
 
 // A view of an adjustment's fields, in look and command-line order.

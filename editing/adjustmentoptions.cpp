@@ -13,10 +13,11 @@ QString optionOf(const char* name)
     return QStringLiteral("--") + QLatin1String(name);
 }
 
+// The group's choice: the one its option's value starts with.
 const KvField* choiceField(const KvAdjustment& a)
 {
     for (const KvField& f : a.fields) {
-        if (f.kind == KvFieldKind::Choice)
+        if (f.kind == KvFieldKind::Choice && !f.option)
             return &f;
     }
     return nullptr;
@@ -65,7 +66,7 @@ bool parseGroup(const KvAdjustment& a, const QString& value, KvLayerSettings& s)
     const QStringList parts = value.mid(colon + 1).split(QLatin1Char(','));
     int next = 0;
     for (const KvField& f : a.fields) {
-        if (f.kind == KvFieldKind::Choice)
+        if (f.kind == KvFieldKind::Choice || f.option)
             continue;
         for (int i = 0; i < f.count(); ++i, ++next) {
             if (next >= parts.size() || !parseOptionNumber(parts[next], f.range, f.number(s)[i]))
@@ -73,17 +74,6 @@ bool parseGroup(const KvAdjustment& a, const QString& value, KvLayerSettings& s)
         }
     }
     return next == parts.size();
-}
-
-bool differs(const KvField& f, const KvLayerSettings& s, const KvLayerSettings& defaults)
-{
-    if (f.kind == KvFieldKind::Choice)
-        return f.choiceOf(s) != f.choiceOf(defaults);
-    for (int i = 0; i < f.count(); ++i) {
-        if (f.numberAt(s, i) != f.numberAt(defaults, i))
-            return true;
-    }
-    return false;
 }
 
 QString fieldText(const KvField& f, const KvLayerSettings& s)
@@ -100,7 +90,7 @@ QString groupValue(const KvAdjustment& a, const KvLayerSettings& s)
 {
     QStringList numbers;
     for (const KvField& f : a.fields) {
-        if (f.kind != KvFieldKind::Choice)
+        if (f.kind != KvFieldKind::Choice && !f.option)
             numbers << fieldText(f, s);
     }
     return fieldText(*choiceField(a), s) + QLatin1Char(':') + numbers.join(QLatin1Char(','));
@@ -119,18 +109,55 @@ QString fieldsUsage(const KvAdjustment& a)
     return QStringLiteral("  ") + parts.join(QStringLiteral("   ")) + QLatin1Char('\n');
 }
 
+// The option of a field of its own: a field without a group, or one that
+// its group's option leaves out.
+QString fieldOption(const KvAdjustment& a, const KvField& f)
+{
+    if (f.option)
+        return optionOf(f.option);
+    return a.lookGroup ? QString() : optionOf(f.key);
+}
+
+bool parseField(const KvField& f, const QString& value, KvLayerSettings& s, QString& expected)
+{
+    if (f.kind == KvFieldKind::Choice) {
+        if (lookUpChoice(*f.choices, value, *f.choice(s)))
+            return true;
+        expected = choiceNames(*f.choices);
+        return false;
+    }
+    if (parseOptionNumber(value, f.range, *f.number(s)))
+        return true;
+    expected = QStringLiteral("a number from %1").arg(rangeText(f.range));
+    return false;
+}
+
+// The help line of the options a group's option leaves out.
+QString ownOptionsUsage(const KvAdjustment& a)
+{
+    QString usage;
+    for (const KvField& f : a.fields) {
+        if (f.option)
+            usage += QStringLiteral("  ") + optionOf(f.option) + QLatin1Char(' ')
+                + choiceNames(*f.choices) + QStringLiteral("   ") + QLatin1String(f.optionHelp)
+                + QLatin1Char('\n');
+    }
+    return usage;
+}
+
 } // namespace
 
 QStringList adjustmentOptionNames()
 {
     QStringList names;
     for (const KvAdjustment* a : adjustments()) {
-        if (a->lookGroup) {
+        if (a->lookGroup)
             names << optionOf(a->lookGroup);
-            continue;
+        for (const KvField& f : a->fields) {
+            const QString option = fieldOption(*a, f);
+            if (!option.isEmpty())
+                names << option;
         }
-        for (const KvField& f : a->fields)
-            names << optionOf(f.key);
     }
     return names;
 }
@@ -148,18 +175,8 @@ bool parseAdjustmentOption(const QString& option, const QString& value, KvLookLa
             return false;
         }
         for (const KvField& f : a->fields) {
-            if (a->lookGroup || option != optionOf(f.key))
-                continue;
-            if (f.kind == KvFieldKind::Choice) {
-                if (lookUpChoice(*f.choices, value, *f.choice(layer.settings)))
-                    return true;
-                expected = choiceNames(*f.choices);
-                return false;
-            }
-            if (parseOptionNumber(value, f.range, *f.number(layer.settings)))
-                return true;
-            expected = QStringLiteral("a number from %1").arg(rangeText(f.range));
-            return false;
+            if (option == fieldOption(*a, f))
+                return parseField(f, value, layer.settings, expected);
         }
     }
     expected = QStringLiteral("a layer option");
@@ -169,7 +186,6 @@ bool parseAdjustmentOption(const QString& option, const QString& value, KvLookLa
 QStringList adjustmentArguments(const KvLookLayer& layer)
 {
     const KvLayerSettings& s = layer.settings;
-    const KvLayerSettings defaults;
     QStringList args;
     for (const KvAdjustment* a : adjustments()) {
         if (a->ownFormat) {
@@ -179,12 +195,16 @@ QStringList adjustmentArguments(const KvLookLayer& layer)
         } else if (a->lookGroup) {
             bool changed = false;
             for (const KvField& f : a->fields)
-                changed = changed || differs(f, s, defaults);
+                changed = changed || (!f.option && !f.isDefault(s));
             if (changed)
                 args << optionOf(a->lookGroup) << groupValue(*a, s);
+            for (const KvField& f : a->fields) {
+                if (f.option && !f.isDefault(s))
+                    args << optionOf(f.option) << fieldText(f, s);
+            }
         } else {
             for (const KvField& f : a->fields) {
-                if (differs(f, s, defaults) || (f.has(KvFieldStartsChain) && args.isEmpty()))
+                if (!f.isDefault(s) || (f.has(KvFieldStartsChain) && args.isEmpty()))
                     args << optionOf(f.key) << fieldText(f, s);
             }
         }
@@ -201,7 +221,7 @@ QString adjustmentUsage()
         else if (a->lookGroup)
             usage += QStringLiteral("  ") + optionOf(a->lookGroup) + QLatin1Char(' ')
                 + QLatin1String(a->optionForm) + QStringLiteral("   ")
-                + groupText(*a, a->optionHelp) + QLatin1Char('\n');
+                + groupText(*a, a->optionHelp) + QLatin1Char('\n') + ownOptionsUsage(*a);
         else
             usage += fieldsUsage(*a);
     }

@@ -75,3 +75,15 @@ int KvField::choiceOf(const KvLayerSettings& settings) const
 {
     return *choice(const_cast<KvLayerSettings&>(settings));
 }
+
+bool KvField::isDefault(const KvLayerSettings& settings) const
+{
+    const KvLayerSettings defaults;
+    if (kind == KvFieldKind::Choice)
+        return choiceOf(settings) == choiceOf(defaults);
+    for (int i = 0; i < count(); ++i) {
+        if (numberAt(settings, i) != numberAt(defaults, i))
+            return false;
+    }
+    return true;
+}

@@ -30,6 +30,12 @@ inline constexpr KvChoice kLevelTypeChoices[] = {
     {LevelSaturation, "Saturation", "saturation", true},
 };
 
+// The Levels tab's output range: the source histogram's own, or 0 to 1.
+inline constexpr KvChoice kLevelsRangeChoices[] = {
+    {LevelsSourceRange, "Source Range", "source"},
+    {LevelsFullRange, "Full Range", "full"},
+};
+
 // The Orientation tab's two columns; a button's id is its entry's id.
 inline constexpr KvChoice kFlipChoices[] = {
     {FlipNone, "None", "none"},

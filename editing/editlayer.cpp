@@ -6,6 +6,7 @@
 #include "editing/adjustmentstage.h"
 #include "filters/imagefilter.h"
 #include "imaging/histogramdata.h"
+#include "imaging/imagediff.h"
 #include "imaging/levels.h"
 #include "imaging/mapwords.h"
 #include "imaging/pixel.h"
@@ -55,6 +56,7 @@ void KvEditLayer::setImage(const QImage& image)
 void KvEditLayer::setImage(QImage&& image)
 {
     resetSettings();
+    m_sourceDeep = hasMoreThan8BitChannels(image);
     // Every kernel relies on plain 32-bit words. A 16-bit file converts in
     // its own buffer, which then shrinks: no second image beside it.
     if (!hasPlainWords(image))
@@ -90,6 +92,7 @@ KvEditLayer::Recipe KvEditLayer::currentRecipe() const
 void KvEditLayer::resetSettings()
 {
     m_settings = KvLayerSettings();
+    m_settings.levels.outputRange = m_startLevelsRange;
     m_filter = nullptr;
     markChanged();
 }
@@ -97,10 +100,19 @@ void KvEditLayer::resetSettings()
 void KvEditLayer::resetAdjustment(const KvAdjustment& adjustment)
 {
     ::resetAdjustment(adjustment, m_settings);
+    if (&adjustment == adjustmentById("levels"))
+        m_settings.levels.outputRange = m_startLevelsRange;
     // A filter reset leaves no filter chosen.
     if (m_settings.filterPos < 0)
         m_filter = nullptr;
     markChanged();
+}
+
+void KvEditLayer::setStartLevelsRange(int outputRange)
+{
+    m_startLevelsRange = outputRange;
+    if (m_sourceImage->isNull())
+        m_settings.levels.outputRange = outputRange;
 }
 
 void KvEditLayer::resetLevels()

@@ -37,6 +37,10 @@ public:
     void resetSettings();
     // One adjustment's settings (the tab's, for Reset Current Tab).
     void resetAdjustment(const KvAdjustment& adjustment);
+    // The levels output range that a loaded image and the resets start from
+    // (the editor's preference); a layer without an image takes it at once.
+    void setStartLevelsRange(int outputRange);
+    int startLevelsRange() const { return m_startLevelsRange; }
     void resetLevels();
     void resetColor();
     void resetBrightness();
@@ -77,6 +81,8 @@ public:
     // The file the source image was read from, so that a command line can
     // read it again; setImage forgets it (empty: none known).
     void setSourceFile(const QString& file) { m_sourceFile = file; }
+    // The image loaded had more than 8 bits a channel before its conversion.
+    bool sourceDeeperThan8Bits() const { return m_sourceDeep; }
     const QString& sourceFile() const { return m_sourceFile; }
 
     int changeCount() const { return m_changeCount; }
@@ -119,6 +125,7 @@ private:
 
     int m_changeCount = 0;
     KvLayerSettings m_settings;
+    int m_startLevelsRange = LevelsSourceRange;
     std::unique_ptr<KvHistogramData> m_sourceHistogram;
     int m_histogramType = INT_MIN;
     std::unique_ptr<KvHistogramData> m_levelsHistogram;
@@ -127,6 +134,7 @@ private:
     std::unique_ptr<QImage> m_sourceImage;
     std::unique_ptr<QImage> m_adjustedImage;
     bool m_sourceOpaque = true; // every alpha byte of the source is 255
+    bool m_sourceDeep = false;
 
     // The recipe of the last full recomputation. Writing back a
     // value already held (as the editor's controls do whenever they are

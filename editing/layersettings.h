@@ -33,6 +33,7 @@ struct KvLevelSettings
     float min = minRange.def;
     float mid = midRange.def;
     float max = maxRange.def;
+    int outputRange = LevelsSourceRange;
 };
 
 struct KvOrientationSettings

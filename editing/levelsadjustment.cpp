@@ -1,5 +1,5 @@
-// The Levels adjustment: the histogram type and the Min, Mid Point and Max
-// of the levels curve.
+// The Levels adjustment: the histogram type, the Min, Mid Point and Max of
+// the levels curve and the range the curve maps onto.
 #include "editing/adjustment.h"
 #include "editing/adjustmentstage.h"
 #include "editing/layersettings.h"
@@ -23,6 +23,19 @@ const KvField kFields[] = {
      [](KvLayerSettings& s) { return &s.levels.mid; }},
     {"max", "Max", KvFieldKind::Number, KvLevelSettings::maxRange, std::nullopt,
      [](KvLayerSettings& s) { return &s.levels.max; }},
+    {"outputRange",
+     "Output Range",
+     KvFieldKind::Choice,
+     {},
+     KvChoiceTable(kLevelsRangeChoices),
+     nullptr,
+     [](KvLayerSettings& s) { return &s.levels.outputRange; },
+     "",
+     KvFieldLookOmitsDefault,
+     nullptr,
+     "levels-range",
+     "Min and Max go to the histogram's own range (source,\n"
+     "           the default) or to 0 and 1 (full)"},
 };
 
 // Always: it also rebuilds the histograms the Levels graph shows. The
@@ -30,8 +43,9 @@ const KvField kFields[] = {
 void levelsStage(const KvStage& stage)
 {
     const KvLevelSettings& l = stage.settings.levels;
-    levelsAdjust(stage.adjusted, l.type, l.min, l.mid, l.max, stage.sourceHistogram,
-                 stage.levelsHistogram, stage.displayHistogram, &stage.source, stage.sourceOpaque);
+    const KvLevelsCurve curve(l.min, l.mid, l.max, stage.sourceHistogram, l.outputRange);
+    levelsAdjust(stage.adjusted, l.type, curve, stage.sourceHistogram, stage.levelsHistogram,
+                 stage.displayHistogram, &stage.source, stage.sourceOpaque);
 }
 
 } // namespace

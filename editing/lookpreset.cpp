@@ -48,8 +48,10 @@ QJsonObject layerToJson(const KvLookLayer& layer)
         if (a->ownFormat) {
             a->ownFormat->writeLook(layer, target);
         } else {
-            for (const KvField& f : a->fields)
-                target[QLatin1String(f.key)] = fieldValue(f, layer.settings);
+            for (const KvField& f : a->fields) {
+                if (!f.has(KvFieldLookOmitsDefault) || !f.isDefault(layer.settings))
+                    target[QLatin1String(f.key)] = fieldValue(f, layer.settings);
+            }
         }
         if (a->lookGroup)
             out[QLatin1String(a->lookGroup)] = group;

@@ -134,12 +134,26 @@ void KvAdjustmentsController::setBrightComponent(int index, float value)
 
 // --- Levels ---
 
+namespace {
+
+const KvField& levelsRangeField()
+{
+    for (const KvField& f : adjustmentById("levels")->fields) {
+        if (qstrcmp(f.key, "outputRange") == 0)
+            return f;
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
 QWidget* KvAdjustmentsController::buildLevelsTab(QWidget* parent)
 {
     const KvEditLayer* layer = m_session.activeEditLayer();
     auto* panel = new KvLevelsPanel(parent, layer->settings().levels, layer->displayHistogram());
     connect(panel, &KvLevelsPanel::typeChosen, this, &KvAdjustmentsController::setLevelType);
     connect(panel, &KvLevelsPanel::valueChanged, this, &KvAdjustmentsController::setLevelValue);
+    connect(panel, &KvLevelsPanel::rangeChosen, this, &KvAdjustmentsController::setLevelRange);
     // Before the panel is the editor's: the first type reaches the layer alone.
     setLevelType(KvLevelSettings().type);
     m_levels = panel;
@@ -153,10 +167,13 @@ void KvAdjustmentsController::setLevelType(int type)
         m_levels->showType(type);
     }
     KvEditLayer* layer = m_session.activeEditLayer();
-    // A new measure starts from neutral levels and its own histogram.
+    // A new measure starts from neutral levels and its own histogram; the
+    // output range stays as chosen.
     if (type != layer->levelType()) {
+        const int range = layer->settings().levels.outputRange;
         layer->resetLevels();
         layer->setLevelType(type);
+        layer->setChoice(levelsRangeField(), range);
         layer->computeHistograms();
     }
     syncLevelsControls();
@@ -172,6 +189,13 @@ void KvAdjustmentsController::setLevelValue(int index, float value)
         layer->setLevelMidpoint(value);
     else
         layer->setLevelMax(value);
+    syncLevelsControls();
+    m_session.refreshActiveLayer();
+}
+
+void KvAdjustmentsController::setLevelRange(int outputRange)
+{
+    m_session.activeEditLayer()->setChoice(levelsRangeField(), outputRange);
     syncLevelsControls();
     m_session.refreshActiveLayer();
 }

@@ -36,6 +36,7 @@ public:
     void setLevelType(int type);
     // 0 Min, 1 Mid Point, 2 Max.
     void setLevelValue(int index, float value);
+    void setLevelRange(int outputRange);
     void setFlip(int id);
     void setRotation(int id);
     void chooseFilter(QTreeWidgetItem* item);

@@ -5,6 +5,7 @@
 #include "albumlink/albumiconview.h"
 #include "albumlink/kvalbumsource.h"
 #include "editor/albumstrippanel.h"
+#include "editor/editorpreferences.h"
 #include "editor/editorscreen.h"
 #include "editor/editorsession.h"
 #include "editor/idmenu.h"
@@ -110,6 +111,14 @@ QMenu* KvAlbumStripController::buildContextMenu(QListWidgetItem* item)
                      &KvAlbumStripController::editRenderCount);
     prefs->addAction(QStringLiteral("Maximum Render Size..."), this,
                      &KvAlbumStripController::editRenderSize);
+    prefs->addSeparator();
+    QAction* fullLevels = prefs->addAction(QStringLiteral("New Layers Use Full Levels Range"));
+    fullLevels->setCheckable(true);
+    fullLevels->setChecked(KvEditorPreferences::newLayersUseFullLevelsRange());
+    connect(fullLevels, &QAction::toggled, this, [this](bool on) {
+        KvEditorPreferences::setNewLayersUseFullLevelsRange(on);
+        m_session.applyNewLayerPreferences();
+    });
     return menu;
 }
 

@@ -190,6 +190,42 @@ QString KvCompareController::choiceName(int side) const
     return button ? button->text() : QString();
 }
 
+QString KvCompareController::sideLabel(int side) const
+{
+    const KvEditorState& state = m_session.state;
+    const int choice = side == 0 ? state.compareChoice0 : state.compareChoice1;
+    const QString name = choiceName(side);
+    if (choice < 0 || name.isEmpty())
+        return QString();
+    if (choice == 0 || choice == 1) {
+        // A layer is its source until the first change runs its chain.
+        const KvEditLayer* layer = choice == 0 ? state.primaryLayer.get()
+                                               : state.secondaryLayer.get();
+        return name + (layer->isShownAsLoaded() ? dlgTr(" (as loaded)") : dlgTr(" (adjusted)"));
+    }
+    if (choice >= kCompareAlbumBase)
+        return name + dlgTr(" (as captured)");
+    return name;
+}
+
+bool KvCompareController::sideDeeperThan8Bits(int side) const
+{
+    const KvEditorState& state = m_session.state;
+    const int choice = side == 0 ? state.compareChoice0 : state.compareChoice1;
+    const bool primary = state.primaryLayer->sourceDeeperThan8Bits();
+    const bool secondary = state.secondaryLayer->sourceDeeperThan8Bits();
+    switch (choice) {
+    case 0:
+        return primary;
+    case 1:
+        return secondary;
+    case 2:
+        return primary || secondary;
+    default:
+        return false; // an album copy is compared as read
+    }
+}
+
 QString KvCompareController::probeAt(const QPoint& pixel) const
 {
     const KvEditorState& state = m_session.state;
@@ -205,6 +241,10 @@ void KvCompareController::refreshInspection(float split)
     const bool both = image0 && image1;
     const int type = state.compareType;
 
+    for (int side = 0; side < 2; ++side) {
+        if (QAbstractButton* button = KvIdMenu::ownerButton(m_panel->menu(side)))
+            button->setToolTip(sideLabel(side));
+    }
     KvLayerResultView* view = m_panel->view();
     const bool wipe = type == KvCompareHorizontalWipe || type == KvCompareVerticalWipe;
     if (both && wipe) {
@@ -212,7 +252,7 @@ void KvCompareController::refreshInspection(float split)
         const QSize canvas = diffPlacement(image0->size(), image1->size()).canvas;
         const int extent = across ? canvas.width() : canvas.height();
         view->setSplitMarker(across ? Qt::Horizontal : Qt::Vertical,
-                             truncToInt(float(extent) * split), choiceName(0), choiceName(1));
+                             truncToInt(float(extent) * split), sideLabel(0), sideLabel(1));
     } else {
         view->clearSplitMarker();
     }
@@ -229,7 +269,9 @@ void KvCompareController::refreshInspection(float split)
     }
     const bool highlight = type == KvCompareHighlight;
     const int threshold = highlight ? highlightThreshold(split) : 0;
-    const KvImageDiff diff = diffImages(*image0, *image1, threshold);
+    KvImageDiff diff = diffImages(*image0, *image1, threshold);
+    // The layers were converted to 8 bits when loaded.
+    diff.deeperThan8Bits = diff.deeperThan8Bits || sideDeeperThan8Bits(0) || sideDeeperThan8Bits(1);
     if (diff.identical) {
         figures->setText(describeImageDiff(diff));
         return;

@@ -37,11 +37,16 @@ public:
     void resetAlbumSelectors();
 
     KvComparePanel* panel() const { return m_panel; }
+    // What a side shows, for the labels beside the wipe and the selector's
+    // tip: "Primary (adjusted)", "Render 22 (as captured)"; empty for none.
+    QString sideLabel(int side) const;
 
 private:
     // The chosen image's name on a selector ("Primary", "Render 3").
     QString choiceName(int side) const;
     QString probeAt(const QPoint& pixel) const;
+    // The side's image came from one of more than 8 bits a channel.
+    bool sideDeeperThan8Bits(int side) const;
     // After each refresh: the wipe's marker and the figures line.
     void refreshInspection(float split);
     void setToggleText(bool right);

@@ -4,6 +4,19 @@
 
 #include "editing/editlayer.h"
 #include "editor/busycursor.h"
+#include "editor/editorpreferences.h"
+
+KvEditorSession::KvEditorSession()
+{
+    applyNewLayerPreferences();
+}
+
+void KvEditorSession::applyNewLayerPreferences()
+{
+    const int range = KvEditorPreferences::newLayerLevelsRange();
+    state.primaryLayer->setStartLevelsRange(range);
+    state.secondaryLayer->setStartLevelsRange(range);
+}
 
 KvImageFilterList& KvEditorSession::activeFilterList()
 {

@@ -14,7 +14,8 @@ class KvEditorSession : public QObject
 {
     Q_OBJECT
 public:
-    KvEditorSession() = default;
+    // Its layers start from the editor's preferences.
+    KvEditorSession();
 
     // The layer the adjustment tabs act on: Secondary for 1, else Primary.
     KvEditLayer* activeEditLayer() const { return state.activeEditLayer(); }
@@ -34,6 +35,8 @@ public:
     void showActiveLevels() { emit levelsReplaced(); }
     // The layers swapped places: views of a layer's image follow the layer.
     void noteLayersSwapped() { emit layersSwapped(); }
+    // Both layers take the preferences for new layers anew (one changed).
+    void applyNewLayerPreferences();
 
     // One filter list per layer index; each owns its filters. Declared
     // before the state so that the layers go first when the editor dies.

@@ -14,6 +14,7 @@
 #include "editor/busycursor.h"
 #include "editor/commandbar.h"
 #include "editor/comparecontroller.h"
+#include "editor/editorpreferences.h"
 #include "editor/editorscreen.h"
 #include "editor/editorsession.h"
 #include "editor/imagefilescontroller.h"
@@ -49,7 +50,6 @@ namespace {
 const int kLeftColumnMinHeight = 240;
 // The render the editor opens large enough to show at 100 %.
 const QSize kShownRender(640, 480);
-const char* const kSettingsGroup = "KvRenderEditor";
 const char* const kGeometryKey = "Geometry";
 // Room kept for a window frame the editor does not have before it is shown.
 const int kFrameAllowance = 40;
@@ -298,7 +298,7 @@ void KvEditTextureDlg::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous() && !placed) {
         placed = true;
-        const QByteArray geometry = KvAppSettings(QLatin1String(kSettingsGroup))
+        const QByteArray geometry = KvAppSettings(KvEditorPreferences::settingsGroup())
                                         .getValue(QLatin1String(kGeometryKey))
                                         .toByteArray();
         if (geometry.isEmpty() || !restoreGeometry(geometry)) {
@@ -313,7 +313,7 @@ void KvEditTextureDlg::showEvent(QShowEvent* event)
 void KvEditTextureDlg::hideEvent(QHideEvent* event)
 {
     if (!event->spontaneous())
-        KvAppSettings(QLatin1String(kSettingsGroup))
+        KvAppSettings(KvEditorPreferences::settingsGroup())
             .setValue(QLatin1String(kGeometryKey), saveGeometry());
     KvBasicDialog::hideEvent(event);
 }

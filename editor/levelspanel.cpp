@@ -4,8 +4,10 @@
 #include "editor/adjustpage.h"
 #include "editor/histogramgraphwgt.h"
 #include "editor/idmenu.h"
+#include "editor/radiogroupbox.h"
 #include "kvcore/kvfloatslider.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -92,6 +94,19 @@ KvLevelsPanel::KvLevelsPanel(QWidget* parent, const KvLevelSettings& levels,
     }
 
     layout->addWidget(box);
+
+    m_range = builder.makeChoiceBox(
+        "outputRange", Qt::Horizontal, this,
+        {tr("<b>Source Range:</b><br>Min and Max go to the lowest and highest values the image "
+            "holds, so an image that reaches neither black nor white is drawn toward the "
+            "middle even at the default settings."),
+         tr("<b>Full Range:</b><br>Min and Max go to black and white: at the default settings "
+            "the image is unchanged.")});
+    m_range->setObjectName(QStringLiteral("KvLevelsRangeGB"));
+    m_range->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_range->selectId(levels.outputRange);
+    connect(m_range->group(), &QButtonGroup::idClicked, this, &KvLevelsPanel::rangeChosen);
+    layout->addWidget(m_range);
     layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
 }
 
@@ -109,9 +124,20 @@ void KvLevelsPanel::showValues(const KvLevelSettings& levels)
     m_sliders[2]->setValue(levels.max);
 }
 
+QButtonGroup* KvLevelsPanel::rangeGroup() const
+{
+    return m_range->group();
+}
+
+void KvLevelsPanel::showRange(int outputRange)
+{
+    m_range->selectId(outputRange);
+}
+
 void KvLevelsPanel::showSettings(const KvLevelSettings& levels, KvHistogramData* display)
 {
     showType(levels.type);
+    showRange(levels.outputRange);
     m_graph->clearHistogram();
     m_graph->setHistogram(display, false);
     m_sliders[0]->setValue(levels.min);

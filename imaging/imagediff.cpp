@@ -173,6 +173,7 @@ KvImageDiff diffImages(const QImage& a, const QImage& b, int threshold, KvDiffAl
     diff.sizeB = b.size();
     diff.overlap = source.place.overlap.size();
     diff.sizesDiffer = diff.sizeA != diff.sizeB;
+    diff.deeperThan8Bits = hasMoreThan8BitChannels(a) || hasMoreThan8BitChannels(b);
     diff.channels = source.channels;
     diff.threshold = threshold;
     diff.comparedPixels = qint64(diff.overlap.width()) * diff.overlap.height();
@@ -218,16 +219,22 @@ KvImageDiff diffImages(const QImage& a, const QImage& b, int threshold, KvDiffAl
     return diff;
 }
 
+bool hasMoreThan8BitChannels(const QImage& image)
+{
+    return image.depth() > 32 || image.format() == QImage::Format_Grayscale16;
+}
+
 QString describeImageDiff(const KvImageDiff& diff)
 {
+    const QString at8 = diff.deeperThan8Bits ? QStringLiteral(" at 8 bits") : QString();
     if (diff.identical)
-        return QStringLiteral("Identical");
+        return QStringLiteral("Identical") + at8;
     QString text;
     if (diff.sizesDiffer)
         text = QStringLiteral("Sizes differ (%1 and %2), compared over the %3 overlap: ")
                    .arg(sizeText(diff.sizeA), sizeText(diff.sizeB), sizeText(diff.overlap));
     if (diff.maxDifference == 0)
-        return text + QStringLiteral("no pixel differs");
+        return text + QStringLiteral("no pixel differs") + at8;
     text += QStringLiteral("largest difference %1 at (%2, %3); mean %4; RMSE %5; PSNR %6 dB; ")
                 .arg(diff.maxDifference)
                 .arg(diff.maxAt.x())

@@ -38,6 +38,9 @@ struct KvImageDiff
     bool sizesDiffer = false;
     // Same size and every compared pixel equal.
     bool identical = false;
+    // An input had more than 8 bits a channel: the comparison, made at 8
+    // bits, says nothing of the bits below.
+    bool deeperThan8Bits = false;
     int channels = 3;
     int maxDifference = 0;
     // The first pixel, in scan order, with the largest difference; (-1, -1)
@@ -59,7 +62,11 @@ struct KvImageDiff
 KvImageDiff diffImages(const QImage& a, const QImage& b, int threshold = 0,
                        KvDiffAlign align = KvDiffAlign::Centre);
 
-// The figures as one line of text: "Identical", or the largest difference,
+// Whether an image holds more than 8 bits a channel (16-bit or float).
+bool hasMoreThan8BitChannels(const QImage& image);
+
+// The figures as one line of text: "Identical" ("Identical at 8 bits" for
+// deeper inputs), or the largest difference,
 // mean, RMSE, PSNR, differing pixels and changed region, saying so when only
 // the overlap of two sizes was compared.
 QString describeImageDiff(const KvImageDiff& diff);

@@ -234,11 +234,29 @@ void levelsAdjust(QImage& image, int levelType, float min, float mid, float max,
                   const KvHistogramData& source, KvHistogramData& levels, KvHistogramData& display,
                   const QImage* alphaSource, bool alphaSourceOpaque)
 {
+    levelsAdjust(image, levelType, KvLevelsCurve(min, mid, max, source), source, levels, display,
+                 alphaSource, alphaSourceOpaque);
+}
+
+void levelsAdjust(QImage& image, int levelType, const KvLevelsCurve& curve,
+                  const KvHistogramData& source, KvHistogramData& levels, KvHistogramData& display,
+                  const QImage* alphaSource, bool alphaSourceOpaque)
+{
     const RowFinish finish(alphaSource, alphaSourceOpaque);
-    const KvLevelsCurve curve(min, mid, max, source);
     remapHistogram(curve, source, levels);
 
     makePlainWords(image);
+    if (curve.keepsImage()) {
+        // Only the words any stage writes: opaque where the format has no
+        // alpha, and the source's alpha.
+        mapRowsInto(image, image, [&](int y, const QRgb*, QRgb* row, int n, QRgb mask) {
+            for (int x = 0; x < n; ++x)
+                row[x] |= mask;
+            finish(y, row, n);
+        });
+        display = levels;
+        return;
+    }
     dispatchLevelType(levelType, [&](auto tag) {
         constexpr int type = decltype(tag)::value;
         if constexpr (isHsvType(type) || isChannelType(type))

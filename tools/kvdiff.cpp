@@ -100,6 +100,7 @@ QByteArray figuresJson(const KvImageDiff& diff, const KvDiffOptions& options, Ve
         {QStringLiteral("sizes_differ"), diff.sizesDiffer},
         {QStringLiteral("overlap"), sizeObject(diff.overlap)},
         {QStringLiteral("identical"), diff.identical},
+        {QStringLiteral("deeper_than_8_bits"), diff.deeperThan8Bits},
         {QStringLiteral("channels"), diff.channels},
         {QStringLiteral("max_difference"), diff.maxDifference},
         {QStringLiteral("max_at"),
@@ -162,7 +163,10 @@ QString figuresText(const KvImageDiff& diff, const KvDiffOptions& options, Verdi
                                   .arg(box.right())
                                   .arg(box.bottom())
                                   .arg(sizeText(box.size())));
-    const QString verdictLine = verdictText(verdict);
+    QString verdictLine = verdictText(verdict);
+    // Deeper inputs are compared at 8 bits: the bits below are not seen.
+    if (verdict == Verdict::Identical && diff.deeperThan8Bits)
+        verdictLine += QStringLiteral(" at 8 bits");
     lines << verdictLine.left(1).toUpper() + verdictLine.mid(1);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -56,6 +56,7 @@ public:
     KvFloatSlider* levelMidSlider() { return levelSlider(1); }
     KvFloatSlider* levelMaxSlider() { return levelSlider(2); }
     KvHistogramGraphWgt* histogramGraph() { return a.levelsPanel()->graph(); }
+    QButtonGroup* levelRangeGroup() { return a.levelsPanel()->rangeGroup(); }
 
     // Orientation.
     QButtonGroup* flipGroup() { return a.orientationPanel()->flipGroup(); }

@@ -38,6 +38,7 @@ public:
     KvFloatSlider* compareSlider() { return comparePanel()->slider(); }
     QPushButton* compareToggleButton() { return comparePanel()->toggleButton(); }
     void resetAlbumCompareSelectors() { v.compare().resetAlbumSelectors(); }
+    QString compareSideLabel(int side) { return v.compare().sideLabel(side); }
 
 private:
     KvComparePanel* comparePanel() { return v.compare().panel(); }

@@ -209,6 +209,11 @@ void TestChoiceTables::sameIdSameResult()
              editor->levelMinChanged(0.2f);
              editor->levelMidpointChanged(0.3f);
          }},
+        {"levels.outputRange",
+         [&](KvChoiceTable t, const KvChoice& c) {
+             checkGroup(a.levelRangeGroup(), t, c);
+             editor->levelMinChanged(0.2f);
+         }},
         {"orientation.flip",
          [&](KvChoiceTable t, const KvChoice& c) { checkGroup(a.flipGroup(), t, c); }},
         {"orientation.rotate",

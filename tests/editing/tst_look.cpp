@@ -112,6 +112,7 @@ private slots:
     void handWrittenLook();
     void savedLookKeepsItsBytes();
     void everyRegisteredFieldTravels();
+    void levelsRangeOnlyWhenFull();
     void resetTouchesOnlyItsAdjustment();
     void refusals_data();
     void refusals();
@@ -382,6 +383,37 @@ void TestLook::everyRegisteredFieldTravels()
     }
 }
 
+void TestLook::levelsRangeOnlyWhenFull()
+{
+    // Looks written before the output range existed are Source Range: the
+    // key is written for Full Range alone, and the command line names it the
+    // same way, apart from the levels' own option.
+    KvLook look;
+    look.primary.emplace();
+    QVERIFY(!lookToJson(look).contains("outputRange"));
+    const auto options = [&] { return adjustmentArguments(*look.primary).join(' '); };
+    QVERIFY(!options().contains("--levels"));
+
+    look.primary->settings.levels.outputRange = LevelsFullRange;
+    const QByteArray json = lookToJson(look);
+    QVERIFY2(json.contains(R"("levels": {)") && json.contains(R"("outputRange": "full")"),
+             json.constData());
+    QVERIFY2(options().contains("--levels-range full") && !options().contains("--levels "),
+             qPrintable(options()));
+    look.primary->settings.levels.mid = 0.25f;
+    QVERIFY2(options().contains("--levels value:0,0.25,1 --levels-range full"),
+             qPrintable(options()));
+
+    KvLook read;
+    QString error;
+    QVERIFY2(lookFromJson(R"({"format": "render-editor-look", "version": 1,
+                              "primary": {"levels": {"outputRange": "full"}}})",
+                          read, error),
+             qPrintable(error));
+    QCOMPARE(read.primary->settings.levels.outputRange, int(LevelsFullRange));
+    QCOMPARE(read.primary->settings.levels.type, int(LevelValue));
+}
+
 void TestLook::resetTouchesOnlyItsAdjustment()
 {
     // Every word of the settings belongs to a registered field, so that the
@@ -458,6 +490,9 @@ void TestLook::refusals_data()
         << "'primary.filter.customStrength' must be a number from 0 to 1";
     QTest::newRow("levels type the menu does not offer")
         << with(R"("secondary": {"levels": {"type": 9}})") << "'secondary.levels.type' is no";
+    QTest::newRow("unknown levels range")
+        << with(R"("primary": {"levels": {"outputRange": "half"}})")
+        << "'primary.levels.outputRange' must be one of source, full";
     QTest::newRow("Start above End") << with(R"("blend": {"start": 0.8, "end": 0.2})")
                                      << "'blend.start' must not be above 'blend.end'";
     QTest::newRow("active layer") << with(R"("active": "third")")

@@ -6,6 +6,7 @@
 #include "album/rendalbumpane.h"
 #include "albumlink/albumiconview.h"
 #include "editing/editlayer.h"
+#include "editor/editorpreferences.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
 #include "kvcore/kvimagemgr.h"
@@ -267,7 +268,8 @@ private slots:
         addEntry(QStringLiteral("a"), 8, 8);
         auto editor = openEditor();
         const QString prefs = QStringLiteral(
-            "&Preferences [Icon Size..., Number of Renders..., Maximum Render Size...]");
+            "&Preferences [Icon Size..., Number of Renders..., Maximum Render Size..., -, "
+            "New Layers Use Full Levels Range]");
         std::unique_ptr<QMenu> empty(inside(*editor).buildAlbumContextMenu(nullptr));
         QCOMPARE(inside(*editor).state().albumContextIndex, -1);
         QCOMPARE(menuTexts(empty.get()), QStringList({prefs}));
@@ -277,6 +279,15 @@ private slots:
             menuTexts(full.get()),
             QStringList({"Set as Primary Image", "Set as Secondary Image", "-", "Save Image As...",
                          "Copy to Clipboard", "Remove Image", "-", prefs}));
+
+        // The levels preference is kept and reaches the open editor's layers.
+        QAction* fullLevels = findMenuAction(empty.get(), "New Layers Use Full Levels Range");
+        QVERIFY(fullLevels && fullLevels->isCheckable() && !fullLevels->isChecked());
+        fullLevels->trigger();
+        QVERIFY(KvEditorPreferences::newLayersUseFullLevelsRange());
+        QCOMPARE(inside(*editor).state().secondaryLayer->startLevelsRange(), int(LevelsFullRange));
+        std::unique_ptr<QMenu> again(inside(*editor).buildAlbumContextMenu(nullptr));
+        QVERIFY(findMenuAction(again.get(), "New Layers Use Full Levels Range")->isChecked());
     }
 
     void iconSizeFromStripRefillsAtNewSize()

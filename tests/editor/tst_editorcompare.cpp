@@ -52,6 +52,7 @@ private slots:
     void compareResultFollowsChanges();
     void compareFollowsTheSwap();
     void albumChangeResetsAlbumSelectors();
+    void sideLabelsSayWhatEachSideIs();
     void albumGoesWhileTheEditorUsesIt();
 };
 
@@ -332,6 +333,13 @@ void TestEditorCompare::compareFiguresLine()
     QVERIFY(figures->text().contains(
         QStringLiteral("Sizes differ (100 × 50 and 50 × 100), compared over the 50 × 50 overlap: "
                        "no pixel differs")));
+    QVERIFY(!figures->text().contains(QStringLiteral("8 bits")));
+
+    // A layer loaded from 16 bits a channel is compared at 8 and says so.
+    a.loadLayer(
+        1, filled(100, 50, kColourA, QImage::Format_RGB32).convertToFormat(QImage::Format_RGBA64));
+    rig.chooseCompare(1, 1);
+    QCOMPARE(figures->text(), QStringLiteral("Identical at 8 bits"));
 
     rig.chooseCompareType(KvCompareToggle);
     QVERIFY(figures->isHidden());
@@ -447,6 +455,27 @@ void TestEditorCompare::albumChangeResetsAlbumSelectors()
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(),
              QStringLiteral("Select Image"));
     QCOMPARE(a.imageMenu(0)->ids(), QList<int>({0, 1, 2}));
+}
+
+// A layer is "as loaded" until its first change and "adjusted" after it; an
+// album entry is "as captured"; the labels reach the selectors' tips.
+void TestEditorCompare::sideLabelsSayWhatEachSideIs()
+{
+    EditorRig rig(-1, true);
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, filled(64, 32, kColourA, QImage::Format_RGB32));
+    a.viewTabs()->setCurrentIndex(1);
+    rig.chooseCompare(0, 0);
+    rig.chooseCompare(1, 3);
+    QCOMPARE(a.compareSideLabel(0), QStringLiteral("Primary (as loaded)"));
+    QCOMPARE(a.compareSideLabel(1), QStringLiteral("First (as captured)"));
+    a.flipGroup()->button(FlipHorizontal)->click();
+    QCOMPARE(a.compareSideLabel(0), QStringLiteral("Primary (adjusted)"));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(0))->toolTip(),
+             QStringLiteral("Primary (adjusted)"));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(0))->text(), QStringLiteral("Primary"));
+    rig.chooseCompare(1, 2);
+    QCOMPARE(a.compareSideLabel(1), QStringLiteral("Result"));
 }
 
 void TestEditorCompare::albumGoesWhileTheEditorUsesIt()

@@ -2,6 +2,7 @@
 // what one controller changes reaches the others only through the session.
 #include "editing/editlayer.h"
 #include "editor/albumstripcontroller.h"
+#include "editor/editorpreferences.h"
 #include "editor/editorsession.h"
 #include "editor/imagesourcescontroller.h"
 #include "tests/common/adjustmentsaccess.h"
@@ -20,6 +21,7 @@ private slots:
     void adjustmentsEditTheActiveLayerAndAskForOneRefresh();
     void replacedSettingsReachThePages();
     void swapTellsTheViewsAfterTheResult();
+    void levelsRangeFollowsThePreference();
 };
 
 // A slider's edit lands in the active layer alone and asks once for the
@@ -93,6 +95,53 @@ void TestEditorControllers::swapTellsTheViewsAfterTheResult()
     sources.swapLayers();
     QCOMPARE(heard, QStringList({"settings", "result", "swapped"}));
     QCOMPARE(session.state.secondaryLayer->sourceImage()->size(), QSize(4, 2));
+}
+
+// With "New Layers Use Full Levels Range" on, a loaded image starts at the
+// full range, so the first change leaves it as it is; a new type keeps the
+// range chosen and a reset goes back to the preference's.
+void TestEditorControllers::levelsRangeFollowsThePreference()
+{
+    KvTestApp host;
+    QVERIFY(!KvEditorPreferences::newLayersUseFullLevelsRange());
+    QVERIFY(KvEditorPreferences::setNewLayersUseFullLevelsRange(true));
+    KvEditorSession session;
+    KvAdjustmentsController adjustments(session);
+    KvBlendController blend(session);
+    QWidget page;
+    adjustments.buildTabs(&page);
+    KvAdjustmentsAccess a(adjustments, blend);
+    KvEditLayer& layer = *session.state.primaryLayer;
+    const auto range = [&] { return layer.settings().levels.outputRange; };
+    const auto shown = [&] { return pixelWords(*layer.adjustedImage()); };
+    const std::vector<QRgb> flat(4, 0xFFC86432), compressed(4, 0xFFA8542A);
+
+    layer.setImage(wordsImage(2, flat));
+    session.showActiveSettings();
+    QCOMPARE(range(), int(LevelsFullRange));
+    QVERIFY(a.levelRangeGroup()->button(LevelsFullRange)->isChecked());
+    a.levelMidSlider()->setValue(0.25f);
+    a.levelMidSlider()->setValue(0.5f);
+    QCOMPARE(hexWords(shown()), hexWords(flat));
+
+    a.levelTypeMenu()->actionForId(LevelRed)->trigger();
+    QCOMPARE(range(), int(LevelsFullRange));
+    a.levelRangeGroup()->button(LevelsSourceRange)->click();
+    QCOMPARE(range(), int(LevelsSourceRange));
+    a.levelTypeMenu()->actionForId(LevelValue)->trigger();
+    QCOMPARE(hexWords(shown()), hexWords(compressed));
+
+    a.adjustTabs()->setCurrentIndex(3);
+    adjustments.resetCurrentTab();
+    QCOMPARE(range(), int(LevelsFullRange));
+    QVERIFY(a.levelRangeGroup()->button(LevelsFullRange)->isChecked());
+    QCOMPARE(hexWords(shown()), hexWords(flat));
+
+    // Off again: the next image loaded starts at the source range.
+    QVERIFY(KvEditorPreferences::setNewLayersUseFullLevelsRange(false));
+    session.applyNewLayerPreferences();
+    layer.setImage(wordsImage(2, flat));
+    QCOMPARE(range(), int(LevelsSourceRange));
 }
 
 QTEST_MAIN(TestEditorControllers)

@@ -140,6 +140,16 @@ void TestImageDiff::describes()
                                           filled(2, 2, kBase, QImage::Format_RGB32))),
              QStringLiteral("Sizes differ (4 × 4 and 2 × 2), compared over the 2 × 2 overlap: no "
                             "pixel differs"));
+    // 16-bit inputs that round to the same bytes are identical only
+    // at 8 bits, and say so.
+    QImage deep(2, 1, QImage::Format_RGBA64);
+    deep.setPixelColor(0, 0, QColor::fromRgba64(0x1212, 0x5656, 0x9A9A, 0xFFFF));
+    deep.setPixelColor(1, 0, QColor::fromRgba64(0, 0, 0, 0xFFFF));
+    QImage lower = deep.copy();
+    lower.setPixelColor(0, 0, QColor::fromRgba64(0x1220, 0x5660, 0x9AA0, 0xFFFF));
+    QCOMPARE(describeImageDiff(diffImages(deep, lower)), QStringLiteral("Identical at 8 bits"));
+    QVERIFY(diffImages(plain, plain.convertToFormat(QImage::Format_Grayscale16)).deeperThan8Bits);
+    QVERIFY(!diffImages(plain, plain.convertToFormat(QImage::Format_Grayscale8)).deeperThan8Bits);
     // Nothing in common at all.
     const KvImageDiff none = diffImages(plain, QImage());
     QVERIFY(!none.identical);

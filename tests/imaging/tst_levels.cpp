@@ -36,6 +36,8 @@ private slots:
     void levelsAdjust();
     void levelsHistograms();
     void levelsAtDefaultsKeepPrimaries();
+    void outputRangeAtDefaults_data();
+    void outputRangeAtDefaults();
 };
 
 void TestLevels::histogramRecord()
@@ -317,6 +319,68 @@ void TestLevels::levelsAtDefaultsKeepPrimaries()
         ::histogramOf(image, type, source);
         ::levelsAdjust(image, type, 0.0f, 0.5f, 1.0f, source, levels, display);
         COMPARE_WORDS(pixelWords<Words>(image), pixels);
+    }
+}
+
+namespace {
+
+// Noise whose channels keep clear of 0 and 255, alpha random: an image whose
+// histogram reaches neither end for any type.
+QImage midtoneNoise()
+{
+    QImage image = seededNoise(61, 5, 33, true);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = row[x];
+            row[x] = qRgba(30 + qRed(p) * 3 / 4, 30 + qGreen(p) * 3 / 4, 30 + qBlue(p) * 3 / 4,
+                           qAlpha(p));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+// At the default min, mid and max the full range leaves every pixel of
+// every type as it was; the source range draws an image that reaches
+// neither end toward the middle.
+void TestLevels::outputRangeAtDefaults_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<Words>("expected"); // empty: the image's own words
+
+    const QImage flat = wordsImage(3, Words(3, 0xFFC86432)); // 200, 100, 50
+    QTest::newRow("flat, source range, value")
+        << flat << int(LevelValue) << int(LevelsSourceRange) << Words(3, 0xFFA8542A);
+    const QImage images[] = {flat, midtoneNoise(), renderLike(120, 80)};
+    const char* const names[] = {"flat", "midtone noise", "render"};
+    for (int i = 0; i < 3; ++i) {
+        for (int type = LevelRgbAverage; type <= LevelLuminance; ++type)
+            QTest::addRow("%s, full range, type %d", names[i], type)
+                << images[i] << type << int(LevelsFullRange) << Words();
+    }
+}
+
+void TestLevels::outputRangeAtDefaults()
+{
+    QFETCH(QImage, image);
+    QFETCH(int, type);
+    QFETCH(int, range);
+    QFETCH(Words, expected);
+
+    if (expected.isEmpty())
+        expected = pixelWords<Words>(image);
+    KvHistogramData source, levels, display;
+    ::histogramOf(image, type, source);
+    ::levelsAdjust(image, type, KvLevelsCurve(0.0f, 0.5f, 1.0f, source, range), source, levels,
+                   display);
+    COMPARE_WORDS(pixelWords<Words>(image), expected);
+    if (range == LevelsFullRange) {
+        // The histogram the graph shows is the source's as well.
+        QVERIFY(std::equal(source.bins(), source.bins() + source.binCount(), levels.bins()));
     }
 }
 

@@ -64,6 +64,13 @@ void TestKvdiff::initTestCase()
     QImage corner = filled(2, 1, kBase, QImage::Format_RGB32);
     corner.setPixel(0, 0, 0xFF000000u);
     QVERIFY(corner.save(file("corner.png")));
+    // 16-bit files whose pixels differ yet round to the same bytes.
+    QImage deep(2, 1, QImage::Format_RGBA64);
+    deep.setPixelColor(0, 0, QColor::fromRgba64(0x1212, 0x5656, 0x9A9A, 0xFFFF));
+    deep.setPixelColor(1, 0, QColor::fromRgba64(0xFFFF, 0, 0, 0xFFFF));
+    QVERIFY(deep.save(file("deep.png")));
+    deep.setPixelColor(0, 0, QColor::fromRgba64(0x1220, 0x5660, 0x9AA0, 0xFFFF));
+    QVERIFY(deep.save(file("deep-lower.png")));
     QFile text(file("notes.txt"));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not an image");
@@ -77,6 +84,17 @@ void TestKvdiff::againstItselfIsIdentical()
     QVERIFY(run.out.contains(QString::fromUtf8("PSNR: \u221E\n")));
     // Another format of the same pixels reads the same.
     QCOMPARE(runKvdiff({file("base.bmp"), file("base.png")}).status, 0);
+
+    // Files deeper than 8 bits are compared at 8: identical there only.
+    const KvToolRun deep = runKvdiff({file("deep.png"), file("deep-lower.png")});
+    QCOMPARE(deep.status, 0);
+    QVERIFY2(deep.out.endsWith(QStringLiteral("\nIdentical at 8 bits\n")), qPrintable(deep.out));
+    const QJsonObject figures = QJsonDocument::fromJson(
+                                    runKvdiff({file("deep.png"), file("deep-lower.png"), "--json"})
+                                        .out.toUtf8())
+                                    .object();
+    QCOMPARE(figures["result"].toString(), QStringLiteral("identical"));
+    QCOMPARE(figures["deeper_than_8_bits"].toBool(), true);
 }
 
 void TestKvdiff::exitStatus_data()

@@ -165,6 +165,19 @@ void TestKvedit::roundTrips_data()
     QTest::newRow("levels of the type loaded with")
         << QStringList{"--primary", "PRIMARY", "--levels", "value:0,0.5,1", "--output", "OUT"}
         << std::vector<QRgb>{0xFF000000, 0xFFA8A8A8};
+    // The full range leaves the defaults alone and lifts the grey once Mid
+    // Point is below it, given before or after the type.
+    QTest::newRow("full levels range at defaults")
+        << QStringList{"--primary", "PRIMARY", "--levels-range", "full", "--output", "OUT"}
+        << std::vector<QRgb>{0xFF000000, 0xFFC8C8C8};
+    QTest::newRow("full levels range, mid point 0.4")
+        << QStringList{"--primary", "PRIMARY",       "--levels-range", "full",
+                       "--levels",  "value:0,0.4,1", "--output",       "OUT"}
+        << std::vector<QRgb>{0xFF000000, 0xFFD1D1D1};
+    QTest::newRow("source levels range named")
+        << QStringList{"--primary", "PRIMARY",       "--levels-range", "source",
+                       "--levels",  "value:0,0.5,1", "--output",       "OUT"}
+        << std::vector<QRgb>{0xFF000000, 0xFFA8A8A8};
     QTest::newRow("flip and rotate")
         << QStringList{"--primary", "PRIMARY", "--flip",   "horizontal",
                        "--rotate",  "180",     "--output", "OUT"}
@@ -317,8 +330,9 @@ void TestKvedit::helpPrintsUsage()
     QCOMPARE(run.status, 0);
     QVERIFY(run.out.startsWith(QLatin1String("Usage: kvedit --primary FILE")));
     QVERIFY(run.out.contains(QLatin1String("--keep-alpha")));
-    for (const char* option : {"--look FILE", "--save-look FILE", "--frames LIST", "--jobs N",
-                               "--skip-existing", "(render.%04d.png)"})
+    for (const char* option :
+         {"--look FILE", "--save-look FILE", "--frames LIST", "--jobs N", "--skip-existing",
+          "(render.%04d.png)", "--levels-range source|full"})
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
 }
 
@@ -360,6 +374,9 @@ void TestKvedit::errors_data()
             << QStringList{"--primary", "IMAGE", "--levels", value, "--output", "OUT"} << 2
             << QStringLiteral("bad value '%1' for --levels").arg(value);
     }
+    QTest::newRow("bad levels range")
+        << QStringList{"--primary", "IMAGE", "--levels-range", "half", "--output", "OUT"} << 2
+        << "bad value 'half' for --levels-range";
     QTest::newRow("bad rotation") << QStringList{"--primary", "IMAGE",    "--rotate",
                                                  "45",        "--output", "OUT"}
                                   << 2 << "bad value '45' for --rotate";
