@@ -4,6 +4,7 @@
 #include "fileio/librarymessage.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <cerrno>
 #include <chrono>
@@ -117,6 +118,16 @@ void drainAtExit()
     }
 }
 
+// Qt's messages that no read collects go straight to the real standard
+// error, so that a line from another thread never lands in a read's scope.
+void toRealStandardError(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QString line = qFormatLogMessage(type, context, message);
+    std::fprintf(capture->realStream, "%s\n", line.toLocal8Bit().constData());
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
 } // namespace
 
 bool kvCaptureLibraryOutput()
@@ -147,6 +158,7 @@ bool kvCaptureLibraryOutput()
     capture = c;
     std::thread([c] { drain(*c); }).detach();
     std::atexit(drainAtExit);
+    qInstallMessageHandler(toRealStandardError);
     if (__sanitizer_set_report_fd)
         __sanitizer_set_report_fd(reinterpret_cast<void*>(intptr_t(realFd)));
     return true;
