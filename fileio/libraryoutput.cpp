@@ -42,6 +42,7 @@ struct Capture
 };
 
 Capture* capture = nullptr;
+thread_local KvLibraryOutputScope* threadScope = nullptr;
 
 void writeAll(int fd, const QByteArray& bytes)
 {
@@ -164,9 +165,33 @@ bool kvCaptureLibraryOutput()
     return true;
 }
 
+bool kvLibraryOutputCaptured()
+{
+    return capture != nullptr;
+}
+
 std::FILE* kvToolErrorStream()
 {
     return capture ? capture->realStream : stderr;
+}
+
+KvLibraryOutputScope::KvLibraryOutputScope() : m_outer(threadScope)
+{
+    threadScope = this;
+}
+
+KvLibraryOutputScope::~KvLibraryOutputScope()
+{
+    close();
+    threadScope = m_outer;
+}
+
+void kvTakeRoutedLibraryLine(const QString& line)
+{
+    if (threadScope)
+        threadScope->m_routed.append(line);
+    else if (!kvIsHarmlessLibraryLine(line))
+        std::fprintf(kvToolErrorStream(), "%s\n", line.toLocal8Bit().constData());
 }
 
 void KvLibraryOutputScope::open()
@@ -180,15 +205,17 @@ void KvLibraryOutputScope::open()
 
 QStringList KvLibraryOutputScope::close()
 {
+    QStringList lines;
+    lines.swap(m_routed);
     if (!m_open)
-        return {};
+        return lines;
     m_open = false;
     Capture& c = *capture;
     waitForDrain(c, std::chrono::seconds(5));
-    QStringList lines;
     {
         std::lock_guard<std::mutex> lock(c.state);
-        lines.swap(c.lines);
+        lines = c.lines + lines;
+        c.lines.clear();
     }
     c.scope.unlock();
     return lines;

@@ -7,12 +7,14 @@
 #include "fileio/imagefileend.h"
 #include "fileio/imageheadersize.h"
 #include "fileio/librarymessage.h"
+#include "fileio/librarymessagerouting.h"
 #include "fileio/libraryoutput.h"
 #include "fileio/pngdecoder.h"
 #include "fileio/regularfilecheck.h"
 #include "fileio/tiffsamplebits.h"
 
 #include <QBuffer>
+#include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -201,6 +203,13 @@ QSize pngHeaderSize(const QByteArray& head)
     return QSize(int(width), int(height));
 }
 
+// Whether a read of `format` holds its scope open while the decoder works:
+// the decoder prints for itself, and not through a callback of ours.
+bool needsOpenScope(const QByteArray& format)
+{
+    return kvDecoderMayPrint(format) && !kvRouteLibraryMessages(format);
+}
+
 // The header's size; a decoder that may print is heard in `output` first.
 QSize claimedSize(OpenedImage& opened, KvLibraryOutputScope& output)
 {
@@ -210,7 +219,7 @@ QSize claimedSize(OpenedImage& opened, KvLibraryOutputScope& output)
         if (size.isValid())
             return size;
     }
-    if (kvDecoderMayPrint(format))
+    if (needsOpenScope(format))
         output.open();
     const QSize size = opened.reader().size();
     return size.isValid() ? size : kvHeaderClaimedSize(format, opened.head());
@@ -222,11 +231,20 @@ QByteArray namedFormat(bool inMemory, const QString& path, const QByteArray& for
     return inMemory ? format.toLower() : QFileInfo(path).suffix().toLower().toLatin1();
 }
 
-// Decoders that print for themselves are heard one read at a time. PNG's
-// first look is at its signature only, and our own decoder is quiet.
+// Decoders that print for themselves are heard one read at a time, from
+// the first look at the file on. PNG's and TIFF's first look is at the
+// signature only; our PNG decoder is quiet, and libtiff's messages can be
+// routed to the reading thread once its reader is made.
 void hearNamedFormat(KvLibraryOutputScope& output, const QByteArray& format)
 {
-    if (format != "png" && kvDecoderMayPrint(format))
+    static const QByteArrayList signatureFirst = {"png", "tif", "tiff"};
+    if (!signatureFirst.contains(format) && kvDecoderMayPrint(format))
+        output.open();
+}
+
+void hearDecoder(KvLibraryOutputScope& output, const QByteArray& format)
+{
+    if (format != "png" && needsOpenScope(format))
         output.open();
 }
 
@@ -272,7 +290,7 @@ bool KvSafeImageReader::read(QImage& image)
     QImageReader& reader = opened.reader();
     reader.setAutoTransform(m_autoOrient);
     const QByteArray format = reader.format();
-    hearNamedFormat(libraryOutput, format);
+    hearDecoder(libraryOutput, format);
     QSize size = claimedSize(opened, libraryOutput);
     if (format == "ico" || format == "cur") {
         const KvIcoCheck icons = kvCheckIcoDirectory(opened.device());
@@ -303,7 +321,7 @@ bool KvSafeImageReader::read(QImage& image)
     bool ok = false;
     try {
         ok = format == "png" && decodePlainPng(opened.device(), decoded);
-        if (!ok && kvDecoderMayPrint(format))
+        if (!ok && needsOpenScope(format))
             libraryOutput.open();
         ok = ok || reader.read(&decoded);
     } catch (const std::bad_alloc&) {

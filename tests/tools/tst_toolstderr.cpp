@@ -71,12 +71,14 @@ QByteArray pngFile(const QByteArray& bad = {}, const QVector<Chunk>& extra = {})
     return file;
 }
 
-QByteArray encoded(const QImage& image, const QByteArray& format)
+QByteArray encoded(const QImage& image, const QByteArray& format, int compression = -1)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
+    if (compression >= 0)
+        writer.setCompression(compression);
     return writer.write(image) ? bytes : QByteArray();
 }
 
@@ -90,6 +92,7 @@ private slots:
     void init() { QVERIFY(m_dir.isValid()); }
     void libraryTextFoldedIntoTheToolsLine_data();
     void libraryTextFoldedIntoTheToolsLine();
+    void framesReadAtOnceKeepTheirOwnText_data();
     void framesReadAtOnceKeepTheirOwnText();
 
 private:
@@ -171,19 +174,44 @@ void TestToolStderr::libraryTextFoldedIntoTheToolsLine()
     }
 }
 
+void TestToolStderr::framesReadAtOnceKeepTheirOwnText_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QByteArray>("good");
+    QTest::addColumn<QByteArrayList>("damaged");
+    // What each damaged kind's reason holds, and the other's does not.
+    QTest::addColumn<QStringList>("texts");
+
+    // Large enough that the good frames' decodes overlap the damaged ones'.
+    const QImage noise = noiseImage(512, 512);
+    // libpng prints for itself: its reads are heard one at a time.
+    QTest::newRow("png") << "png" << encoded(noise, "png")
+                         << QByteArrayList{pngFile("IDAT"), pngFile("IHDR")}
+                         << QStringList{"(libpng: IDAT: CRC error)", "(libpng: IHDR: CRC error)"};
+    // libtiff's messages reach the reading thread: its reads run at once.
+    const QByteArray tiff = encoded(noiseImage(64, 64), "tiff", 1);
+    QByteArray scrambled = tiff;
+    for (int i = 200; i < 260; ++i)
+        scrambled[i] = char(scrambled[i] ^ 0x5a);
+    QTest::newRow("tiff") << "tif" << encoded(noise, "tiff", 1)
+                          << QByteArrayList{scrambled, tiff.left(tiff.size() / 2)}
+                          << QStringList{"(libtiff: ", "(libtiff: TIFFFetchDirectory: "};
+}
+
 void TestToolStderr::framesReadAtOnceKeepTheirOwnText()
 {
-    // Large enough that the good frames' decodes overlap the damaged ones'.
-    const QByteArray good = encoded(noiseImage(512, 512), "png");
-    const QByteArray damaged[] = {pngFile("IDAT"), pngFile("IHDR")};
-    const QString texts[] = {"(libpng: IDAT: CRC error)", "(libpng: IHDR: CRC error)"};
+    QFETCH(QString, extension);
+    QFETCH(QByteArray, good);
+    QFETCH(QByteArrayList, damaged);
+    QFETCH(QStringList, texts);
     for (int frame = 1; frame <= 8; ++frame)
-        QVERIFY(!write(QStringLiteral("in.%1.png").arg(frame, 4, 10, QLatin1Char('0')),
-                       frame % 2 ? damaged[frame / 2 % 2] : good)
-                     .isEmpty());
+        QVERIFY(
+            !write(QStringLiteral("in.%1.%2").arg(frame, 4, 10, QLatin1Char('0')).arg(extension),
+                   frame % 2 ? damaged[frame / 2 % 2] : good)
+                 .isEmpty());
 
-    const KvToolRun run = runKvedit({"--primary", m_dir.filePath("in.####.png"), "--output",
-                                     m_dir.filePath("out.####.png"), "--jobs", "4"});
+    const KvToolRun run = runKvedit({"--primary", m_dir.filePath("in.####." + extension),
+                                     "--output", m_dir.filePath("out.####.png"), "--jobs", "4"});
     QCOMPARE(run.status, 3);
     const QRegularExpression progress(QStringLiteral("^\\[\\d/8\\] frame (\\d): (.*)$"));
     const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -193,12 +221,18 @@ void TestToolStderr::framesReadAtOnceKeepTheirOwnText()
         QVERIFY2(m.hasMatch(), qPrintable(lines[i]));
         const int frame = m.captured(1).toInt();
         const QString said = m.captured(2);
-        if (frame % 2)
-            QVERIFY2(said.startsWith(QLatin1String("failed: cannot read '"))
-                         && said.endsWith(QLatin1String(": damaged data ") + texts[frame / 2 % 2]),
-                     qPrintable(lines[i]));
-        else
+        if (frame % 2 == 0) {
             QVERIFY2(said.startsWith(QLatin1String("wrote '")), qPrintable(lines[i]));
+            continue;
+        }
+        const int kind = frame / 2 % 2;
+        QVERIFY2(said.startsWith(QLatin1String("failed: cannot read '"))
+                     && said.contains(QLatin1String(": damaged data ") + texts[kind])
+                     && said.endsWith(QLatin1Char(')')),
+                 qPrintable(lines[i]));
+        // The cut TIFF's reason starts as the scrambled one's: tell them apart.
+        if (kind == 0)
+            QVERIFY2(!said.contains(texts[1]), qPrintable(lines[i]));
     }
     QCOMPARE(
         lines[8],
