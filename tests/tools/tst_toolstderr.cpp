@@ -1,7 +1,9 @@
 // What kvedit and kvdiff print on standard error when a decoding library
 // speaks for itself: only the tool's own lines, the library's error folded
-// into the read's reason, its harmless warnings dropped, and with several
-// frames read at once each frame's reason carrying its own library text.
+// into the read's reason (made of its lines as the table below shows), its
+// harmless warnings dropped, and with several frames read at once each
+// frame's reason carrying its own library text.
+#include "fileio/librarymessage.h"
 #include "tests/common/noiseimage.h"
 #include "tests/common/toolrun.h"
 
@@ -90,6 +92,8 @@ class TestToolStderr : public QObject
 
 private slots:
     void init() { QVERIFY(m_dir.isValid()); }
+    void reasonFromLibraryLines_data();
+    void reasonFromLibraryLines();
     void libraryTextFoldedIntoTheToolsLine_data();
     void libraryTextFoldedIntoTheToolsLine();
     void framesReadAtOnceKeepTheirOwnText_data();
@@ -107,6 +111,40 @@ private:
 
     QTemporaryDir m_dir;
 };
+
+void TestToolStderr::reasonFromLibraryLines_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("libpng's prefix") << QStringList{"libpng error: IDAT: CRC error"}
+                                     << QByteArray("png") << "libpng: IDAT: CRC error";
+    QTest::newRow("source location") << QStringList{"./lib/jxl/decode.cc:2143: missing input"}
+                                     << QByteArray("jxl") << "libjxl: missing input";
+    QTest::newRow("warnings passed over")
+        << QStringList{"libpng warning: iCCP: known incorrect sRGB profile",
+                       "TIFFReadDirectory: Warning, Unknown field with tag 292.",
+                       "TIFFReadDirectory: Failed to read directory at offset 8."}
+        << QByteArray("tif") << "libtiff: TIFFReadDirectory: Failed to read directory at offset 8.";
+    QTest::newRow("only warnings")
+        << QStringList{"libpng warning: iCCP: known incorrect sRGB profile"} << QByteArray("png")
+        << QString();
+    QTest::newRow("a format without a known library")
+        << QStringList{"Unknown OBU type 9"} << QByteArray("xyz")
+        << "XYZ decoder: Unknown OBU type 9";
+    QTest::newRow("a long line cut")
+        << QStringList{QString(300, QLatin1Char('x'))} << QByteArray("png")
+        << "libpng: " + QString(189, QLatin1Char('x')) + "...";
+}
+
+void TestToolStderr::reasonFromLibraryLines()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, format);
+    QFETCH(QString, reason);
+    QCOMPARE(kvLibraryReason(lines, format), reason);
+}
 
 void TestToolStderr::libraryTextFoldedIntoTheToolsLine_data()
 {
