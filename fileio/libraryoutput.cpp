@@ -135,6 +135,9 @@ bool kvCaptureLibraryOutput()
 {
     if (capture)
         return true;
+    // With no standard error the pipe would take descriptor 2 itself.
+    if (::fcntl(STDERR_FILENO, F_GETFD) < 0)
+        return false;
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return false;
