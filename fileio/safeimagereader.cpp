@@ -6,11 +6,15 @@
 #include "fileio/icodirectory.h"
 #include "fileio/imagefileend.h"
 #include "fileio/imageheadersize.h"
+#include "fileio/librarymessage.h"
+#include "fileio/librarymessagerouting.h"
+#include "fileio/libraryoutput.h"
 #include "fileio/pngdecoder.h"
 #include "fileio/regularfilecheck.h"
 #include "fileio/tiffsamplebits.h"
 
 #include <QBuffer>
+#include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -182,10 +186,66 @@ bool decodePlainPng(QIODevice& device, QImage& image)
     return kvDecodePlainPng(file, image);
 }
 
-QSize claimedSize(OpenedImage& opened)
+// A PNG's size from its header chunk: Qt's reader would ask libpng, which
+// prints for itself on a damaged chunk.
+QSize pngHeaderSize(const QByteArray& head)
 {
+    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return QSize();
+    const auto be32 = [&head](int at) {
+        const auto* p = reinterpret_cast<const uchar*>(head.constData() + at);
+        return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+    };
+    const quint32 width = be32(16);
+    const quint32 height = be32(20);
+    if (width - 1 >= 0x7fffffffu || height - 1 >= 0x7fffffffu)
+        return QSize();
+    return QSize(int(width), int(height));
+}
+
+// Whether a read of `format` holds its scope open while the decoder works:
+// the decoder prints for itself, and not through a callback of ours.
+bool needsOpenScope(const QByteArray& format)
+{
+    return kvDecoderMayPrint(format) && !kvRouteLibraryMessages(format);
+}
+
+// The header's size; a decoder that may print is heard in `output` first.
+QSize claimedSize(OpenedImage& opened, KvLibraryOutputScope& output)
+{
+    const QByteArray format = opened.reader().format();
+    if (format == "png") {
+        const QSize size = pngHeaderSize(opened.head());
+        if (size.isValid())
+            return size;
+    }
+    if (needsOpenScope(format))
+        output.open();
     const QSize size = opened.reader().size();
-    return size.isValid() ? size : kvHeaderClaimedSize(opened.reader().format(), opened.head());
+    return size.isValid() ? size : kvHeaderClaimedSize(format, opened.head());
+}
+
+// The format the file's name or the caller gives, before any decoder looks.
+QByteArray namedFormat(bool inMemory, const QString& path, const QByteArray& format)
+{
+    return inMemory ? format.toLower() : QFileInfo(path).suffix().toLower().toLatin1();
+}
+
+// Decoders that print for themselves are heard one read at a time, from
+// the first look at the file on. PNG's and TIFF's first look is at the
+// signature only; our PNG decoder is quiet, and libtiff's messages can be
+// routed to the reading thread once its reader is made.
+void hearNamedFormat(KvLibraryOutputScope& output, const QByteArray& format)
+{
+    static const QByteArrayList signatureFirst = {"png", "tif", "tiff"};
+    if (!signatureFirst.contains(format) && kvDecoderMayPrint(format))
+        output.open();
+}
+
+void hearDecoder(KvLibraryOutputScope& output, const QByteArray& format)
+{
+    if (format != "png" && needsOpenScope(format))
+        output.open();
 }
 
 } // namespace
@@ -201,11 +261,13 @@ KvSafeImageReader::KvSafeImageReader(const QByteArray& data, const QByteArray& f
 QSize KvSafeImageReader::headerSize()
 {
     DecoderMessageScope messages;
+    KvLibraryOutputScope libraryOutput;
+    hearNamedFormat(libraryOutput, namedFormat(m_inMemory, m_path, m_format));
     OpenedImage opened;
     QString problem;
     if (!opened.open(m_inMemory, m_path, m_data, m_format, problem))
         return QSize();
-    const QSize stored = claimedSize(opened);
+    const QSize stored = claimedSize(opened, libraryOutput);
     opened.reader().setAutoTransform(m_autoOrient);
     const bool quarterTurn = m_autoOrient
         && (opened.reader().transformation() & QImageIOHandler::TransformationRotate90);
@@ -218,6 +280,8 @@ bool KvSafeImageReader::read(QImage& image)
     m_error.clear();
     // Readers speak up already when they look at the header.
     DecoderMessageScope messages;
+    KvLibraryOutputScope libraryOutput;
+    hearNamedFormat(libraryOutput, namedFormat(m_inMemory, m_path, m_format));
     OpenedImage opened;
     QString problem;
     if (!opened.open(m_inMemory, m_path, m_data, m_format, problem))
@@ -226,7 +290,8 @@ bool KvSafeImageReader::read(QImage& image)
     QImageReader& reader = opened.reader();
     reader.setAutoTransform(m_autoOrient);
     const QByteArray format = reader.format();
-    QSize size = claimedSize(opened);
+    hearDecoder(libraryOutput, format);
+    QSize size = claimedSize(opened, libraryOutput);
     if (format == "ico" || format == "cur") {
         const KvIcoCheck icons = kvCheckIcoDirectory(opened.device());
         if (!icons.problem.isEmpty())
@@ -255,7 +320,10 @@ bool KvSafeImageReader::read(QImage& image)
     QImage decoded;
     bool ok = false;
     try {
-        ok = (format == "png" && decodePlainPng(opened.device(), decoded)) || reader.read(&decoded);
+        ok = format == "png" && decodePlainPng(opened.device(), decoded);
+        if (!ok && needsOpenScope(format))
+            libraryOutput.open();
+        ok = ok || reader.read(&decoded);
     } catch (const std::bad_alloc&) {
         return fail(OutOfMemory, QString());
     }
@@ -267,7 +335,10 @@ bool KvSafeImageReader::read(QImage& image)
             return fail(OutOfMemory, QString());
         if (reader.error() == QImageReader::UnsupportedFormatError)
             return fail(Damaged, QStringLiteral("not an image file of a format that can be read"));
-        return fail(Damaged, QStringLiteral("the image data is damaged or incomplete"));
+        const QString said = kvLibraryReason(libraryOutput.close(), format);
+        return fail(Damaged,
+                    said.isEmpty() ? QStringLiteral("the image data is damaged or incomplete")
+                                   : QStringLiteral("damaged data (%1)").arg(said));
     }
     if (!m_allowIncomplete && messages.mentionsEarlyEnd())
         return fail(Damaged, earlyEnd);

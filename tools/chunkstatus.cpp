@@ -1,6 +1,7 @@
 // The status file of a chunk, as JSON.
 #include "tools/chunkstatus.h"
 
+#include "fileio/libraryoutput.h"
 #include "fileio/safefilewriter.h"
 #include "tools/frameselection.h"
 #include "tools/kveditoptions.h"
@@ -142,6 +143,6 @@ bool KvChunkStatusFile::write()
     QString error;
     if (KvSafeFileWriter::writeFile(m_path, m_status.toJson(), &error))
         return true;
-    std::fprintf(stderr, "kvedit: %s\n", qPrintable(error));
+    std::fprintf(kvToolErrorStream(), "kvedit: %s\n", qPrintable(error));
     return false;
 }

@@ -2,6 +2,7 @@
 #include "tools/farmsubmit.h"
 
 #include "editing/lookcommand.h"
+#include "fileio/libraryoutput.h"
 #include "fileio/safefilewriter.h"
 #include "tools/farmjob.h"
 #include "tools/framepattern.h"
@@ -218,8 +219,8 @@ int submitShot(const KvEditOptions& options, const KvFarmOptions& farm)
         return failWith(ExitWriteFailed, error);
     if (farm.submit == KvFarmOptions::Commands) {
         std::fputs(commandList(job, shot).toUtf8().constData(), stdout);
-        std::fprintf(stderr, "kvedit: job folder: %s (%d chunks)\n", qPrintable(job.dir),
-                     int(job.chunks.size()));
+        std::fprintf(kvToolErrorStream(), "kvedit: job folder: %s (%d chunks)\n",
+                     qPrintable(job.dir), int(job.chunks.size()));
         return ExitOk;
     }
     if (farm.dryRun) {

@@ -1,6 +1,7 @@
 // Polling a job's status files and the scheduler until the job ends.
 #include "tools/jobwait.h"
 
+#include "fileio/libraryoutput.h"
 #include "tools/chunkstatus.h"
 #include "tools/frameprogress.h"
 #include "tools/jobstatus.h"
@@ -26,7 +27,7 @@ class JobFollower
 public:
     JobFollower(const KvFarmJob& job, const KvFarmSubmission& submission)
         : m_job(job), m_chunks(submission.chunks),
-          m_progress(stderr, isatty(fileno(stderr)) == 1, frameCount())
+          m_progress(kvToolErrorStream(), isatty(fileno(kvToolErrorStream())) == 1, frameCount())
     {
     }
 
@@ -89,7 +90,7 @@ int followJob(const KvFarmJob& job, const KvFarmSubmission& submission)
             if (states.count(true) == 0)
                 break;
         } else if (silence.elapsed() > kSchedulerSilenceMs) {
-            std::fprintf(stderr,
+            std::fprintf(kvToolErrorStream(),
                          "\nkvedit: Slurm has not answered about job %s for %lld s; "
                          "stopped waiting (kvedit --job-status %s tells how it goes)\n",
                          qPrintable(submission.job), kSchedulerSilenceMs / 1000,
@@ -102,7 +103,7 @@ int followJob(const KvFarmJob& job, const KvFarmSubmission& submission)
     follower.poll();
     const KvJobReport report = reportJob(job, schedulerStates(job));
     for (const QString& note : report.notes)
-        std::fprintf(stderr, "kvedit: %s\n", qPrintable(note));
+        std::fprintf(kvToolErrorStream(), "kvedit: %s\n", qPrintable(note));
     follower.progress().finish(report.summary());
     return report.summary().status;
 }

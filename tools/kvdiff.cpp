@@ -3,6 +3,7 @@
 #include "fileio/filenamecodec.h"
 #include "fileio/imagefileread.h"
 #include "fileio/imagefilewrite.h"
+#include "fileio/libraryoutput.h"
 #include "imaging/imagediff.h"
 #include "tools/kvdiffoptions.h"
 
@@ -26,7 +27,7 @@ enum ExitStatus {
 
 int failWith(int status, const QString& message)
 {
-    std::fprintf(stderr, "kvdiff: %s\n", qPrintable(message));
+    std::fprintf(kvToolErrorStream(), "kvdiff: %s\n", qPrintable(message));
     return status;
 }
 
@@ -225,6 +226,8 @@ int main(int argc, char** argv)
 {
     kvUseByteExactFileNames();
     QCoreApplication app(argc, argv);
+    // Decoders that print for themselves are heard in the read's error.
+    kvCaptureLibraryOutput();
     QStringList args = app.arguments();
     args.removeFirst();
     return run(args);

@@ -10,6 +10,7 @@
 #include "fileio/filenamecodec.h"
 #include "fileio/imagefileread.h"
 #include "fileio/imagefilewrite.h"
+#include "fileio/libraryoutput.h"
 #include "tools/chunkstatus.h"
 #include "tools/farmoptions.h"
 #include "tools/farmsubmit.h"
@@ -129,6 +130,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     kvUseByteExactFileNames();
+    // Decoders that print for themselves are heard in the read's error.
+    kvCaptureLibraryOutput();
     QStringList args = app.arguments();
     args.removeFirst();
     try {

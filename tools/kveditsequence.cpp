@@ -1,6 +1,7 @@
 // The sequence road of kvedit: which frames, which files, how many at once.
 #include "tools/kveditsequence.h"
 
+#include "fileio/libraryoutput.h"
 #include "tools/framepattern.h"
 #include "tools/frameprogress.h"
 #include "tools/framerunner.h"
@@ -15,7 +16,7 @@
 
 int failWith(int status, const QString& message)
 {
-    std::fprintf(stderr, "kvedit: %s\n", qPrintable(message));
+    std::fprintf(kvToolErrorStream(), "kvedit: %s\n", qPrintable(message));
     return status;
 }
 
@@ -84,7 +85,8 @@ int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
     }
 
     const int jobs = options.jobs > 0 ? options.jobs : QThread::idealThreadCount();
-    KvFrameProgress progress(stderr, isatty(fileno(stderr)) == 1, int(frames.size()));
+    std::FILE* const errors = kvToolErrorStream();
+    KvFrameProgress progress(errors, isatty(fileno(errors)) == 1, int(frames.size()));
     const auto work = [&](int frame) {
         const KvEditOptions o = optionsForFrame(options, primary, secondary, output, frame);
         KvFrameOutcome outcome;
