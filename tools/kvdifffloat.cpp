@@ -159,8 +159,8 @@ QByteArray floatFiguresText(const KvFloatDiff& diff, const KvDiffOptions& option
                  .arg(QString::number(diff.changedShare * 100.0, 'f', 3))
                  .arg(number(diff.threshold));
     if (diff.all.nonFinitePixels > 0)
-        lines << QStringLiteral("Not finite: %1 pixels NaN or infinite in A or B but not in both "
-                                "(changed; left out of the other figures)")
+        lines << QStringLiteral("Not-finite pixels: %1 (NaN or infinite in A or B, not the same "
+                                "in both: changed, and left out of the other figures)")
                      .arg(diff.all.nonFinitePixels);
     const QRect& box = diff.changedRegion;
     lines << (box.isEmpty() ? QStringLiteral("Changed region: none")
