@@ -45,35 +45,17 @@ struct RowSums
     int right = -1;
 };
 
-// The difference of A's value a and B's value b: false when they cannot be
-// compared as numbers (one is NaN or infinite and the other not the same).
-inline bool difference(float a, float b, double& d)
-{
-    if (std::isfinite(a) && std::isfinite(b)) {
-        d = std::fabs(double(a) - double(b));
-        return true;
-    }
-    d = 0.0;
-    return (std::isnan(a) && std::isnan(b)) || a == b;
-}
-
-// The values compared for channel c of a pixel.
-inline float compared(const float* p, int c, bool premultiplied)
-{
-    return premultiplied && c < 3 ? p[c] * p[3] : p[c];
-}
-
 void sumRow(const float* a, const float* b, int width, const KvFloatDiffSettings& s, RowSums& row)
 {
     for (int x = 0; x < width; ++x, a += 4, b += 4) {
         bool changed = false;
         bool nonFinite = false;
         for (int c = 0; c < s.channels; ++c) {
-            const float va = compared(a, c, s.premultiplied);
-            const float vb = compared(b, c, s.premultiplied);
+            const float va = kvComparedValue(a, c, s.premultiplied);
+            const float vb = kvComparedValue(b, c, s.premultiplied);
             ChannelSums& sums = row.channel[c];
             double d = 0.0;
-            if (!difference(va, vb, d)) {
+            if (!kvFloatDifference(va, vb, d)) {
                 ++sums.nonFinite;
                 ++sums.changed;
                 nonFinite = changed = true;

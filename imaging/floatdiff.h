@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <cmath>
+
 // The relative MSE's guard against dividing by a dark reference.
 constexpr double kRelativeMseEpsilon = 0.01;
 
@@ -24,6 +26,25 @@ struct KvFloatDiffSettings
     bool premultiplied = false;
     KvDiffAlign align = KvDiffAlign::Centre;
 };
+
+// The difference of A's value a and B's value b; false when they cannot be
+// compared as numbers: one is NaN or infinite and the other not the same
+// (NaN against NaN, and an infinity against the same one, are equal).
+inline bool kvFloatDifference(float a, float b, double& d)
+{
+    if (std::isfinite(a) && std::isfinite(b)) {
+        d = std::fabs(double(a) - double(b));
+        return true;
+    }
+    d = 0.0;
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+// The value compared for channel c of an RGBA pixel.
+inline float kvComparedValue(const float* pixel, int c, bool premultiplied)
+{
+    return premultiplied && c < 3 ? pixel[c] * pixel[3] : pixel[c];
+}
 
 // The figures of one channel, or of all compared channels together. A is
 // the reference: the relative MSE divides by A's value squared.

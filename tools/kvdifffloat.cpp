@@ -2,6 +2,7 @@
 #include "tools/kvdifffloat.h"
 
 #include "fileio/imagefilewrite.h"
+#include "imaging/floathighlight.h"
 #include "imaging/imagediff.h"
 #include "tools/kvdiffinputs.h"
 
@@ -92,14 +93,17 @@ const char kLegend[] =
     "a peak of 1.0; changed: pixels whose |A - B| is above the threshold (in any\n"
     "channel for All)\n";
 
-// Writes the Difference picture of the two images as the view shows them.
-int writePicture(const KvDiffOptions& options, const QByteArray& format, const KvFloatImage& a,
-                 const KvFloatImage& b)
+// Writes the picture of the two images as the view shows them: with a
+// threshold, the Highlight picture of the pixels the float figures count
+// as changed; else the Difference picture.
+int writePicture(const KvDiffOptions& options, const QByteArray& format,
+                 const KvFloatDiffSettings& settings, const KvFloatImage& a, const KvFloatImage& b)
 {
     const KvViewTransform view(options.view.clamped());
-    const KvDiffAlign align = options.alignTopLeft ? KvDiffAlign::TopLeft : KvDiffAlign::Centre;
-    const QImage picture = differenceImage(view.applied(a.pixels()), view.applied(b.pixels()),
-                                           options.gain, align);
+    const QImage shownA = view.applied(a.pixels());
+    const QImage picture = options.limits.threshold
+        ? floatHighlightImage(shownA, a.pixels(), b.pixels(), settings)
+        : differenceImage(shownA, view.applied(b.pixels()), options.gain, settings.align);
     QString error = QStringLiteral("the images have no pixels in common to write");
     if (!picture.isNull() && kvWriteImageFile(options.output, picture, format, -1, &error))
         return ExitSame;
@@ -237,7 +241,7 @@ int runFloatDiff(const KvDiffOptions& options, const QByteArray& outputFormat)
     settings.align = options.alignTopLeft ? KvDiffAlign::TopLeft : KvDiffAlign::Centre;
     const KvFloatDiff diff = diffFloatImages(a.pixels(), b.pixels(), settings);
     if (!options.output.isEmpty()) {
-        const int written = writePicture(options, outputFormat, a, b);
+        const int written = writePicture(options, outputFormat, settings, a, b);
         if (written != ExitSame)
             return written;
     }

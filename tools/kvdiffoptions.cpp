@@ -240,7 +240,7 @@ QString diffUsage()
         "\n"
         "  --output DIFF      write the Difference picture, |A - B| times the gain\n"
         "                     (the format follows the file extension; of two float\n"
-        "                     images, the picture of them as shown)\n"
+        "                     images, the pictures are of them as shown)\n"
         "  --gain G           1 to 255 (1)\n"
         "  --threshold T      0 to 255: only a pixel whose largest channel difference\n"
         "                     is above T counts as differing, and --output writes the\n"

@@ -74,6 +74,7 @@ private slots:
     void limitsInLinearUnits_data();
     void limitsInLinearUnits();
     void jsonNamesEachFigure();
+    void writesThePictures();
     void layers();
     void comparesWhatIsShown();
     void floatAgainstEightBit();
@@ -179,6 +180,28 @@ void TestKvdiffFloat::jsonNamesEachFigure()
     QCOMPARE(red.value("changed_pixels").toInt(), 1);
     QVERIFY(perChannel.value("G").toObject().value("psnr_db").isNull());
     QCOMPARE(perChannel.value("G").toObject().value("max_abs").toDouble(), 0.0);
+}
+
+void TestKvdiffFloat::writesThePictures()
+{
+    const QStringList files{file("a.exr"), file("b.exr")};
+    // Highlight: (0, 0) changed; (1, 0) is A's (0.25, 0, 2), shown as
+    // (137, 0, 255), in grey at half brightness.
+    QCOMPARE(
+        runKvdiff(files + QStringList{"--threshold", "0.01", "--output", file("h.png")}).status, 1);
+    const QImage highlight(file("h.png"));
+    QCOMPARE(highlight.size(), QSize(2, 1));
+    QCOMPARE(highlight.pixel(0, 0), 0xFFFF00FFu);
+    QCOMPARE(highlight.pixel(1, 0), qRgb(43, 43, 43));
+    QCOMPARE(
+        runKvdiff(files + QStringList{"--threshold", "0.05", "--output", file("h.png")}).status, 1);
+    // Under the threshold: A's (0.5, 0.5, 1), shown as (188, 188, 255), in grey.
+    QCOMPARE(QImage(file("h.png")).pixel(0, 0), qRgb(99, 99, 99));
+    // Difference of the shown images: 0.5 and 0.53125 are 188 and 193 in R.
+    QCOMPARE(runKvdiff(files + QStringList{"--gain", "2", "--output", file("d.png")}).status, 1);
+    const QImage difference(file("d.png"));
+    QCOMPARE(difference.pixel(0, 0), qRgb(10, 0, 0));
+    QCOMPARE(difference.pixel(1, 0), qRgb(0, 0, 0));
 }
 
 void TestKvdiffFloat::layers()
