@@ -33,13 +33,6 @@ QString verdictText(KvDiffVerdict verdict)
     return QStringLiteral("different");
 }
 
-// An image with a real alpha channel names the file channel behind A.
-bool hasAlpha(const KvFloatImage& image)
-{
-    const QStringList names = image.channelNames();
-    return names.size() > 3 && !names[3].isEmpty();
-}
-
 QString number(double v)
 {
     return std::isinf(v) ? QStringLiteral("\u221E") : QString::number(v, 'g', 6);
@@ -236,7 +229,7 @@ int runFloatDiff(const KvDiffOptions& options, const QByteArray& outputFormat)
     }
     KvFloatDiffSettings settings;
     settings.threshold = limits.threshold.value_or(0.0);
-    settings.channels = hasAlpha(a) || hasAlpha(b) ? 4 : 3;
+    settings.channels = floatInputHasAlpha(a) || floatInputHasAlpha(b) ? 4 : 3;
     settings.premultiplied = options.premultiplied;
     settings.align = options.alignTopLeft ? KvDiffAlign::TopLeft : KvDiffAlign::Centre;
     const KvFloatDiff diff = diffFloatImages(a.pixels(), b.pixels(), settings);

@@ -36,12 +36,20 @@ bool readShown(const QString& path, const KvDiffOptions& options, QImage& image,
     if (!readFloatInput(path, options, pixels, error))
         return false;
     image = KvViewTransform(options.view.clamped()).applied(pixels.pixels());
+    if (!image.isNull() && !floatInputHasAlpha(pixels))
+        image.reinterpretAsFormat(QImage::Format_RGB32);
     if (image.isNull())
         error = QStringLiteral("not enough memory to show '%1'").arg(path);
     return !image.isNull();
 }
 
 } // namespace
+
+bool floatInputHasAlpha(const KvFloatImage& image)
+{
+    const QStringList names = image.channelNames();
+    return names.size() > 3 && !names[3].isEmpty();
+}
 
 KvDiffMode diffMode(const KvDiffOptions& options)
 {

@@ -21,8 +21,11 @@ KvDiffMode diffMode(const KvDiffOptions& options);
 bool readFloatInput(const QString& path, const KvDiffOptions& options, KvFloatImage& image,
                     QString& error);
 
+// True when the image's A came from a channel of the file, not filled in.
+bool floatInputHasAlpha(const KvFloatImage& image);
+
 // The 8-bit images to compare in the Bytes and Shown modes: a float input
-// goes through the options' view. Returns ExitSame, or the exit status with
+// goes through the options' view (opaque RGB when it has no alpha). Returns ExitSame, or the exit status with
 // the message in error.
 int readDiffImages(const KvDiffOptions& options, KvDiffMode mode, QImage& a, QImage& b,
                    QString& error);

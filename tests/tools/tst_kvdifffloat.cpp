@@ -250,6 +250,8 @@ void TestKvdiffFloat::floatAgainstEightBit()
     QCOMPARE(dim.status, 1);
     const QJsonObject o = jsonOf(dim);
     QCOMPARE(o.value("max_difference").toInt(), 118 - 84);
+    // Neither has alpha: R, G and B only, as for two 8-bit RGB images.
+    QCOMPARE(o.value("channels").toInt(), 3);
     QCOMPARE(o.value("shown").toObject().value("a_float").toBool(), false);
     QCOMPARE(o.value("shown").toObject().value("b_float").toBool(), true);
 }
