@@ -3,6 +3,7 @@
 // limits in linear units, layers, comparing what is shown, and a float
 // image against an 8-bit one.
 #include "tests/common/toolrun.h"
+#include "tests/floatimage/hdrfixtures.h"
 
 #include <QFile>
 #include <QImage>
@@ -71,6 +72,7 @@ class TestKvdiffFloat : public QObject
 private slots:
     void initTestCase();
     void identicalFiles();
+    void radianceFiles();
     void limitsInLinearUnits_data();
     void limitsInLinearUnits();
     void jsonNamesEachFigure();
@@ -124,6 +126,30 @@ void TestKvdiffFloat::identicalFiles()
     // Different sizes always fail, even where the overlap is equal.
     QCOMPARE(runKvdiff({file("a.exr"), file("wide.exr"), QStringLiteral("--fail-max=9")}).status,
              1);
+}
+
+void TestKvdiffFloat::radianceFiles()
+{
+    for (const auto& [name, rows] :
+         {std::pair{"flat.hdr", HdrRows::Flat}, std::pair{"runs.hdr", HdrRows::RunLength}}) {
+        QFile out(file(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(hdrFile(2, 8, rows));
+    }
+    QVERIFY(writeExr(file("zeros.exr"), 8, 2,
+                     {{"R", std::vector<float>(16)},
+                      {"G", std::vector<float>(16)},
+                      {"B", std::vector<float>(16)}}));
+    // The same pixels in two encodings; no alpha in either.
+    const KvToolRun same = runKvdiff({file("flat.hdr"), file("runs.hdr"), "--json"});
+    QCOMPARE(same.status, 0);
+    QCOMPARE(jsonOf(same).value("identical").toBool(), true);
+    QCOMPARE(jsonOf(same).value("channels").toInt(), 3);
+    // Against an EXR, still as float.
+    const KvToolRun exr = runKvdiff({file("zeros.exr"), file("flat.hdr"), "--json"});
+    QCOMPARE(exr.status, 1);
+    QCOMPARE(jsonOf(exr).value("compared_as").toString(), QStringLiteral("float"));
+    QVERIFY(jsonOf(exr).value("max_abs").toDouble() > 0.0);
 }
 
 void TestKvdiffFloat::limitsInLinearUnits_data()
