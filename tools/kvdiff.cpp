@@ -183,8 +183,6 @@ int run(const QStringList& args)
     const KvDiffMode mode = diffMode(options);
     if (mode == KvDiffMode::Float)
         return runFloatDiff(options, format);
-    if (!settleByteLimits(options, error))
-        return failWith(ExitUsage, error);
     QImage a;
     QImage b;
     const int read = readDiffImages(options, mode, a, b, error);

@@ -76,20 +76,24 @@ bool readFloatInput(const QString& path, const KvDiffOptions& options, KvFloatIm
     return false;
 }
 
-int readDiffImages(const KvDiffOptions& options, KvDiffMode mode, QImage& a, QImage& b,
-                   QString& error)
+int readDiffImages(KvDiffOptions& options, KvDiffMode mode, QImage& a, QImage& b, QString& error)
 {
-    if (mode == KvDiffMode::Bytes && (options.shown || !options.layer.isEmpty())) {
-        error = QStringLiteral("--layer, --exposure, --view and --display-gamma apply to float "
-                               "images (EXR, HDR), and neither input is one");
-        return ExitUsage;
+    if (mode == KvDiffMode::Bytes) {
+        if (options.shown || !options.layer.isEmpty()) {
+            error = QStringLiteral("--layer, --exposure, --view and --display-gamma apply to "
+                                   "float images (EXR, HDR), and neither input is one");
+            return ExitUsage;
+        }
+        if (!settleByteLimits(options, error))
+            return ExitUsage;
+        const bool ok = kvReadImageFile(options.imageA, a, error, options.read)
+            && kvReadImageFile(options.imageB, b, error, options.read);
+        return ok ? ExitSame : ExitUnreadable;
     }
-    const bool ok = mode == KvDiffMode::Bytes
-        ? kvReadImageFile(options.imageA, a, error, options.read)
-            && kvReadImageFile(options.imageB, b, error, options.read)
-        : readShown(options.imageA, options, a, error)
-            && readShown(options.imageB, options, b, error);
-    return ok ? ExitSame : ExitUnreadable;
+    if (!readShown(options.imageA, options, a, error)
+        || !readShown(options.imageB, options, b, error))
+        return ExitUnreadable;
+    return settleByteLimits(options, error) ? ExitSame : ExitUsage;
 }
 
 QString shownViewText(const KvViewSettings& view)

@@ -25,10 +25,12 @@ bool readFloatInput(const QString& path, const KvDiffOptions& options, KvFloatIm
 bool floatInputHasAlpha(const KvFloatImage& image);
 
 // The 8-bit images to compare in the Bytes and Shown modes: a float input
-// goes through the options' view (opaque RGB when it has no alpha). Returns ExitSame, or the exit status with
-// the message in error.
-int readDiffImages(const KvDiffOptions& options, KvDiffMode mode, QImage& a, QImage& b,
-                   QString& error);
+// goes through the options' view (opaque RGB when it has no alpha). The
+// limits are settled as levels too: before the reads in the Bytes mode,
+// after them in the Shown mode, where an unreadable input may have been
+// meant as a float one. Returns ExitSame, or the exit status with the
+// message in error.
+int readDiffImages(KvDiffOptions& options, KvDiffMode mode, QImage& a, QImage& b, QString& error);
 
 // "sRGB at exposure 0" and so on: how a float input was shown.
 QString shownViewText(const KvViewSettings& view);

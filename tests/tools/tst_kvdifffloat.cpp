@@ -82,6 +82,7 @@ private slots:
     void floatAgainstEightBit();
     void badUsage_data();
     void badUsage();
+    void unreadableAgainstFloat();
 
 private:
     QString file(const char* name) const { return dir.filePath(QLatin1String(name)); }
@@ -310,6 +311,16 @@ void TestKvdiffFloat::badUsage()
     const KvToolRun run = runKvdiff(args);
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+// A float input against a file that cannot be read: the read fails, not
+// the limit meant for floats.
+void TestKvdiffFloat::unreadableAgainstFloat()
+{
+    const KvToolRun run = runKvdiff(
+        {file("a.exr"), file("gone.exr"), QStringLiteral("--threshold=0.01")});
+    QCOMPARE(run.status, 3);
+    QVERIFY2(run.err.contains(QStringLiteral("gone.exr")), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestKvdiffFloat)
