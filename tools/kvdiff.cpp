@@ -5,6 +5,8 @@
 #include "fileio/imagefilewrite.h"
 #include "fileio/libraryoutput.h"
 #include "imaging/imagediff.h"
+#include "tools/kvdifffloat.h"
+#include "tools/kvdiffinputs.h"
 #include "tools/kvdiffoptions.h"
 
 #include <QCoreApplication>
@@ -16,14 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-enum ExitStatus {
-    ExitSame = 0,
-    ExitDifferent = 1,
-    ExitUsage = 2,
-    ExitUnreadable = 3,
-    ExitWriteFailed = 4
-};
 
 int failWith(int status, const QString& message)
 {
@@ -191,11 +185,14 @@ int run(const QStringList& args)
                                 .arg(options.output));
     }
 
+    const KvDiffMode mode = diffMode(options);
+    if (mode == KvDiffMode::Float)
+        return runFloatDiff(options, format);
     QImage a;
     QImage b;
-    if (!kvReadImageFile(options.imageA, a, error, options.read)
-        || !kvReadImageFile(options.imageB, b, error, options.read))
-        return failWith(ExitUnreadable, error);
+    const int read = readDiffImages(options, mode, a, b, error);
+    if (read != ExitSame)
+        return failWith(read, error);
 
     if (options.premultiplied) {
         a = premultipliedWords(a);
@@ -214,8 +211,10 @@ int run(const QStringList& args)
             return failWith(ExitWriteFailed, error);
     }
     const Verdict verdict = judge(diff, options);
-    const QByteArray out = options.json ? figuresJson(diff, options, verdict)
-                                        : figuresText(diff, options, verdict).toUtf8();
+    const QByteArray out = withShownNote(options.json
+                                             ? figuresJson(diff, options, verdict)
+                                             : figuresText(diff, options, verdict).toUtf8(),
+                                         options, mode);
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     return verdict == Verdict::Different ? ExitDifferent : ExitSame;
 }

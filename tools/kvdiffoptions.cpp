@@ -1,6 +1,8 @@
 // kvdiff's options: "--name VALUE" or "--name=VALUE", two image paths.
 #include "tools/kvdiffoptions.h"
 
+#include <cmath>
+
 namespace {
 
 bool parseInt(const QString& name, const QString& text, int min, int max, int& value,
@@ -32,7 +34,91 @@ bool parsePercent(const QString& name, const QString& text, double& value, QStri
     return true;
 }
 
+bool parseRange(const QString& name, const QString& text, double min, double max, double& value,
+                QString& error)
+{
+    bool ok = false;
+    const double parsed = text.toDouble(&ok);
+    if (!ok || !(parsed >= min && parsed <= max)) {
+        error = QStringLiteral("%1 takes a number from %2 to %3, not '%4'")
+                    .arg(name)
+                    .arg(min)
+                    .arg(max)
+                    .arg(text);
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool parseLevel(const char* name, const std::optional<QString>& text, std::optional<int>& level,
+                QString& error)
+{
+    int number = 0;
+    if (!text)
+        return true;
+    if (!parseInt(QLatin1String(name), *text, 0, 255, number, error))
+        return false;
+    level = number;
+    return true;
+}
+
+bool parseLinear(const char* name, const std::optional<QString>& text, std::optional<double>& value,
+                 QString& error)
+{
+    if (!text)
+        return true;
+    bool ok = false;
+    const double parsed = text->toDouble(&ok);
+    if (!ok || !(parsed >= 0.0) || std::isinf(parsed)) {
+        error = QStringLiteral("%1 takes a number of 0 or more, not '%2'")
+                    .arg(QLatin1String(name), *text);
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+// The view options; false when `name` is none of them.
+bool parseViewOption(const QString& name, const QString& value, KvDiffOptions& options, bool& ok,
+                     QString& error)
+{
+    ok = true;
+    KvViewSettings& view = options.view;
+    if (name == QLatin1String("--exposure")) {
+        ok = parseRange(name, value, kExposureRange.min, kExposureRange.max, view.exposure, error);
+    } else if (name == QLatin1String("--display-gamma")) {
+        ok = parseRange(name, value, kDisplayGammaRange.min, kDisplayGammaRange.max, view.gamma,
+                        error);
+    } else if (name == QLatin1String("--view")) {
+        const KvChoice* choice = kViewChoices.byName(value.toUtf8().constData());
+        ok = choice != nullptr;
+        if (choice)
+            view.view = KvView(choice->id);
+        else
+            error = QStringLiteral("--view takes srgb, gamma2.2 or linear, not '%1'").arg(value);
+    } else {
+        return false;
+    }
+    options.shown = true;
+    return true;
+}
+
 } // namespace
+
+bool settleByteLimits(KvDiffOptions& options, QString& error)
+{
+    return parseLevel("--threshold", options.limits.threshold, options.threshold, error)
+        && parseLevel("--fail-max", options.limits.failMax, options.failMax, error)
+        && parseLevel("--warn-max", options.limits.warnMax, options.warnMax, error);
+}
+
+bool linearLimits(const KvDiffOptions& options, KvDiffLinearLimits& limits, QString& error)
+{
+    return parseLinear("--threshold", options.limits.threshold, limits.threshold, error)
+        && parseLinear("--fail-max", options.limits.failMax, limits.failMax, error)
+        && parseLinear("--warn-max", options.limits.warnMax, limits.warnMax, error);
+}
 
 bool parseDiffArguments(const QStringList& args, KvDiffOptions& options, QString& error)
 {
@@ -74,8 +160,11 @@ bool parseDiffArguments(const QStringList& args, KvDiffOptions& options, QString
             error = QStringLiteral("%1 needs a value").arg(name);
             return false;
         }
-        int number = 0;
-        if (name == QLatin1String("--output")) {
+        bool viewOk = true;
+        if (parseViewOption(name, value, options, viewOk, error)) {
+            if (!viewOk)
+                return false;
+        } else if (name == QLatin1String("--output")) {
             if (value.isEmpty()) {
                 error = QStringLiteral("--output needs a file name");
                 return false;
@@ -85,17 +174,13 @@ bool parseDiffArguments(const QStringList& args, KvDiffOptions& options, QString
             if (!parseInt(name, value, 1, 255, options.gain, error))
                 return false;
         } else if (name == QLatin1String("--threshold")) {
-            if (!parseInt(name, value, 0, 255, number, error))
-                return false;
-            options.threshold = number;
+            options.limits.threshold = value;
         } else if (name == QLatin1String("--fail-max")) {
-            if (!parseInt(name, value, 0, 255, number, error))
-                return false;
-            options.failMax = number;
+            options.limits.failMax = value;
         } else if (name == QLatin1String("--warn-max")) {
-            if (!parseInt(name, value, 0, 255, number, error))
-                return false;
-            options.warnMax = number;
+            options.limits.warnMax = value;
+        } else if (name == QLatin1String("--layer")) {
+            options.layer = value;
         } else if (name == QLatin1String("--align")) {
             if (value != QLatin1String("center") && value != QLatin1String("top-left")) {
                 error = QStringLiteral("--align takes center or top-left, not '%1'").arg(value);
@@ -128,6 +213,7 @@ QString diffUsage()
         "              [--fail-max M] [--fail-percent P] [--warn-max W] [--json]\n"
         "              [--premultiplied] [--align center|top-left]\n"
         "              [--allow-incomplete] [--no-auto-orient]\n"
+        "              [--layer NAME] [--exposure STOPS] [--view V] [--display-gamma G]\n"
         "\n"
         "Compares image B with image A and prints how they differ: the largest\n"
         "channel difference and where it is, the mean absolute difference, the RMSE,\n"
@@ -138,8 +224,23 @@ QString diffUsage()
         "compared over their overlap. 16-bit inputs are compared at 8 bits, each\n"
         "channel v / 257 rounded.\n"
         "\n"
+        "Two float images (EXR, Radiance HDR) are compared as float, in linear units,\n"
+        "for R, G, B (A when either has alpha) and over all: max abs, the largest\n"
+        "|A - B|; mean abs, the mean |A - B|; RMSE, sqrt(mean (A - B)^2); rel MSE,\n"
+        "mean (A - B)^2 / (A^2 + 0.01), A the reference; PSNR, 10 log10(1 / MSE) for a\n"
+        "peak of 1.0; changed, the pixels whose |A - B| is above the threshold in a\n"
+        "channel (in any channel for all). A value NaN or infinite on one side and not\n"
+        "the same on the other changes its pixel and is left out of the other figures;\n"
+        "NaN against NaN is equal. --threshold, --fail-max and --warn-max then take\n"
+        "linear values (0.01), and a pixel that is not finite fails --fail-max.\n"
+        "With --exposure, --view or --display-gamma, or a float image against another\n"
+        "image, what is shown is compared instead: each float image goes through the\n"
+        "view (sRGB at exposure 0 unless given) and is compared at 8 bits as above,\n"
+        "and the output says so.\n"
+        "\n"
         "  --output DIFF      write the Difference picture, |A - B| times the gain\n"
-        "                     (the format follows the file extension)\n"
+        "                     (the format follows the file extension; of two float\n"
+        "                     images, the pictures are of them as shown)\n"
         "  --gain G           1 to 255 (1)\n"
         "  --threshold T      0 to 255: only a pixel whose largest channel difference\n"
         "                     is above T counts as differing, and --output writes the\n"
@@ -159,6 +260,12 @@ QString diffUsage()
         "                     file that ends early cannot be read)\n"
         "  --no-auto-orient   compare the pixels as stored (by default a JPEG is\n"
         "                     turned as its EXIF orientation says)\n"
+        "  --layer NAME       the layer of the float images to compare (the default\n"
+        "                     one, plain R, G, B, A, unless given)\n"
+        "  --exposure STOPS   -10 to 10: compare float images as shown, times 2^STOPS\n"
+        "  --view V           srgb (the default), gamma2.2 or linear: compare float\n"
+        "                     images as shown through that view\n"
+        "  --display-gamma G  0.2 to 5: the view's output raised to 1 / G (1)\n"
         "  --json             print the figures as one JSON object\n"
         "  --help             show this text\n"
         "\n"
