@@ -25,37 +25,20 @@ int failWith(int status, const QString& message)
     return status;
 }
 
-enum class Verdict { Identical, WithinLimits, Warning, Different };
-
-Verdict judge(const KvImageDiff& diff, const KvDiffOptions& options)
+KvDiffVerdict judge(const KvImageDiff& diff, const KvDiffOptions& options)
 {
     if (diff.identical)
-        return Verdict::Identical;
+        return KvDiffVerdict::Identical;
     // Sizes that differ are never a pass: the images cannot be the same render.
     if (diff.sizesDiffer || (!options.failMax && !options.failPercent))
-        return Verdict::Different;
+        return KvDiffVerdict::Different;
     const bool maxOk = !options.failMax || diff.maxDifference <= *options.failMax;
     const bool shareOk = !options.failPercent
         || diff.differingShare * 100.0 <= *options.failPercent;
     if (!maxOk || !shareOk)
-        return Verdict::Different;
+        return KvDiffVerdict::Different;
     const bool warned = options.warnMax && diff.maxDifference > *options.warnMax;
-    return warned ? Verdict::Warning : Verdict::WithinLimits;
-}
-
-QString verdictText(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Identical:
-        return QStringLiteral("identical");
-    case Verdict::WithinLimits:
-        return QStringLiteral("within limits");
-    case Verdict::Warning:
-        return QStringLiteral("warning");
-    case Verdict::Different:
-        break;
-    }
-    return QStringLiteral("different");
+    return warned ? KvDiffVerdict::Warning : KvDiffVerdict::WithinLimits;
 }
 
 // The image's words with colour premultiplied by alpha, still read as
@@ -76,7 +59,7 @@ QJsonObject sizeObject(const QSize& size)
                        {QStringLiteral("height"), size.height()}};
 }
 
-QByteArray figuresJson(const KvImageDiff& diff, const KvDiffOptions& options, Verdict verdict)
+QByteArray figuresJson(const KvImageDiff& diff, const KvDiffOptions& options, KvDiffVerdict verdict)
 {
     QJsonObject a = sizeObject(diff.sizeA);
     a.insert(QStringLiteral("file"), options.imageA);
@@ -111,7 +94,7 @@ QByteArray figuresJson(const KvImageDiff& diff, const KvDiffOptions& options, Ve
         {QStringLiteral("compared_pixels"), double(diff.comparedPixels)},
         {QStringLiteral("differing_percent"), diff.differingShare * 100.0},
         {QStringLiteral("changed_region"), box.isEmpty() ? QJsonValue() : QJsonValue(region)},
-        {QStringLiteral("result"), verdictText(verdict)},
+        {QStringLiteral("result"), kvDiffVerdictText(verdict)},
     };
     return QJsonDocument(figures).toJson(QJsonDocument::Indented);
 }
@@ -121,7 +104,7 @@ QString sizeText(const QSize& size)
     return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
 }
 
-QString figuresText(const KvImageDiff& diff, const KvDiffOptions& options, Verdict verdict)
+QString figuresText(const KvImageDiff& diff, const KvDiffOptions& options, KvDiffVerdict verdict)
 {
     QStringList lines;
     lines << QStringLiteral("A: %1, %2").arg(options.imageA, sizeText(diff.sizeA));
@@ -158,9 +141,9 @@ QString figuresText(const KvImageDiff& diff, const KvDiffOptions& options, Verdi
                                   .arg(box.right())
                                   .arg(box.bottom())
                                   .arg(sizeText(box.size())));
-    QString verdictLine = verdictText(verdict);
+    QString verdictLine = kvDiffVerdictText(verdict);
     // Deeper inputs are compared at 8 bits: the bits below are not seen.
-    if (verdict == Verdict::Identical && diff.deeperThan8Bits)
+    if (verdict == KvDiffVerdict::Identical && diff.deeperThan8Bits)
         verdictLine += QStringLiteral(" at 8 bits");
     lines << verdictLine.left(1).toUpper() + verdictLine.mid(1);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -210,13 +193,13 @@ int run(const QStringList& args)
         if (!kvWriteImageFile(options.output, picture, format, -1, &error))
             return failWith(ExitWriteFailed, error);
     }
-    const Verdict verdict = judge(diff, options);
+    const KvDiffVerdict verdict = judge(diff, options);
     const QByteArray out = withShownNote(options.json
                                              ? figuresJson(diff, options, verdict)
                                              : figuresText(diff, options, verdict).toUtf8(),
                                          options, mode);
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    return verdict == Verdict::Different ? ExitDifferent : ExitSame;
+    return verdict == KvDiffVerdict::Different ? ExitDifferent : ExitSame;
 }
 
 } // namespace

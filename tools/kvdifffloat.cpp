@@ -18,21 +18,6 @@ namespace {
 
 const char* const kChannelNames[] = {"R", "G", "B", "A"};
 
-QString verdictText(KvDiffVerdict verdict)
-{
-    switch (verdict) {
-    case KvDiffVerdict::Identical:
-        return QStringLiteral("identical");
-    case KvDiffVerdict::WithinLimits:
-        return QStringLiteral("within limits");
-    case KvDiffVerdict::Warning:
-        return QStringLiteral("warning");
-    case KvDiffVerdict::Different:
-        break;
-    }
-    return QStringLiteral("different");
-}
-
 QString number(double v)
 {
     return std::isinf(v) ? QStringLiteral("\u221E") : QString::number(v, 'g', 6);
@@ -167,7 +152,7 @@ QByteArray floatFiguresText(const KvFloatDiff& diff, const KvDiffOptions& option
                                   .arg(box.right())
                                   .arg(box.bottom())
                                   .arg(sizeText(box.size())));
-    const QString verdictLine = verdictText(verdict);
+    const QString verdictLine = kvDiffVerdictText(verdict);
     lines << QString::fromLatin1(kLegend).trimmed();
     lines << verdictLine.left(1).toUpper() + verdictLine.mid(1);
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
@@ -205,7 +190,7 @@ QByteArray floatFiguresJson(const KvFloatDiff& diff, const KvDiffOptions& option
         {QStringLiteral("changed_percent"), diff.changedShare * 100.0},
         {QStringLiteral("changed_region"), region},
         {QStringLiteral("per_channel"), perChannel},
-        {QStringLiteral("result"), verdictText(verdict)},
+        {QStringLiteral("result"), kvDiffVerdictText(verdict)},
     };
     for (auto it = rest.begin(); it != rest.end(); ++it)
         figures.insert(it.key(), it.value());

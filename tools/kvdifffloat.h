@@ -4,11 +4,10 @@
 
 #include "imaging/floatdiff.h"
 #include "tools/kvdiffoptions.h"
+#include "tools/kvdiffverdict.h"
 
 #include <QByteArray>
 #include <QString>
-
-enum class KvDiffVerdict { Identical, WithinLimits, Warning, Different };
 
 // The verdict under the limits in linear units: a changed pixel that is
 // not finite fails --fail-max whatever its value.
