@@ -11,6 +11,8 @@
 #include "fileio/imagefileread.h"
 #include "fileio/imagefilewrite.h"
 #include "fileio/libraryoutput.h"
+#include "floatimage/floatfileinfo.h"
+#include "floatimage/floatimagereader.h"
 #include "tools/chunkstatus.h"
 #include "tools/farmoptions.h"
 #include "tools/farmsubmit.h"
@@ -90,6 +92,24 @@ int editImagesInMemory(const KvEditOptions& options, QString& error)
     }
 }
 
+// --list-layers: the file's format and size, then one line a layer.
+int listLayers(const KvEditOptions& options)
+{
+    KvFloatImageReader reader(options.listLayersFile);
+    reader.setMaxSize(QSize(options.maxPixels, options.maxPixels));
+    KvFloatFileInfo info;
+    if (!reader.readInfo(info))
+        return failWith(ExitUnreadable, reader.errorString());
+    const QString text = QStringLiteral("%1, %2 x %3, %4 part(s)\n%5\n")
+                             .arg(info.format)
+                             .arg(info.size.width())
+                             .arg(info.size.height())
+                             .arg(info.parts)
+                             .arg(info.listing());
+    std::fputs(qPrintable(text), stdout);
+    return ExitOk;
+}
+
 int run(const QStringList& allArgs)
 {
     // The farm's options first; the rest is kvedit's own command line.
@@ -107,6 +127,8 @@ int run(const QStringList& allArgs)
         std::fputs(qPrintable(editUsage() + farmUsage()), stdout);
         return ExitOk;
     }
+    if (!options.listLayersFile.isEmpty())
+        return listLayers(options);
     setThreadCount(options.threads);
     if (!options.saveLookFile.isEmpty()
         && !writeLookFile(options.saveLookFile, options.look, error))

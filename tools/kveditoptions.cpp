@@ -95,6 +95,14 @@ bool Parser::run(const QStringList& args)
             value = option.mid(eq + 1);
             option.truncate(eq);
         }
+        if (option == QLatin1String("--list-layers")) {
+            if (!value && i + 1 < args.size())
+                value = args[++i];
+            if (!value || value->isEmpty())
+                return fail(QStringLiteral("--list-layers needs a file name"));
+            m_opt.listLayersFile = *value;
+            return true;
+        }
         if (kFlags.contains(option)) {
             if (value)
                 return fail(QStringLiteral("%1 takes no value").arg(option));

@@ -42,6 +42,8 @@ struct KvEditOptions
     // Threads for the pixel work of one image (0: KV_THREADS, else the cores).
     int threads = 0;
     bool help = false;
+    // --list-layers FILE: print a float image's layers and channels, nothing else.
+    QString listLayersFile;
 };
 
 // How the options read an input.

@@ -50,6 +50,9 @@ QString editUsage()
               "                 its EXIF orientation says)\n"
               "  --threads N    threads for the pixel work of each image (default:\n"
               "                 KV_THREADS, else one per core); the same result for any\n"
+              "                 number\n"
+              "  --list-layers FILE  print the layers and channels of an EXR or Radiance\n"
+              "                 HDR file, and nothing else\n"
               "  --help         show this text\n")
               .arg(choiceNames(kBlendAlignHChoices), name(kBlendAlignHChoices, blend.alignH),
                    choiceNames(kBlendAlignVChoices), name(kBlendAlignVChoices, blend.alignV),

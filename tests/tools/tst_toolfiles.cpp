@@ -47,6 +47,7 @@ private slots:
     void skipExistingRedoesOutputsThatAreNotWhole();
     void missingOutputFolderFailsBeforeAnyFrame();
     void encodingOptions_data();
+    void listLayers();
     void encodingOptions();
 
 private:
@@ -200,6 +201,27 @@ void TestToolFiles::encodingOptions()
     // Lossless settings keep the pixels.
     if (!output.endsWith(QLatin1String(".jpg")))
         QCOMPARE(QImage(path(output)).convertToFormat(QImage::Format_RGB32), image);
+}
+
+void TestToolFiles::listLayers()
+{
+    // A Radiance file of two flat RGBE pixels.
+    const QString hdr = saveBytes(QStringLiteral("two.hdr"),
+                                  QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 2\n"
+                                             "\x80\x80\x80\x81\x40\x40\x40\x81"));
+    KvToolRun run = runKvedit({"--list-layers", hdr});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out,
+             QStringLiteral("HDR, 2 x 1, 1 part(s)\n"
+                            "(default) (part 0, default): R float, G float, B float\n"));
+    const QString png = saveBytes(QStringLiteral("flat.png"),
+                                  claimed::encoded(noiseImage(2, 2), "png"));
+    run = runKvedit({"--list-layers", png});
+    QCOMPARE(run.status, 3);
+    QCOMPARE(
+        run.err,
+        QStringLiteral("kvedit: cannot read '%1': not an EXR or Radiance HDR file\n").arg(png));
+    QCOMPARE(runKvedit({"--list-layers"}).status, 2);
 }
 
 QTEST_GUILESS_MAIN(TestToolFiles)
