@@ -131,7 +131,8 @@ private:
     int addFile(const QString& path, const QString& name, KvAlbumEntryDetails details);
     void copyFinished(const std::shared_ptr<KvAlbumCopyJob>& job);
     QString cannotWriteReason(const QString& error) const;
-    void trim(int& newIndex);
+    // The names of the older entries it removed, oldest first.
+    QStringList trim(int& newIndex);
     void refuseRender(const QString& message);
     void saveIndex();
     void moveEntriesTo(bool keepOld);

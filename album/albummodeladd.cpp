@@ -37,6 +37,16 @@ QPixmap placeholderOf(const QSize& imageSize, int w, int h)
     return tile;
 }
 
+// "Render 3 left the album", "Render 3 and Render 4 left ...", "A, B and C left ...".
+QString evictionMessage(const QStringList& names, int maxImages)
+{
+    QString list = names.last();
+    if (names.size() > 1)
+        list = QStringList(names.mid(0, names.size() - 1)).join(QStringLiteral(", "))
+            + QStringLiteral(" and ") + names.last();
+    return QStringLiteral("%1 left the album: Number of Renders is %2").arg(list).arg(maxImages);
+}
+
 } // namespace
 
 int KvAlbumModel::addImage(QImage* image, QString& name)
@@ -78,7 +88,7 @@ int KvAlbumModel::addEntry(KvAlbumCopyJob::Order order, const QSize& size, const
     item->setDetails(details);
     m_entries.append(item);
     int index = m_entries.size() - 1;
-    trim(index);
+    const QStringList evicted = trim(index);
     // An entry trimmed at once needs no copy: its reserved file went with it.
     if (index >= 0) {
         const int w = m_prefs.iconSizeX();
@@ -92,6 +102,8 @@ int KvAlbumModel::addEntry(KvAlbumCopyJob::Order order, const QSize& size, const
     saveIndex();
     emit entriesChanged();
     emit appearanceChanged();
+    if (!evicted.isEmpty())
+        emit statusMessage(evictionMessage(evicted, m_prefs.maxImages()));
     return index;
 }
 
@@ -104,8 +116,9 @@ QString KvAlbumModel::cannotWriteReason(const QString& error) const
     return why;
 }
 
-void KvAlbumModel::trim(int& newIndex)
+QStringList KvAlbumModel::trim(int& newIndex)
 {
+    QStringList evicted;
     // The oldest entries that are not kept go first. The new entry itself
     // goes only when the album keeps nothing at all; otherwise, with every
     // older entry kept, the album grows past its maximum.
@@ -117,12 +130,17 @@ void KvAlbumModel::trim(int& newIndex)
                 victim = i;
         if (victim < 0)
             break;
-        delete m_entries.takeAt(victim); // the caller writes the index once
+        KvRendAlbumImageItem* gone = m_entries.takeAt(victim);
+        // The new entry that an album keeping nothing refuses did not leave it.
+        if (victim != newIndex)
+            evicted << gone->getName();
+        delete gone; // the caller writes the index once
         if (victim == newIndex)
             newIndex = -1;
         else if (victim < newIndex)
             --newIndex;
     }
+    return evicted;
 }
 
 int KvAlbumModel::addFile(const QString& path, const QString& name, KvAlbumEntryDetails details)

@@ -116,10 +116,15 @@ private slots:
         QTest::addColumn<int>("maximum"); // then set, before one more addition
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("lowered from 10 to 3") << 10 << 3 << 2 << QStringList({"e8", "e9", "new"});
-        QTest::newRow("one over") << 2 << 2 << 1 << QStringList({"e1", "new"});
-        QTest::newRow("room left") << 2 << 5 << 2 << QStringList({"e0", "e1", "new"});
-        QTest::newRow("keeps nothing") << 2 << 0 << -1 << QStringList();
+        QTest::addColumn<QString>("status"); // what the status bar is told, if anything
+        QTest::newRow("lowered from 10 to 3")
+            << 10 << 3 << 2 << QStringList({"e8", "e9", "new"})
+            << "e0, e1, e2, e3, e4, e5, e6 and e7 left the album: Number of Renders is 3";
+        QTest::newRow("one over") << 2 << 2 << 1 << QStringList({"e1", "new"})
+                                  << "e0 left the album: Number of Renders is 2";
+        QTest::newRow("room left") << 2 << 5 << 2 << QStringList({"e0", "e1", "new"}) << "";
+        QTest::newRow("keeps nothing")
+            << 2 << 0 << -1 << QStringList() << "e0 and e1 left the album: Number of Renders is 0";
     }
     void trimmingToTheNumberOfRenders()
     {
@@ -127,6 +132,7 @@ private slots:
         QFETCH(int, maximum);
         QFETCH(int, index);
         QFETCH(QStringList, names);
+        QFETCH(QString, status);
         ModelRig rig;
         for (int i = 0; i < before; ++i)
             QCOMPARE(rig.add(QStringLiteral("e%1").arg(i)), i);
@@ -134,8 +140,14 @@ private slots:
         QCOMPARE(rig.model->count(), before); // nothing trimmed yet
         QCOMPARE(rig.host->settings.value(QStringLiteral("MaxImages")), maximum);
 
+        QSignalSpy told(rig.model.get(), &KvAlbumModel::statusMessage);
         QCOMPARE(rig.add(QStringLiteral("new")), index);
         QCOMPARE(rig.names(), names);
+        // No silent evictions: the status bar names every entry that left.
+        QStringList messages;
+        for (const QList<QVariant>& message : told)
+            messages << message.at(0).toString();
+        QCOMPARE(messages, status.isEmpty() ? QStringList() : QStringList{status});
         QStringList files;
         for (const QString& name : names)
             files << name + QStringLiteral(".jpg");
