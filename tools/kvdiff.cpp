@@ -7,6 +7,7 @@
 #include "imaging/imagediff.h"
 #include "tools/kvdifffloat.h"
 #include "tools/kvdiffinputs.h"
+#include "tools/kvdifflines.h"
 #include "tools/kvdiffoptions.h"
 
 #include <QCoreApplication>
@@ -99,19 +100,14 @@ QByteArray figuresJson(const KvImageDiff& diff, const KvDiffOptions& options, Kv
     return QJsonDocument(figures).toJson(QJsonDocument::Indented);
 }
 
-QString sizeText(const QSize& size)
-{
-    return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
-}
-
 QString figuresText(const KvImageDiff& diff, const KvDiffOptions& options, KvDiffVerdict verdict)
 {
     QStringList lines;
-    lines << QStringLiteral("A: %1, %2").arg(options.imageA, sizeText(diff.sizeA));
-    lines << QStringLiteral("B: %1, %2").arg(options.imageB, sizeText(diff.sizeB));
+    lines << QStringLiteral("A: %1, %2").arg(options.imageA, kvDiffSizeText(diff.sizeA));
+    lines << QStringLiteral("B: %1, %2").arg(options.imageB, kvDiffSizeText(diff.sizeB));
     if (diff.sizesDiffer)
         lines << QStringLiteral("Sizes differ: compared over the %1 overlap")
-                     .arg(sizeText(diff.overlap));
+                     .arg(kvDiffSizeText(diff.overlap));
     if (diff.maxAt.x() >= 0)
         lines << QStringLiteral("Largest difference: %1 at (%2, %3)")
                      .arg(diff.maxDifference)
@@ -133,14 +129,7 @@ QString figuresText(const KvImageDiff& diff, const KvDiffOptions& options, KvDif
     if (diff.threshold > 0)
         differing += QStringLiteral(", above %1").arg(diff.threshold);
     lines << differing;
-    const QRect& box = diff.changedRegion;
-    lines << (box.isEmpty() ? QStringLiteral("Changed region: none")
-                            : QStringLiteral("Changed region: (%1, %2) to (%3, %4), %5")
-                                  .arg(box.left())
-                                  .arg(box.top())
-                                  .arg(box.right())
-                                  .arg(box.bottom())
-                                  .arg(sizeText(box.size())));
+    lines << kvChangedRegionLine(diff.changedRegion);
     QString verdictLine = kvDiffVerdictText(verdict);
     // Deeper inputs are compared at 8 bits: the bits below are not seen.
     if (verdict == KvDiffVerdict::Identical && diff.deeperThan8Bits)

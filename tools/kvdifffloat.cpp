@@ -5,6 +5,7 @@
 #include "imaging/floathighlight.h"
 #include "imaging/imagediff.h"
 #include "tools/kvdiffinputs.h"
+#include "tools/kvdifflines.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,11 +47,6 @@ QJsonObject inputObject(const QString& file, const QSize& size, const QString& l
                        {QStringLiteral("width"), size.width()},
                        {QStringLiteral("height"), size.height()},
                        {QStringLiteral("layer"), layer}};
-}
-
-QString sizeText(const QSize& size)
-{
-    return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
 }
 
 QString tableRow(const QString& name, const KvFloatFigures& f)
@@ -114,12 +110,14 @@ QByteArray floatFiguresText(const KvFloatDiff& diff, const KvDiffOptions& option
         ? QString()
         : QStringLiteral(", layer '%1'").arg(options.layer);
     QStringList lines;
-    lines << QStringLiteral("A: %1, %2, float%3").arg(options.imageA, sizeText(diff.sizeA), layer);
-    lines << QStringLiteral("B: %1, %2, float%3").arg(options.imageB, sizeText(diff.sizeB), layer);
+    lines << QStringLiteral("A: %1, %2, float%3")
+                 .arg(options.imageA, kvDiffSizeText(diff.sizeA), layer);
+    lines << QStringLiteral("B: %1, %2, float%3")
+                 .arg(options.imageB, kvDiffSizeText(diff.sizeB), layer);
     lines << QStringLiteral("Compared as float, in linear units");
     if (diff.sizesDiffer)
         lines << QStringLiteral("Sizes differ: compared over the %1 overlap")
-                     .arg(sizeText(diff.overlap));
+                     .arg(kvDiffSizeText(diff.overlap));
     lines << QStringLiteral("    %1 %2 %3 %4 %5 %6")
                  .arg(QStringLiteral("max abs"), 11)
                  .arg(QStringLiteral("mean abs"), 11)
@@ -144,14 +142,7 @@ QByteArray floatFiguresText(const KvFloatDiff& diff, const KvDiffOptions& option
         lines << QStringLiteral("Not-finite pixels: %1 (NaN or infinite in A or B, not the same "
                                 "in both: changed, and left out of the other figures)")
                      .arg(diff.all.nonFinitePixels);
-    const QRect& box = diff.changedRegion;
-    lines << (box.isEmpty() ? QStringLiteral("Changed region: none")
-                            : QStringLiteral("Changed region: (%1, %2) to (%3, %4), %5")
-                                  .arg(box.left())
-                                  .arg(box.top())
-                                  .arg(box.right())
-                                  .arg(box.bottom())
-                                  .arg(sizeText(box.size())));
+    lines << kvChangedRegionLine(diff.changedRegion);
     const QString verdictLine = kvDiffVerdictText(verdict);
     lines << QString::fromLatin1(kLegend).trimmed();
     lines << verdictLine.left(1).toUpper() + verdictLine.mid(1);

@@ -22,33 +22,31 @@ bool parseInt(const QString& name, const QString& text, int min, int max, int& v
     return true;
 }
 
-bool parsePercent(const QString& name, const QString& text, double& value, QString& error)
+// A number from min to max; `expected` says what the option takes.
+bool parseBetween(const QString& name, const QString& text, double min, double max,
+                  const QString& expected, double& value, QString& error)
 {
     bool ok = false;
     const double parsed = text.toDouble(&ok);
-    if (!ok || !(parsed >= 0.0 && parsed <= 100.0)) {
-        error = QStringLiteral("%1 takes a percentage from 0 to 100, not '%2'").arg(name, text);
+    if (!ok || !(parsed >= min && parsed <= max)) {
+        error = QStringLiteral("%1 takes %2, not '%3'").arg(name, expected, text);
         return false;
     }
     value = parsed;
     return true;
 }
 
+bool parsePercent(const QString& name, const QString& text, double& value, QString& error)
+{
+    return parseBetween(name, text, 0.0, 100.0, QStringLiteral("a percentage from 0 to 100"), value,
+                        error);
+}
+
 bool parseRange(const QString& name, const QString& text, double min, double max, double& value,
                 QString& error)
 {
-    bool ok = false;
-    const double parsed = text.toDouble(&ok);
-    if (!ok || !(parsed >= min && parsed <= max)) {
-        error = QStringLiteral("%1 takes a number from %2 to %3, not '%4'")
-                    .arg(name)
-                    .arg(min)
-                    .arg(max)
-                    .arg(text);
-        return false;
-    }
-    value = parsed;
-    return true;
+    return parseBetween(name, text, min, max,
+                        QStringLiteral("a number from %1 to %2").arg(min).arg(max), value, error);
 }
 
 bool parseLevel(const char* name, const std::optional<QString>& text, std::optional<int>& level,

@@ -14,7 +14,6 @@
 #include "tests/common/noiseimage.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QStandardPaths>
@@ -31,26 +30,21 @@ namespace {
 // Noise: its PNG takes a good part of a second to write.
 const QSize kBigSize(2048, 1024);
 
-// Ticks of a timer on the UI thread, and the longest wait between two.
+// Ticks of a timer on the UI thread while the album is still writing its
+// copies: with the copies made on the UI thread there would be none.
 struct Ticker
 {
-    Ticker()
+    explicit Ticker(const KvAlbumModel& model)
     {
         timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-            ++ticks;
+        QObject::connect(&timer, &QTimer::timeout, [this, &model] {
+            if (model.isWritingFiles())
+                ++ticksWhileWriting;
         });
-        clock.start();
         timer.start();
     }
     QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    int ticks = 0;
+    int ticksWhileWriting = 0;
 };
 
 // The safe writer's temporary file of a copy being written.
@@ -113,7 +107,7 @@ private slots:
         pane = env->makePane();
         const QString wide = env->writeImage(QStringLiteral("wide.png"), 30, 20, 0xFFFF0000);
         const QString tall = env->writeImage(QStringLiteral("tall.png"), 20, 30, 0xFF0000FF);
-        Ticker ticker;
+        Ticker ticker(pane->model());
         QVERIFY(render(bigFile));
         QVERIFY(render(wide));
         QVERIFY(render(tall));
@@ -122,13 +116,9 @@ private slots:
         QCOMPARE(pane->getImageItem(0)->getThumbnail().size(), QSize(91, 45));
         QCOMPARE(pane->getImageItem(2)->getThumbnail().size(), QSize(60, 91));
         QVERIFY(settle());
-        // From the first announcement until the last copy came back.
-        const qint64 copying = ticker.clock.elapsed();
-        QVERIFY2(ticker.ticks >= 5 && ticker.longest * 3 < copying,
-                 qPrintable(QStringLiteral("%1 ticks in %2 ms, the longest wait %3 ms")
-                                .arg(ticker.ticks)
-                                .arg(copying)
-                                .arg(ticker.longest)));
+        QVERIFY2(ticker.ticksWhileWriting >= 3,
+                 qPrintable(QStringLiteral("%1 ticks while the copies were written")
+                                .arg(ticker.ticksWhileWriting)));
 
         QCOMPARE(entryNames(pane), QStringList({"Render 1", "Render 2", "Render 3"}));
         const QList<QSize> sizes{kBigSize, QSize(30, 20), QSize(20, 30)};

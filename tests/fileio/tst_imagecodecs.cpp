@@ -8,6 +8,7 @@
 #include "fileio/pngencoder.h"
 #include "fileio/safeimagereader.h"
 #include "fileio/tiffdeflatewriter.h"
+#include "tests/common/claimedsizeimages.h"
 #include "tests/common/noiseimage.h"
 
 #include <QBuffer>
@@ -121,17 +122,6 @@ void checkSameAsQt(const QImage& ours, const QImage& qt)
         QCOMPARE(ours.text(key), qt.text(key));
 }
 
-uint32_t crc32(const QByteArray& bytes)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= uint8_t(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 QByteArray pngChunk(const char* type, const QByteArray& data)
 {
     const QByteArray body = QByteArray(type, 4) + data;
@@ -139,7 +129,7 @@ QByteArray pngChunk(const char* type, const QByteArray& data)
     QDataStream stream(&out, QIODevice::WriteOnly);
     stream << quint32(data.size());
     stream.writeRawData(body.constData(), body.size());
-    stream << crc32(body);
+    stream << claimed::crc32(body.constData(), int(body.size()));
     return out;
 }
 

@@ -4,6 +4,7 @@
 // harmless warnings dropped, and with several frames read at once each
 // frame's reason carrying its own library text.
 #include "fileio/librarymessage.h"
+#include "tests/common/claimedsizeimages.h"
 #include "tests/common/noiseimage.h"
 #include "tests/common/toolrun.h"
 
@@ -20,17 +21,6 @@ KvToolRun runKvedit(const QStringList& args)
 KvToolRun runKvdiff(const QStringList& args)
 {
     return runProgram(toolPath(QStringLiteral("kvdiff"), QStringLiteral(KVDIFF_PATH)), args);
-}
-
-quint32 crc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
 }
 
 QByteArray be32(quint32 v)
@@ -51,7 +41,7 @@ QByteArray chunkBytes(const Chunk& chunk)
 {
     const QByteArray body = chunk.type + chunk.data;
     return be32(quint32(chunk.data.size())) + body
-        + be32(crc32(body) ^ (chunk.badChecksum ? 1u : 0u));
+        + be32(claimed::crc32(body.constData(), int(body.size())) ^ (chunk.badChecksum ? 1u : 0u));
 }
 
 // A 4 x 4 RGB PNG with `extra` chunks before its data; `bad` names the
