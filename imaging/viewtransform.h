@@ -4,34 +4,14 @@
 
 #include "base/choice.h"
 #include "base/floatimage.h"
-#include "base/floatrange.h"
+#include "base/viewsettings.h"
 #include "imaging/floatbytemap.h"
 
 #include <QImage>
 
-enum class KvView { Srgb, Gamma22, Linear };
-enum class KvViewChannel { Rgb, Red, Green, Blue, Alpha, Luminance };
-
 // Menu texts and command-line names; ids are the enums' values.
 extern const KvChoiceTable kViewChoices;
 extern const KvChoiceTable kViewChannelChoices;
-
-// Exposure in stops: each stop doubles the light.
-constexpr KvFloatRange kExposureRange{-10.0f, 10.0f, 0.0f};
-constexpr double kExposureStep = 0.125;
-// The view's output is raised to 1 / gamma; 1 leaves it as it is.
-constexpr KvFloatRange kDisplayGammaRange{0.2f, 5.0f, 1.0f};
-
-struct KvViewSettings
-{
-    double exposure = kExposureRange.def;
-    double gamma = kDisplayGammaRange.def;
-    KvView view = KvView::Srgb;
-    KvViewChannel channel = KvViewChannel::Rgb;
-
-    // Exposure and gamma clamped to their ranges; NaN gives the default.
-    KvViewSettings clamped() const;
-};
 
 // The defined byte of one colour value, the reference every faster form
 // gives exactly: x = value * 2^exposure, NaN and x <= 0 give 0, x is

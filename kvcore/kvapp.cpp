@@ -2,6 +2,7 @@
 #include "kvcore/kvapp.h"
 
 #include "fileio/fileerrortext.h"
+#include "kvcore/kvdisplayview.h"
 #include "kvcore/kvimagemgr.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvrendermgr.h"
@@ -52,6 +53,7 @@ KvApp::KvApp(const QString& settingsFile, const QString& tempBase, QObject* pare
 
     m_renderMgr = new KvRenderMgr(this);
     m_imageMgr = new KvImageMgr(this);
+    m_displayView = new KvDisplayView(this);
     m_scriptEngine = new QScriptEngine(this);
 
     auto* style = new KvStyle;

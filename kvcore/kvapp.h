@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class KvDisplayView;
 class KvImageMgr;
 class KvMainWindow;
 class KvRenderMgr;
@@ -34,6 +35,8 @@ public:
     KvMainWindow* getInterface() const;
     KvRenderMgr* getRenderMgr() const { return m_renderMgr; }
     KvImageMgr* getImageMgr() const { return m_imageMgr; }
+    // How scene-linear images are shown across the host.
+    KvDisplayView* getDisplayView() const { return m_displayView; }
     KvStyle* getStyle() const;
     QScriptEngine* getScriptEngine() const { return m_scriptEngine; }
 
@@ -74,6 +77,7 @@ private:
     mutable QString m_tempProblem;
     KvRenderMgr* m_renderMgr = nullptr;
     KvImageMgr* m_imageMgr = nullptr;
+    KvDisplayView* m_displayView = nullptr;
     QScriptEngine* m_scriptEngine = nullptr;
     QPointer<KvStyle> m_style;
     std::unique_ptr<KvMainWindow> m_mainWindow;
