@@ -1,6 +1,8 @@
 // The text forms of KvImageWriteOptions' settings.
 #include "fileio/imagewriteoptions.h"
 
+#include <iterator>
+
 namespace {
 
 bool parseInt(const QString& text, int low, int high, int& value)
@@ -18,13 +20,12 @@ bool parseInt(const QString& text, int low, int high, int& value)
 bool kvParseImageCompression(const QString& text, KvImageWriteOptions& options, QString& error)
 {
     const QString name = text.toLower();
-    if (name == QLatin1String("none"))
-        options.tiffCompression = KvImageWriteOptions::Tiff::None;
-    else if (name == QLatin1String("lzw"))
-        options.tiffCompression = KvImageWriteOptions::Tiff::Lzw;
-    else if (name == QLatin1String("deflate"))
-        options.tiffCompression = KvImageWriteOptions::Tiff::Deflate;
-    else if (!parseInt(text, 0, 9, options.pngCompression)) {
+    for (int i = 0; i < int(std::size(kTiffCompressionNames)); ++i)
+        if (name == QLatin1String(kTiffCompressionNames[i])) {
+            options.tiffCompression = KvImageWriteOptions::Tiff(i);
+            return true;
+        }
+    if (!parseInt(text, 0, kPngCompressionMax, options.pngCompression)) {
         error = QStringLiteral("--compression must be 0 to 9 (PNG) or none, lzw or deflate "
                                "(TIFF), not '%1'")
                     .arg(text);
@@ -35,7 +36,7 @@ bool kvParseImageCompression(const QString& text, KvImageWriteOptions& options, 
 
 bool kvParseImageQuality(const QString& text, KvImageWriteOptions& options, QString& error)
 {
-    if (parseInt(text, 0, 100, options.quality))
+    if (parseInt(text, 0, kImageQualityMax, options.quality))
         return true;
     error = QStringLiteral("--quality must be 0 to 100, not '%1'").arg(text);
     return false;

@@ -19,6 +19,12 @@ struct KvImageWriteOptions
     Tiff tiffCompression = Tiff::Deflate;
 };
 
+// The settings' ranges, for every parser and control.
+constexpr int kImageQualityMax = 100;
+constexpr int kPngCompressionMax = 9;
+// TIFF methods by their command-line names, in the enum's order.
+constexpr const char* kTiffCompressionNames[] = {"none", "lzw", "deflate"};
+
 // Reads a compression setting into `options`: a number 0-9 is PNG's level,
 // "none", "lzw" or "deflate" is TIFF's method. False, with a one-line
 // message in `error`, for anything else.

@@ -1,5 +1,6 @@
 // kvhost: the host application. Makes the application object and its main
 // window, loads the plug-ins of a folder and shows the window.
+#include "host/imagesaveoptionsdialog.h"
 #include "host/kvhosttheme.h"
 #include "host/kvpluginloader.h"
 #include "host/quitonsignal.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
     if (!jobs.start(parser))
         return 2;
 
+    KvImageSaveOptionsDialog::addToMenu(app.getInterface(), app.getImageMgr());
     app.getInterface()->restoreLayout();
     // The warnings went to the terminal; someone who started the host from a
     // desktop sees the reasons here.

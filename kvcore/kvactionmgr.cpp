@@ -79,12 +79,16 @@ QMenu* KvActionMgr::findMenu(const QString& path, bool create)
         if (!create)
             return nullptr;
         menu = new QMenu(titles.first(), m_mainWindow->menuBar());
-        // Help stays the last menu, as users expect.
-        QAction* help = nullptr;
-        for (QAction* action : m_mainWindow->menuBar()->actions())
-            if (action->menu() && plain(action->text()) == plain(tr("&Help")))
-                help = action;
-        m_mainWindow->menuBar()->insertMenu(help, menu);
+        // File is the first menu and Help the last, as users expect.
+        const QList<QAction*> bar = m_mainWindow->menuBar()->actions();
+        QAction* before = nullptr;
+        if (plain(titles.first()) == plain(tr("&File")))
+            before = bar.value(0);
+        else
+            for (QAction* action : bar)
+                if (action->menu() && plain(action->text()) == plain(tr("&Help")))
+                    before = action;
+        m_mainWindow->menuBar()->insertMenu(before, menu);
     }
     for (int i = 1; i < titles.size(); ++i) {
         QMenu* sub = findChildMenu(menu->actions(), titles.at(i));

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include <iterator>
+
 namespace {
 
 const char settingsGroup[] = "KvImageMgr";
@@ -41,11 +43,12 @@ int KvImageMgr::saveImage(const QString& path, const QImage& image, int quality,
         return fail(
             UnknownFormat,
             QStringLiteral("cannot write '%1': no image format has that extension").arg(path));
-    if (quality < 0 && (format == "jpg" || format == "jpeg"))
-        quality = defaultJpgQuality;
+    KvImageWriteOptions options = writeOptions();
+    if (quality >= 0)
+        options.quality = quality;
 
     QString error;
-    if (!kvWriteImageFile(path, image, format, quality, &error, permissions))
+    if (!kvWriteImageFile(path, image, format, options, &error, permissions))
         return fail(WriteFailed, error);
     m_lastError.clear();
     return Ok;
@@ -61,6 +64,30 @@ int KvImageMgr::fail(int result, const QString& error)
 QSize KvImageMgr::imageFileSize(const QString& path)
 {
     return KvSafeImageReader(path).headerSize();
+}
+
+KvImageWriteOptions KvImageMgr::writeOptions() const
+{
+    const KvAppSettings stored{QLatin1String(settingsGroup)};
+    KvImageWriteOptions options;
+    options.quality = qBound(
+        0, stored.getIntValue(QStringLiteral("SaveQuality"), defaultJpgQuality), kImageQualityMax);
+    options.pngCompression = qBound(
+        0, stored.getIntValue(QStringLiteral("PngCompression"), options.pngCompression),
+        kPngCompressionMax);
+    const int tiff = stored.getIntValue(QStringLiteral("TiffCompression"),
+                                        int(options.tiffCompression));
+    if (tiff >= 0 && tiff < int(std::size(kTiffCompressionNames)))
+        options.tiffCompression = KvImageWriteOptions::Tiff(tiff);
+    return options;
+}
+
+bool KvImageMgr::setWriteOptions(const KvImageWriteOptions& options)
+{
+    KvAppSettings stored{QLatin1String(settingsGroup)};
+    return stored.setIntValue(QStringLiteral("SaveQuality"), options.quality)
+        && stored.setIntValue(QStringLiteral("PngCompression"), options.pngCompression)
+        && stored.setIntValue(QStringLiteral("TiffCompression"), int(options.tiffCompression));
 }
 
 QString KvImageMgr::rememberedFolder(const char* key) const

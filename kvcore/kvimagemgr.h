@@ -2,6 +2,8 @@
 // user last opened from and saved to (kept in the settings file).
 #pragma once
 
+#include "fileio/imagewriteoptions.h"
+
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -31,9 +33,10 @@ public:
     int loadImage(const QString& path, QImage& image, int flags = -1);
     // Writes `image` to `path` in the format named by its extension. The
     // file is written beside the target, synced and renamed over it, so a
-    // failure (a full disk too) leaves the old file whole. `quality` -1 means
-    // the format's default, which for JPG is 95; `permissions` -1 gives a new
-    // file the usual bits, 0600 makes it private whatever the umask.
+    // failure (a full disk too) leaves the old file whole. It is encoded as
+    // writeOptions() say; `quality` other than -1 replaces their JPEG and
+    // WebP quality. `permissions` -1 gives a new file the usual bits, 0600
+    // makes it private whatever the umask.
     int saveImage(const QString& path, const QImage& image, int quality = -1, int permissions = -1);
 
     // Why the last loadImage or saveImage failed ("cannot write 'FILE': No
@@ -48,8 +51,14 @@ public:
     // an invalid size when the file cannot be read or is not a regular file.
     static QSize imageFileSize(const QString& path);
 
-    // The JPG quality used when saveImage is given -1.
+    // The JPG quality used when saveImage is given -1 and no other is set.
     static constexpr int defaultJpgQuality = 95;
+
+    // How the host's saves encode: JPEG and WebP quality, PNG and TIFF
+    // compression. Kept in the settings file; the defaults where unset.
+    KvImageWriteOptions writeOptions() const;
+    // False when the settings file could not be written.
+    bool setWriteOptions(const KvImageWriteOptions& options);
 
     QString getImageOpenPath() const;
     void setImageOpenPath(const QString& folder);

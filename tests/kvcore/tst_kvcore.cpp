@@ -130,6 +130,7 @@ private slots:
     void imageSaveAndLoad_data();
     void imageSaveAndLoad();
     void imageJpgDefaultQuality();
+    void imageSaveOptionsAreKeptAndUsed();
     void imageFailures();
     void imageFailedWriteKeepsOldFile();
     void imageOnAFullDisk();
@@ -297,6 +298,44 @@ void TestKvCore::imageJpgDefaultQuality()
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     QCOMPARE(a.readAll(), b.readAll());
     QVERIFY(QFileInfo(app.filePath("q50.jpg")).size() < QFileInfo(app.filePath("q95.jpg")).size());
+}
+
+// The host's saves encode as the kept options say; the pixels never change.
+void TestKvCore::imageSaveOptionsAreKeptAndUsed()
+{
+    KvTestApp app;
+    KvImageMgr* images = app.app()->getImageMgr();
+    const QImage image = noiseImage(64, 64);
+    const auto size = [&](const char* name) { return QFileInfo(app.filePath(name)).size(); };
+    QCOMPARE(images->saveImage(app.filePath("level4.png"), image, -1), 0);
+    QCOMPARE(images->saveImage(app.filePath("deflate.tif"), image, -1), 0);
+
+    KvImageWriteOptions options;
+    options.quality = 40;
+    options.pngCompression = 0;
+    options.tiffCompression = KvImageWriteOptions::Tiff::None;
+    QVERIFY(images->setWriteOptions(options));
+    const KvImageWriteOptions kept = KvImageMgr().writeOptions();
+    QCOMPARE(kept.quality, 40);
+    QCOMPARE(kept.pngCompression, 0);
+    QCOMPARE(int(kept.tiffCompression), int(KvImageWriteOptions::Tiff::None));
+
+    QCOMPARE(images->saveImage(app.filePath("kept.jpg"), image, -1), 0);
+    QCOMPARE(images->saveImage(app.filePath("q40.jpg"), image, 40), 0);
+    QCOMPARE(images->saveImage(app.filePath("q95.jpg"), image, 95), 0);
+    QCOMPARE(images->saveImage(app.filePath("stored.png"), image, -1), 0);
+    QCOMPARE(images->saveImage(app.filePath("none.tif"), image, -1), 0);
+    QCOMPARE(size("kept.jpg"), size("q40.jpg"));
+    QVERIFY(size("kept.jpg") < size("q95.jpg"));
+    QVERIFY(size("stored.png") > 64 * 64 * 4);
+    QVERIFY(size("stored.png") > size("level4.png"));
+    QVERIFY(size("none.tif") > size("deflate.tif"));
+    for (const char* name : {"level4.png", "stored.png", "deflate.tif", "none.tif"}) {
+        QImage read;
+        QCOMPARE(images->loadImage(app.filePath(name), read), 0);
+        QCOMPARE(read.convertToFormat(QImage::Format_ARGB32),
+                 image.convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 void TestKvCore::imageFailures()
