@@ -14,6 +14,7 @@
 
 class KvDisplayView;
 class KvImageMgr;
+class KvMainView;
 class KvMainWindow;
 class KvRenderMgr;
 class KvStyle;
@@ -37,6 +38,10 @@ public:
     KvImageMgr* getImageMgr() const { return m_imageMgr; }
     // How scene-linear images are shown across the host.
     KvDisplayView* getDisplayView() const { return m_displayView; }
+    // The host's main view, for plug-ins; null when the host has none. The
+    // view registers itself and clears this before it goes.
+    KvMainView* getMainView() const { return m_mainView; }
+    void setMainView(KvMainView* view) { m_mainView = view; }
     KvStyle* getStyle() const;
     QScriptEngine* getScriptEngine() const { return m_scriptEngine; }
 
@@ -78,6 +83,7 @@ private:
     KvRenderMgr* m_renderMgr = nullptr;
     KvImageMgr* m_imageMgr = nullptr;
     KvDisplayView* m_displayView = nullptr;
+    KvMainView* m_mainView = nullptr;
     QScriptEngine* m_scriptEngine = nullptr;
     QPointer<KvStyle> m_style;
     std::unique_ptr<KvMainWindow> m_mainWindow;
