@@ -23,7 +23,9 @@
 #include <memory>
 
 class KvAlbumStore;
+class KvAlbumView;
 class KvRendAlbumImageItem;
+struct KvViewSettings;
 class QImage;
 
 class KvAlbumModel : public QObject
@@ -97,6 +99,15 @@ public:
     bool rename(int index, const QString& name);
     // Rebuilds every thumbnail from its file at the current icon size.
     void regenerateThumbnails();
+
+    // The display settings and layer that entries made from float files are
+    // shown through: their images and thumbnails follow them.
+    void setViewSettings(const KvViewSettings& settings, const QString& layer);
+    // True for an entry made from a float file: its file is an EXR.
+    bool isFloatEntry(int index) const;
+    // Writes an entry's own file to `path`, whole or not at all; false, with
+    // why in `error`.
+    bool saveEntryFile(int index, const QString& path, QString* error);
     int renderCount() const { return m_renderCount; }
 
     const KvAlbumPreferences& preferences() const { return m_prefs; }
@@ -129,6 +140,7 @@ private:
     int addEntry(KvAlbumCopyJob::Order order, const QSize& size, const QString& name,
                  const KvAlbumEntryDetails& details);
     int addFile(const QString& path, const QString& name, KvAlbumEntryDetails details);
+    int addFloatFile(const QString& path, const QString& name, KvAlbumEntryDetails details);
     void copyFinished(const std::shared_ptr<KvAlbumCopyJob>& job);
     QString cannotWriteReason(const QString& error) const;
     // The names of the older entries it removed, oldest first.
@@ -142,6 +154,7 @@ private:
     KvAlbumEntryFiles m_files;
     KvAlbumCopies m_copies; // after the host, whose reader and writer it uses
     std::unique_ptr<KvAlbumStore> m_store;
+    std::shared_ptr<KvAlbumView> m_view; // shared with the entries
     QList<KvRendAlbumImageItem*> m_entries; // oldest first; owns its entries
     QSet<const KvAlbumCopyJob*> m_renderCopies; // copies of renders on their way
     int m_renderCount = 0;

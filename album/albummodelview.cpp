@@ -1,0 +1,44 @@
+// Album model: entries made from float files, shown through the host's
+// display settings, and their own files written out.
+#include "album/albumfloatcopy.h"
+#include "album/albummodel.h"
+#include "album/albumview.h"
+#include "album/rendalbumimageitem.h"
+
+void KvAlbumModel::setViewSettings(const KvViewSettings& settings, const QString& layer)
+{
+    const QString oldLayer = m_view->layer();
+    if (!m_view->set(settings, layer))
+        return;
+    bool redrawn = false;
+    for (KvRendAlbumImageItem* item : qAsConst(m_entries)) {
+        if (!item->isFloat())
+            continue;
+        // Another layer is read again; other settings only draw the small
+        // float thumbnail again.
+        if (layer != oldLayer)
+            item->makeThumbnail(m_prefs.iconSizeX(), m_prefs.iconSizeY());
+        else
+            item->redrawThumbnail();
+        redrawn = true;
+    }
+    if (redrawn)
+        emit appearanceChanged();
+}
+
+bool KvAlbumModel::isFloatEntry(int index) const
+{
+    const KvRendAlbumImageItem* item = entry(index);
+    return item && item->isFloat();
+}
+
+bool KvAlbumModel::saveEntryFile(int index, const QString& path, QString* error)
+{
+    const QString file = entryFile(index);
+    if (file.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("there is no such entry");
+        return false;
+    }
+    return kvCopyFileSafely(file, path, -1, error);
+}
