@@ -16,7 +16,7 @@
 
 KvAlbumModel::KvAlbumModel(std::unique_ptr<KvAlbumHost> host, QObject* parent)
     : QObject(parent), m_host(std::move(host)), m_files(*m_host), m_copies(*m_host),
-      m_view(std::make_shared<KvAlbumView>())
+      m_view(new KvAlbumView)
 {
     connect(&m_copies, &KvAlbumCopies::finished, this, &KvAlbumModel::copyFinished);
 }

@@ -18,7 +18,9 @@ const QSize kEntryMaxSize(KvFloatImageReader::defaultMaxSide, KvFloatImageReader
 
 } // namespace
 
-KvAlbumView::KvAlbumView() : m_transform(std::make_shared<const KvViewTransform>()) { }
+// Not make_shared: its type tag is a unique symbol that would pin the plug-in
+// in memory at unload.
+KvAlbumView::KvAlbumView() : m_transform(new KvViewTransform) { }
 
 KvAlbumView::~KvAlbumView() = default;
 
@@ -31,7 +33,7 @@ bool KvAlbumView::set(const KvViewSettings& settings, const QString& layer)
     if (m_transform->settings() != clamped) {
         lock.unlock();
         // Built outside the lock: it takes about a millisecond.
-        auto transform = std::make_shared<const KvViewTransform>(clamped);
+        std::shared_ptr<const KvViewTransform> transform(new KvViewTransform(clamped));
         lock.relock();
         m_transform = std::move(transform);
     }
