@@ -16,8 +16,10 @@
 
 KvAlbumModel::KvAlbumModel(std::unique_ptr<KvAlbumHost> host, QObject* parent)
     : QObject(parent), m_host(std::move(host)), m_files(*m_host), m_copies(*m_host),
-      m_view(new KvAlbumView)
+      m_view(new KvAlbumView), m_thumbnails(m_view)
 {
+    connect(&m_thumbnails, &KvAlbumThumbnails::thumbnailChanged, this,
+            &KvAlbumModel::appearanceChanged);
     connect(&m_copies, &KvAlbumCopies::finished, this, &KvAlbumModel::copyFinished);
 }
 

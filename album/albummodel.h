@@ -13,6 +13,7 @@
 #include "album/albumentryfiles.h"
 #include "album/albumhost.h"
 #include "album/albumpreferences.h"
+#include "album/albumthumbnails.h"
 
 #include <QList>
 #include <QObject>
@@ -88,6 +89,8 @@ public:
 
     // True while a copy has not come back to this thread.
     bool isWritingFiles() const { return m_copies.isBusy(); }
+    // True while float thumbnails read again (another layer) are on their way.
+    bool isReadingThumbnails() const { return m_thumbnails.isBusy(); }
     // Waits for every copy and takes the finished ones in at once.
     void finishFiles();
 
@@ -155,6 +158,7 @@ private:
     KvAlbumCopies m_copies; // after the host, whose reader and writer it uses
     std::unique_ptr<KvAlbumStore> m_store;
     std::shared_ptr<KvAlbumView> m_view; // shared with the entries
+    KvAlbumThumbnails m_thumbnails; // float thumbnails read again, after m_view
     QList<KvRendAlbumImageItem*> m_entries; // oldest first; owns its entries
     QSet<const KvAlbumCopyJob*> m_renderCopies; // copies of renders on their way
     int m_renderCount = 0;

@@ -12,12 +12,12 @@ void KvAlbumModel::setViewSettings(const KvViewSettings& settings, const QString
         return;
     bool redrawn = false;
     for (KvRendAlbumImageItem* item : qAsConst(m_entries)) {
-        if (!item->isFloat())
-            continue;
-        // Another layer is read again; other settings only draw the small
-        // float thumbnail again.
+        if (!item->isFloat() || item->copy())
+            continue; // a copy on its way brings its thumbnail
+        // Another layer is read again off the UI thread; other settings only
+        // draw the small float thumbnail again.
         if (layer != oldLayer)
-            item->makeThumbnail(m_prefs.iconSizeX(), m_prefs.iconSizeY());
+            m_thumbnails.request(item, QSize(m_prefs.iconSizeX(), m_prefs.iconSizeY()));
         else
             item->redrawThumbnail();
         redrawn = true;

@@ -80,10 +80,10 @@ bool KvAlbumView::readShown(const QString& path, QImage& image, QString* error) 
     return true;
 }
 
-KvFloatImage KvAlbumView::readThumbnail(const QString& path, int w, int h) const
+KvFloatImage KvAlbumView::readThumbnail(const QString& path, const QString& layer, int w, int h)
 {
     KvFloatImage pixels;
-    if (!readLayer(path, layer(), kEntryMaxSize, pixels, nullptr))
+    if (!readLayer(path, layer, kEntryMaxSize, pixels, nullptr))
         return KvFloatImage();
     return thumbnailOf(pixels, w, h);
 }

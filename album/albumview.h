@@ -35,14 +35,14 @@ public:
     // Reads the float file `path` (an entry's copy, within the reader's own
     // limit) and shows it; false, with why in `error`.
     bool readShown(const QString& path, QImage& image, QString* error = nullptr) const;
-    // The float thumbnail of the file, fitted into w by h; null when the
-    // file does not read.
-    KvFloatImage readThumbnail(const QString& path, int w, int h) const;
 
     // Reads `layer` of a float file, or its default layer when it has no
     // such layer (an HDR file, an EXR without it).
     static bool readLayer(const QString& path, const QString& layer, const QSize& maxSize,
                           KvFloatImage& image, QString* error);
+    // The float thumbnail of `layer` of an entry's file, fitted into w by h;
+    // null when the file does not read.
+    static KvFloatImage readThumbnail(const QString& path, const QString& layer, int w, int h);
     // `image` fitted into w by h, keeping its shape, nearest pixels (as the
     // 8-bit thumbnails are made).
     static KvFloatImage thumbnailOf(const KvFloatImage& image, int w, int h);

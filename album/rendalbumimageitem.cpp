@@ -59,8 +59,7 @@ bool KvRendAlbumImageItem::finishCopy(int w, int h)
     if (w > 0 && box != QSize(w, h)) {
         makeThumbnail(w, h);
     } else if (!floatSmall.isNull()) {
-        floatThumbnail = std::move(floatSmall);
-        redrawThumbnail();
+        setFloatThumbnail(std::move(floatSmall));
     } else {
         thumbnail = small.isNull() ? QPixmap() : QPixmap::fromImage(small);
     }
@@ -130,11 +129,8 @@ QPixmap KvRendAlbumImageItem::makeThumbnail(int w, int h)
 {
     if (isFloat()) {
         // A copy on its way brings its own, and the placeholder stays until then.
-        if (!isCopyPending()) {
-            floatThumbnail = view->readThumbnail(filePath, w, h);
-            thumbnail = QPixmap();
-            redrawThumbnail();
-        }
+        if (!isCopyPending())
+            setFloatThumbnail(KvAlbumView::readThumbnail(filePath, view->layer(), w, h));
         return thumbnail;
     }
     QImage image;
@@ -156,6 +152,14 @@ void KvRendAlbumImageItem::redrawThumbnail()
     const QImage shown = view->shown(floatThumbnail);
     if (!shown.isNull())
         thumbnail = QPixmap::fromImage(shown.convertToFormat(QImage::Format_RGB32));
+}
+
+void KvRendAlbumImageItem::setFloatThumbnail(KvFloatImage image)
+{
+    floatThumbnail = std::move(image);
+    if (floatThumbnail.isNull())
+        thumbnail = QPixmap();
+    redrawThumbnail();
 }
 
 void KvRendAlbumImageItem::toEntryFormat(QImage& image)

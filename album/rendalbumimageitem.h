@@ -46,6 +46,8 @@ public:
     bool isFloat() const;
     // Draws a float entry's thumbnail again through the view's settings.
     void redrawThumbnail();
+    // Takes a float thumbnail read anew (null: the file did not read) and draws it.
+    void setFloatThumbnail(KvFloatImage image);
 
     // A kept entry is never trimmed from a full album.
     bool isKept() const { return kept; }

@@ -288,7 +288,11 @@ private slots:
         QCOMPARE(pane->getImageData(&shown, 0), 0);
         QCOMPARE(shown.pixel(7, 3), shownWord(0.18f, settings));
 
+        // Another layer is read off the UI thread: the old thumbnail shows meanwhile.
         display->setLayer(QStringLiteral("diffuse"));
+        QVERIFY(pane->model().isReadingThumbnails());
+        QCOMPARE(thumbnail(0).pixel(0, 0), shownWord(0.18f, settings));
+        QVERIFY(QTest::qWaitFor([this] { return !pane->model().isReadingThumbnails(); }, 60000));
         QCOMPARE(thumbnail(0).pixel(0, 0), shownWord(0.5f, settings));
         QCOMPARE(pane->getImageData(&shown, 0), 0);
         QCOMPARE(shown.pixel(0, 0), shownWord(0.5f, settings));
