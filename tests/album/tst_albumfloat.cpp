@@ -166,6 +166,11 @@ private slots:
             QVERIFY(kvApp->getRenderMgr()->announceRender(source));
         else
             QCOMPARE(pane->model().addDroppedFiles({source}, {}), 1);
+        // Read at once, the entry waits for its copy.
+        QImage shown;
+        QCOMPARE(pane->getImageData(&shown, 0), 0);
+        QCOMPARE(shown.size(), QSize(8, 4));
+        QCOMPARE(shown.pixel(3, 2), kShown);
         QVERIFY(settle());
         QCOMPARE(pane->getImageCount(), 1);
 
@@ -176,10 +181,6 @@ private slots:
         QCOMPARE(infoOf(copy).listing(), infoOf(source).listing());
         QVERIFY(sameValues(readFloat(copy, QStringLiteral("specular")), specular));
 
-        QImage shown;
-        QCOMPARE(pane->getImageData(&shown, 0), 0);
-        QCOMPARE(shown.size(), QSize(8, 4));
-        QCOMPARE(shown.pixel(3, 2), kShown);
         QCOMPARE(thumbnail(0).pixel(0, 0), kShown);
         QVERIFY(pane->model().entryToolTip(0).contains(
             QStringLiteral("\nEXR, half float, 3 layers\n")));
