@@ -51,7 +51,7 @@ void KvAlbumCommands::saveAs(int index) const
         return;
     const QString name = entry->getName();
     const QString folder = mgr->getImageSavePath();
-    if (m_model.isFloatEntry(index)) {
+    if (entry->isFloat()) {
         saveFloatEntry(index, folder + QLatin1Char('/') + name);
         return;
     }

@@ -1,5 +1,6 @@
 // Album commands: Save of an entry made from a float file writes its EXR.
 #include "album/albumcommands.h"
+#include "album/albumfloatcopy.h"
 #include "album/albummodel.h"
 #include "album/albumstatus.h"
 #include "kvcore/kvapp.h"
@@ -23,8 +24,9 @@ void KvAlbumCommands::saveFloatEntry(int index, const QString& start) const
         file += exr;
     if (!window->checkExistingFile(file))
         return;
+    // The entry's own file, once its copy is back.
     QString error;
-    if (m_model.saveEntryFile(index, file, &error))
+    if (kvCopyFileSafely(m_model.entryFile(index), file, -1, &error))
         kvApp->getImageMgr()->setImageSavePath(KvFileIO::getFilePath(file));
     else
         kvShowAlbumStatus(QStringLiteral("Render Album: %1").arg(error));

@@ -106,11 +106,6 @@ public:
     // The display settings and layer that entries made from float files are
     // shown through: their images and thumbnails follow them.
     void setViewSettings(const KvViewSettings& settings, const QString& layer);
-    // True for an entry made from a float file: its file is an EXR.
-    bool isFloatEntry(int index) const;
-    // Writes an entry's own file to `path`, whole or not at all; false, with
-    // why in `error`.
-    bool saveEntryFile(int index, const QString& path, QString* error);
     int renderCount() const { return m_renderCount; }
 
     const KvAlbumPreferences& preferences() const { return m_prefs; }

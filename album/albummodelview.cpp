@@ -1,6 +1,5 @@
 // Album model: entries made from float files, shown through the host's
-// display settings, and their own files written out.
-#include "album/albumfloatcopy.h"
+// display settings.
 #include "album/albummodel.h"
 #include "album/albumview.h"
 #include "album/rendalbumimageitem.h"
@@ -24,21 +23,4 @@ void KvAlbumModel::setViewSettings(const KvViewSettings& settings, const QString
     }
     if (redrawn)
         emit appearanceChanged();
-}
-
-bool KvAlbumModel::isFloatEntry(int index) const
-{
-    const KvRendAlbumImageItem* item = entry(index);
-    return item && item->isFloat();
-}
-
-bool KvAlbumModel::saveEntryFile(int index, const QString& path, QString* error)
-{
-    const QString file = entryFile(index);
-    if (file.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("there is no such entry");
-        return false;
-    }
-    return kvCopyFileSafely(file, path, -1, error);
 }
