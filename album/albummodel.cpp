@@ -16,10 +16,9 @@
 
 KvAlbumModel::KvAlbumModel(std::unique_ptr<KvAlbumHost> host, QObject* parent)
     : QObject(parent), m_host(std::move(host)), m_files(*m_host), m_copies(*m_host),
-      m_view(new KvAlbumView), m_thumbnails(m_view)
+      m_view(new KvAlbumView)
 {
-    connect(&m_thumbnails, &KvAlbumThumbnails::thumbnailChanged, this,
-            &KvAlbumModel::appearanceChanged);
+    connect(&m_thumbnails, &KvAlbumThumbnails::read, this, &KvAlbumModel::takeThumbnail);
     connect(&m_copies, &KvAlbumCopies::finished, this, &KvAlbumModel::copyFinished);
 }
 

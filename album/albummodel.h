@@ -140,6 +140,7 @@ private:
     int addFile(const QString& path, const QString& name, KvAlbumEntryDetails details);
     int addFloatFile(const QString& path, const QString& name, KvAlbumEntryDetails details);
     void copyFinished(const std::shared_ptr<KvAlbumCopyJob>& job);
+    void takeThumbnail(const KvAlbumThumbnailRead& read);
     QString cannotWriteReason(const QString& error) const;
     // The names of the older entries it removed, oldest first.
     QStringList trim(int& newIndex);
@@ -153,7 +154,7 @@ private:
     KvAlbumCopies m_copies; // after the host, whose reader and writer it uses
     std::unique_ptr<KvAlbumStore> m_store;
     std::shared_ptr<KvAlbumView> m_view; // shared with the entries
-    KvAlbumThumbnails m_thumbnails; // float thumbnails read again, after m_view
+    KvAlbumThumbnails m_thumbnails; // float thumbnails read again
     QList<KvRendAlbumImageItem*> m_entries; // oldest first; owns its entries
     QSet<const KvAlbumCopyJob*> m_renderCopies; // copies of renders on their way
     int m_renderCount = 0;

@@ -308,7 +308,8 @@ void KvAlbumModel::copyFinished(const std::shared_ptr<KvAlbumCopyJob>& job)
     const bool written = item->finishCopy(m_prefs.iconSizeX(), m_prefs.iconSizeY());
     // The host showed another layer while the copy was being made.
     if (written && item->isFloat() && job->order().layer != m_view->layer())
-        m_thumbnails.request(item, QSize(m_prefs.iconSizeX(), m_prefs.iconSizeY()));
+        m_thumbnails.request(item, m_view->layer(),
+                             QSize(m_prefs.iconSizeX(), m_prefs.iconSizeY()));
     const QString name = item->getName();
     if (!written)
         delete m_entries.takeAt(int(found - m_entries.cbegin()));

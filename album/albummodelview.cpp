@@ -16,11 +16,23 @@ void KvAlbumModel::setViewSettings(const KvViewSettings& settings, const QString
         // Another layer is read again off the UI thread; other settings only
         // draw the small float thumbnail again.
         if (layer != oldLayer)
-            m_thumbnails.request(item, QSize(m_prefs.iconSizeX(), m_prefs.iconSizeY()));
+            m_thumbnails.request(item, layer, QSize(m_prefs.iconSizeX(), m_prefs.iconSizeY()));
         else
             item->redrawThumbnail();
         redrawn = true;
     }
     if (redrawn)
         emit appearanceChanged();
+}
+
+void KvAlbumModel::takeThumbnail(const KvAlbumThumbnailRead& read)
+{
+    // Another file, layer or icon size meanwhile: a later read or the
+    // rebuilt thumbnails bring that one.
+    KvRendAlbumImageItem* item = read.entry.data();
+    if (!item || item->getFilePath() != read.path || read.layer != m_view->layer()
+        || read.box != QSize(m_prefs.iconSizeX(), m_prefs.iconSizeY()))
+        return;
+    item->setFloatThumbnail(std::move(*read.image));
+    emit appearanceChanged();
 }

@@ -4,8 +4,6 @@
 #include "album/albumview.h"
 #include "album/rendalbumimageitem.h"
 
-#include <QPointer>
-
 namespace {
 
 // Beside the copies, which keep their own single thread.
@@ -13,8 +11,7 @@ const int kReadThreads = 2;
 
 } // namespace
 
-KvAlbumThumbnails::KvAlbumThumbnails(std::shared_ptr<const KvAlbumView> view, QObject* parent)
-    : QObject(parent), m_view(std::move(view))
+KvAlbumThumbnails::KvAlbumThumbnails(QObject* parent) : QObject(parent)
 {
     m_pool.setMaxThreadCount(kReadThreads);
 }
@@ -24,26 +21,20 @@ KvAlbumThumbnails::~KvAlbumThumbnails()
     m_pool.waitForDone();
 }
 
-void KvAlbumThumbnails::request(KvRendAlbumImageItem* entry, const QSize& box)
+void KvAlbumThumbnails::request(KvRendAlbumImageItem* entry, const QString& layer, const QSize& box)
 {
-    const QPointer<KvRendAlbumImageItem> target = entry;
-    const QString path = entry->getFilePath();
-    const QString layer = m_view->layer();
+    KvAlbumThumbnailRead asked{entry, entry->getFilePath(), layer, box, nullptr};
     ++m_pending;
-    m_pool.start([this, target, path, layer, box] {
+    m_pool.start([this, asked]() mutable {
         // Not make_shared: its type tag is a unique symbol that would pin
         // the plug-in in memory at unload.
-        const std::shared_ptr<KvFloatImage> result(
-            new KvFloatImage(KvAlbumView::readThumbnail(path, layer, box.width(), box.height())));
+        asked.image.reset(new KvFloatImage(KvAlbumView::readThumbnail(
+            asked.path, asked.layer, asked.box.width(), asked.box.height())));
         QMetaObject::invokeMethod(
             this,
-            [this, target, path, layer, result] {
+            [this, asked] {
                 --m_pending;
-                // Another file or layer meanwhile: a later read brings that one.
-                if (!target || target->getFilePath() != path || m_view->layer() != layer)
-                    return;
-                target->setFloatThumbnail(std::move(*result));
-                emit thumbnailChanged();
+                emit read(asked);
             },
             Qt::QueuedConnection);
     });
