@@ -1,5 +1,6 @@
 // The formats renderers write (TIFF, TGA, WebP, PSD, HDR, EXR) read through
-// the album's capture and through kvedit, word for word. The committed
+// the album's capture and through kvedit, word for word; the album keeps HDR
+// and EXR as float and shows them through the default view. The committed
 // samples were made by ImageMagick (make-samples); EXR files are written here
 // with OpenEXR's library, so they can hold values above 1.
 #include "album/rendalbumpane.h"
