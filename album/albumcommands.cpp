@@ -51,6 +51,10 @@ void KvAlbumCommands::saveAs(int index) const
         return;
     const QString name = entry->getName();
     const QString folder = mgr->getImageSavePath();
+    if (entry->isFloat()) {
+        saveFloatEntry(index, folder + QLatin1Char('/') + name);
+        return;
+    }
     QImage image;
     if (m_model.readImage(index, &image) != 0) {
         qWarning("Failed to retrieve item image data in KvRendAlbumPane::fileSaveAs()...");

@@ -4,6 +4,7 @@
 #pragma once
 
 class KvAlbumModel;
+class QString;
 class QWidget;
 
 class KvAlbumCommands
@@ -12,8 +13,9 @@ public:
     // `parent` carries the dialogs.
     KvAlbumCommands(QWidget* parent, KvAlbumModel& model) : m_parent(parent), m_model(model) { }
 
-    // Writes the entry's full image to a file the user picks; a failed write
-    // leaves the remembered save folder as it was.
+    // Writes the entry's full image to a file the user picks (a float
+    // entry's EXR copy); a failed write leaves the remembered save folder as
+    // it was.
     void saveAs(int index) const;
     void copyToClipboard(int index) const;
     // Asks for a new name; the entry may have moved or gone meanwhile.
@@ -23,6 +25,9 @@ public:
     bool setKeepAlbum(bool on) const;
 
 private:
+    // Writes a float entry's EXR copy, which keeps what its shown image lost.
+    void saveFloatEntry(int index, const QString& start) const;
+
     QWidget* m_parent;
     KvAlbumModel& m_model;
 };

@@ -2,7 +2,9 @@
 // memory for whoever asks before the file is there.
 #include "album/albumcopyjob.h"
 
+#include "album/albumfloatcopy.h"
 #include "album/albumhost.h"
+#include "album/albumview.h"
 #include "album/rendalbumimageitem.h"
 
 #include <QFile>
@@ -19,6 +21,10 @@ void KvAlbumCopyJob::run(const KvAlbumHost& host)
             return;
         }
     }
+    if (m_order.floatSource) {
+        runFloat();
+        return;
+    }
     if (image.isNull() && !decode(host, image)) {
         finish(QImage(), QSize());
         return;
@@ -32,17 +38,32 @@ void KvAlbumCopyJob::run(const KvAlbumHost& host)
     }
     const QImage thumbnail = KvRendAlbumImageItem::thumbnailImageOf(
         image, m_order.thumbnailBox.width(), m_order.thumbnailBox.height());
-    bool cancelled = false;
-    {
-        QMutexLocker lock(&m_mutex);
-        cancelled = m_cancelled;
-    }
-    if (!cancelled) {
+    if (!isCancelled()) {
         QString error;
         m_result.written = host.writeImage(m_order.target, image, m_order.permissions, &error) == 0;
         m_result.error = error;
     }
     finish(thumbnail, image.size());
+}
+
+void KvAlbumCopyJob::runFloat()
+{
+    KvFloatImage pixels;
+    QString error;
+    if (!KvAlbumView::readLayer(m_order.sourceFile, m_order.layer, m_order.maxSize, pixels,
+                                &error)) {
+        m_result.unreadable = true;
+        m_result.error = error;
+        finish(QImage(), QSize());
+        return;
+    }
+    m_result.floatThumbnail = KvAlbumView::thumbnailOf(pixels, m_order.thumbnailBox.width(),
+                                                       m_order.thumbnailBox.height());
+    if (!isCancelled()) {
+        m_result.written = kvWriteFloatCopy(m_order.sourceFile, pixels, m_order.target, &error);
+        m_result.error = error;
+    }
+    finish(QImage(), QSize(pixels.width(), pixels.height()));
 }
 
 bool KvAlbumCopyJob::decode(const KvAlbumHost& host, QImage& image)

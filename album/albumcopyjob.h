@@ -1,11 +1,13 @@
 // One entry's copy, made off the UI thread: its full image (decoded from the
 // source file when it did not come in memory), its thumbnail and its file,
-// written whole or not at all. Meanwhile the UI thread may take the image
+// written whole or not at all. A float source's copy keeps its float data
+// (an EXR) and its thumbnail is float too, shown through the album's view. Meanwhile the UI thread may take the image
 // from memory (for an exact copy: waiting for the decode at most), wait for
 // the file, or cancel the copy, which then removes its file itself.
 #pragma once
 
 #include "album/albumfilestamp.h"
+#include "base/floatimage.h"
 
 #include <QImage>
 #include <QMutex>
@@ -31,6 +33,10 @@ public:
         // written the image in memory stands for it. A JPG's words are the
         // file's own, so it is waited for.
         bool exact = false;
+        // The source is an EXR or HDR file: its float data is kept.
+        bool floatSource = false;
+        QString layer; // the float thumbnail's layer; empty is the default
+        QSize maxSize; // the largest sides a float source may have
     };
     // What the finished copy gives.
     struct Result
@@ -39,6 +45,7 @@ public:
         bool unreadable = false; // the source file did not decode
         QString error; // why it was not written
         QImage thumbnail;
+        KvFloatImage floatThumbnail; // a float source's, in place of thumbnail
         QSize pixelSize;
         KvAlbumFileStamp stamp; // of the written file
     };
@@ -67,6 +74,7 @@ public:
 
 private:
     bool decode(const KvAlbumHost& host, QImage& image);
+    void runFloat();
     void finish(const QImage& thumbnail, const QSize& size);
 
     Order m_order; // its image moves to the copy when it runs

@@ -4,6 +4,7 @@
 
 #include "album/albumhost.h"
 #include "album/albumstore.h"
+#include "album/albumview.h"
 #include "album/rendalbumimageitem.h"
 
 #include <QDir>
@@ -14,8 +15,10 @@
 #include <algorithm>
 
 KvAlbumModel::KvAlbumModel(std::unique_ptr<KvAlbumHost> host, QObject* parent)
-    : QObject(parent), m_host(std::move(host)), m_files(*m_host), m_copies(*m_host)
+    : QObject(parent), m_host(std::move(host)), m_files(*m_host), m_copies(*m_host),
+      m_view(new KvAlbumView)
 {
+    connect(&m_thumbnails, &KvAlbumThumbnails::read, this, &KvAlbumModel::takeThumbnail);
     connect(&m_copies, &KvAlbumCopies::finished, this, &KvAlbumModel::copyFinished);
 }
 
@@ -163,6 +166,7 @@ bool KvAlbumModel::openKeptAlbum(QString* problem)
                                               m_host.get());
         item->setKept(record.kept);
         item->setDetails(record.details);
+        item->setView(m_view);
         item->makeThumbnail(m_prefs.iconSizeX(), m_prefs.iconSizeY());
         restored.append(item);
     }

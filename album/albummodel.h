@@ -13,6 +13,7 @@
 #include "album/albumentryfiles.h"
 #include "album/albumhost.h"
 #include "album/albumpreferences.h"
+#include "album/albumthumbnails.h"
 
 #include <QList>
 #include <QObject>
@@ -23,7 +24,9 @@
 #include <memory>
 
 class KvAlbumStore;
+class KvAlbumView;
 class KvRendAlbumImageItem;
+struct KvViewSettings;
 class QImage;
 
 class KvAlbumModel : public QObject
@@ -86,6 +89,8 @@ public:
 
     // True while a copy has not come back to this thread.
     bool isWritingFiles() const { return m_copies.isBusy(); }
+    // True while float thumbnails read again (another layer) are on their way.
+    bool isReadingThumbnails() const { return m_thumbnails.isBusy(); }
     // Waits for every copy and takes the finished ones in at once.
     void finishFiles();
 
@@ -97,6 +102,10 @@ public:
     bool rename(int index, const QString& name);
     // Rebuilds every thumbnail from its file at the current icon size.
     void regenerateThumbnails();
+
+    // The display settings and layer that entries made from float files are
+    // shown through: their images and thumbnails follow them.
+    void setViewSettings(const KvViewSettings& settings, const QString& layer);
     int renderCount() const { return m_renderCount; }
 
     const KvAlbumPreferences& preferences() const { return m_prefs; }
@@ -129,7 +138,9 @@ private:
     int addEntry(KvAlbumCopyJob::Order order, const QSize& size, const QString& name,
                  const KvAlbumEntryDetails& details);
     int addFile(const QString& path, const QString& name, KvAlbumEntryDetails details);
+    int addFloatFile(const QString& path, const QString& name, KvAlbumEntryDetails details);
     void copyFinished(const std::shared_ptr<KvAlbumCopyJob>& job);
+    void takeThumbnail(const KvAlbumThumbnailRead& read);
     QString cannotWriteReason(const QString& error) const;
     // The names of the older entries it removed, oldest first.
     QStringList trim(int& newIndex);
@@ -142,6 +153,8 @@ private:
     KvAlbumEntryFiles m_files;
     KvAlbumCopies m_copies; // after the host, whose reader and writer it uses
     std::unique_ptr<KvAlbumStore> m_store;
+    std::shared_ptr<KvAlbumView> m_view; // shared with the entries
+    KvAlbumThumbnails m_thumbnails; // float thumbnails read again
     QList<KvRendAlbumImageItem*> m_entries; // oldest first; owns its entries
     QSet<const KvAlbumCopyJob*> m_renderCopies; // copies of renders on their way
     int m_renderCount = 0;

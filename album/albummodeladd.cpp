@@ -5,7 +5,9 @@
 #include "album/albumhost.h"
 #include "album/albummodel.h"
 #include "album/albumrefusals.h"
+#include "album/albumview.h"
 #include "album/rendalbumimageitem.h"
+#include "floatimage/floatimagereader.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -70,8 +72,12 @@ int KvAlbumModel::addEntry(KvAlbumCopyJob::Order order, const QSize& size, const
     m_lastRefusal = kvOverLimitReason(size, m_prefs.maxDimX(), m_prefs.maxDimY());
     if (!m_lastRefusal.isEmpty() || !m_host->hasImageFiles())
         return -1;
-    const QString path = m_files.reserve(
-        name, m_prefs.losslessCopies() ? QStringLiteral("png") : QStringLiteral("jpg"));
+    // A float source keeps its float data whatever the copies' preference:
+    // an 8-bit copy could not be exposed again.
+    const QString suffix = order.floatSource ? QStringLiteral("exr")
+        : m_prefs.losslessCopies()           ? QStringLiteral("png")
+                                             : QStringLiteral("jpg");
+    const QString path = m_files.reserve(name, suffix);
     if (path.isEmpty() && m_files.folder().isEmpty()) {
         m_lastRefusal = QStringLiteral("the album has no folder for its copies: %1")
                             .arg(m_files.cannotCaptureReason());
@@ -83,6 +89,7 @@ int KvAlbumModel::addEntry(KvAlbumCopyJob::Order order, const QSize& size, const
     }
 
     auto* item = new KvRendAlbumImageItem(path, name, m_host.get());
+    item->setView(m_view);
     KvAlbumEntryDetails details = given;
     details.pixelSize = size;
     item->setDetails(details);
@@ -96,7 +103,9 @@ int KvAlbumModel::addEntry(KvAlbumCopyJob::Order order, const QSize& size, const
         order.target = path;
         order.permissions = KvAlbumEntryFiles::kFileMode;
         order.thumbnailBox = QSize(w, h);
-        order.exact = m_prefs.losslessCopies();
+        order.exact = m_prefs.losslessCopies() && !order.floatSource;
+        order.layer = m_view->layer();
+        order.maxSize = QSize(m_prefs.maxDimX(), m_prefs.maxDimY());
         item->setCopy(m_copies.start(std::move(order)), placeholderOf(size, w, h));
     }
     saveIndex();
@@ -143,8 +152,31 @@ QStringList KvAlbumModel::trim(int& newIndex)
     return evicted;
 }
 
+int KvAlbumModel::addFloatFile(const QString& path, const QString& name,
+                               KvAlbumEntryDetails details)
+{
+    // The header alone tells the size and the layers; the copy reads the
+    // pixels. The reader's own limit is above the album's, which the entry
+    // checks as any other.
+    KvFloatImageReader reader(path);
+    KvFloatFileInfo info;
+    if (!reader.readInfo(info)) {
+        m_lastRefusal = reader.errorString();
+        return -1;
+    }
+    KvAlbumCopyJob::Order order;
+    order.sourceFile = path;
+    order.floatSource = true;
+    details.captured = QDateTime::currentDateTime();
+    details.sourceFile = QFileInfo(path).absoluteFilePath();
+    details.floatFormat = kvFloatFormatText(info);
+    return addEntry(std::move(order), info.size, name, details);
+}
+
 int KvAlbumModel::addFile(const QString& path, const QString& name, KvAlbumEntryDetails details)
 {
+    if (m_host->hasImageFiles() && KvFloatImageReader::isFloatImageFile(path))
+        return addFloatFile(path, name, details);
     // A file over the limit is refused from its header, before its pixels
     // are decoded.
     const QSize size = m_host->imageFileSize(path);
@@ -274,6 +306,10 @@ void KvAlbumModel::copyFinished(const std::shared_ptr<KvAlbumCopyJob>& job)
     }
     KvRendAlbumImageItem* item = *found;
     const bool written = item->finishCopy(m_prefs.iconSizeX(), m_prefs.iconSizeY());
+    // The host showed another layer while the copy was being made.
+    if (written && item->isFloat() && job->order().layer != m_view->layer())
+        m_thumbnails.request(item, m_view->layer(),
+                             QSize(m_prefs.iconSizeX(), m_prefs.iconSizeY()));
     const QString name = item->getName();
     if (!written)
         delete m_entries.takeAt(int(found - m_entries.cbegin()));

@@ -1,8 +1,10 @@
 // Kept album folder: a JSON index replaced whole on every write, a QLockFile lock.
 #include "album/albumstore.h"
 
+#include "album/albumview.h"
 #include "album/rendalbumimageitem.h"
 #include "fileio/safefilewriter.h"
+#include "floatimage/floatimagereader.h"
 
 #include <QCollator>
 #include <QDateTime>
@@ -52,6 +54,8 @@ QJsonObject recordToJson(const KvAlbumRecord& record)
         object[QStringLiteral("source")] = d.sourceFile;
     if (d.renderMilliseconds >= 0)
         object[QStringLiteral("renderMs")] = double(d.renderMilliseconds);
+    if (!d.floatFormat.isEmpty())
+        object[QStringLiteral("floatFormat")] = d.floatFormat;
     return object;
 }
 
@@ -70,7 +74,35 @@ KvAlbumRecord recordFromJson(const QJsonObject& object)
         d.pixelSize = QSize(w, h);
     d.sourceFile = object.value(QStringLiteral("source")).toString();
     d.renderMilliseconds = qint64(object.value(QStringLiteral("renderMs")).toDouble(-1));
+    d.floatFormat = object.value(QStringLiteral("floatFormat")).toString();
     return record;
+}
+
+// An entry file the album can show again: an image Qt reads, or a float
+// entry's EXR.
+bool isReadableEntryFile(const QString& path)
+{
+    if (KvAlbumView::isFloatEntryFile(path))
+        return KvFloatImageReader::isFloatImageFile(path);
+    return QImageReader(path).canRead();
+}
+
+// The details a file without an index entry still tells.
+KvAlbumEntryDetails detailsOfFile(const QFileInfo& file)
+{
+    KvAlbumEntryDetails details;
+    details.captured = file.lastModified();
+    if (!KvAlbumView::isFloatEntryFile(file.filePath())) {
+        details.pixelSize = QImageReader(file.filePath()).size();
+        return details;
+    }
+    KvFloatImageReader reader(file.filePath());
+    KvFloatFileInfo info;
+    if (reader.readInfo(info)) {
+        details.pixelSize = info.size;
+        details.floatFormat = kvFloatFormatText(info);
+    }
+    return details;
 }
 
 } // namespace
@@ -192,7 +224,8 @@ void KvAlbumStore::adoptUnindexedFiles(KvAlbumIndex& index) const
     // Oldest first; files of the same tick (copies written one right after
     // another) in the order of their names' numbers.
     QFileInfoList files = QDir(m_folder).entryInfoList(
-        {QStringLiteral("*.jpg"), QStringLiteral("*.png")}, QDir::Files, QDir::Unsorted);
+        {QStringLiteral("*.jpg"), QStringLiteral("*.png"), QStringLiteral("*.exr")}, QDir::Files,
+        QDir::Unsorted);
     QCollator byNumber;
     byNumber.setNumericMode(true);
     std::sort(files.begin(), files.end(), [&](const QFileInfo& a, const QFileInfo& b) {
@@ -202,13 +235,12 @@ void KvAlbumStore::adoptUnindexedFiles(KvAlbumIndex& index) const
     });
     for (const QFileInfo& info : files) {
         if (named.contains(info.fileName()) || info.isSymLink()
-            || !QImageReader(info.filePath()).canRead())
+            || !isReadableEntryFile(info.filePath()))
             continue;
         KvAlbumRecord record;
         record.fileName = info.fileName();
         record.name = info.completeBaseName();
-        record.details.captured = info.lastModified();
-        record.details.pixelSize = QImageReader(info.filePath()).size();
+        record.details = detailsOfFile(info);
         index.records.append(record);
     }
 }
@@ -229,7 +261,7 @@ KvAlbumIndex KvAlbumStore::restore(QStringList* problems) const
         const QString path = filePath(record.fileName);
         const QFileInfo info(path);
         if (!isPlainFileName(record.fileName) || info.isSymLink() || !info.isFile()
-            || !QImageReader(path).canRead()) {
+            || !isReadableEntryFile(path)) {
             missing << (record.name.isEmpty() ? record.fileName : record.name);
             continue;
         }

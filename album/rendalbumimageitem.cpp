@@ -3,6 +3,7 @@
 
 #include "album/albumcopyjob.h"
 #include "album/albumhost.h"
+#include "album/albumview.h"
 
 #include <QFile>
 #include <QImage>
@@ -53,11 +54,15 @@ bool KvRendAlbumImageItem::finishCopy(int w, int h)
     details.pixelSize = result.pixelSize;
     const QSize box = m_copy->order().thumbnailBox;
     const QImage small = result.thumbnail;
+    KvFloatImage floatSmall = result.floatThumbnail.copy();
     m_copy.reset();
-    if (w <= 0 || box == QSize(w, h))
-        thumbnail = small.isNull() ? QPixmap() : QPixmap::fromImage(small);
-    else
+    if (w > 0 && box != QSize(w, h)) {
         makeThumbnail(w, h);
+    } else if (!floatSmall.isNull()) {
+        setFloatThumbnail(std::move(floatSmall));
+    } else {
+        thumbnail = small.isNull() ? QPixmap() : QPixmap::fromImage(small);
+    }
     return true;
 }
 
@@ -112,6 +117,8 @@ int KvRendAlbumImageItem::loadImage(QImage& image) const
                  qUtf8Printable(filePath));
         return 1;
     }
+    if (isFloat())
+        return view->readShown(filePath, image) ? 0 : 1;
     const int result = host->readImage(filePath, image, nullptr);
     if (result == 0)
         toEntryFormat(image);
@@ -120,11 +127,39 @@ int KvRendAlbumImageItem::loadImage(QImage& image) const
 
 QPixmap KvRendAlbumImageItem::makeThumbnail(int w, int h)
 {
+    if (isFloat()) {
+        // A copy on its way brings its own, and the placeholder stays until then.
+        if (!isCopyPending())
+            setFloatThumbnail(KvAlbumView::readThumbnail(filePath, view->layer(), w, h));
+        return thumbnail;
+    }
     QImage image;
     if (loadImage(image) != 0)
         image = QImage();
     thumbnail = thumbnailOf(image, w, h);
     return thumbnail;
+}
+
+bool KvRendAlbumImageItem::isFloat() const
+{
+    return view && KvAlbumView::isFloatEntryFile(filePath);
+}
+
+void KvRendAlbumImageItem::redrawThumbnail()
+{
+    if (!isFloat() || m_copy || floatThumbnail.isNull())
+        return;
+    const QImage shown = view->shown(floatThumbnail);
+    if (!shown.isNull())
+        thumbnail = QPixmap::fromImage(shown.convertToFormat(QImage::Format_RGB32));
+}
+
+void KvRendAlbumImageItem::setFloatThumbnail(KvFloatImage image)
+{
+    floatThumbnail = std::move(image);
+    if (floatThumbnail.isNull())
+        thumbnail = QPixmap();
+    redrawThumbnail();
 }
 
 void KvRendAlbumImageItem::toEntryFormat(QImage& image)

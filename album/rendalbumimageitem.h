@@ -6,6 +6,7 @@
 
 #include "album/albumentrydetails.h"
 #include "album/albumfilestamp.h"
+#include "base/floatimage.h"
 
 #include <QObject>
 #include <QPixmap>
@@ -15,6 +16,7 @@
 
 class KvAlbumCopyJob;
 class KvAlbumHost;
+class KvAlbumView;
 class QImage;
 
 class KvRendAlbumImageItem : public QObject
@@ -38,6 +40,14 @@ public:
     int loadImage(QImage& image) const;
     // Rebuilds the thumbnail from the file, fitted into w by h.
     QPixmap makeThumbnail(int w, int h);
+
+    // A float entry (its file an EXR) is read and drawn through `view`.
+    void setView(std::shared_ptr<const KvAlbumView> albumView) { view = std::move(albumView); }
+    bool isFloat() const;
+    // Draws a float entry's thumbnail again through the view's settings.
+    void redrawThumbnail();
+    // Takes a float thumbnail read anew (null: the file did not read) and draws it.
+    void setFloatThumbnail(KvFloatImage image);
 
     // A kept entry is never trimmed from a full album.
     bool isKept() const { return kept; }
@@ -77,6 +87,8 @@ private:
     QString name;
     QString filePath;
     QPixmap thumbnail;
+    std::shared_ptr<const KvAlbumView> view;
+    KvFloatImage floatThumbnail; // a float entry's, drawn into thumbnail
     KvAlbumFileStamp stamp;
     std::shared_ptr<KvAlbumCopyJob> m_copy;
     bool kept = false;

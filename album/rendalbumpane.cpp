@@ -2,6 +2,7 @@
 // refresh, and the model's operations under the pane's own names.
 #include "album/rendalbumpane.h"
 
+#include "album/albumdisplayview.h"
 #include "album/albumdroptarget.h"
 #include "album/albummodel.h"
 #include "album/albumstatus.h"
@@ -67,6 +68,7 @@ KvRendAlbumPane::KvRendAlbumPane(QWidget* parent)
     setObjectName(QStringLiteral("RenderAlbum"));
     setMinimumSize(kMinPaneWidth, 150);
     connectModel();
+    kvFollowDisplayView(*m_model);
     createTempFolder();
     loadPreferences();
     buildWidgets();

@@ -1,5 +1,6 @@
 // The formats renderers write (TIFF, TGA, WebP, PSD, HDR, EXR) read through
-// the album's capture and through kvedit, word for word. The committed
+// the album's capture and through kvedit, word for word; the album keeps HDR
+// and EXR as float and shows them through the default view. The committed
 // samples were made by ImageMagick (make-samples); EXR files are written here
 // with OpenEXR's library, so they can hold values above 1.
 #include "album/rendalbumpane.h"
@@ -35,6 +36,15 @@ const std::vector<QRgb> kSampleWords = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF
 const float kExrValues[2][4] = {{0.0f, 0.18f, 1.0f, 2.0f}, {4.0f, 16.0f, 1000.0f, 0.5f}};
 const std::vector<QRgb> kExrWords = {0xFF000000, 0xFF545454, 0xFFA4A4A4, 0xFFC8C8C8,
                                      0xFFECECEC, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF818181};
+// The album keeps float files as float and shows them through the default
+// view (sRGB, exposure 0): 0.18 is 118, 1.0 and above are white.
+const std::vector<QRgb> kExrAlbumWords = {0xFF000000, 0xFF767676, 0xFFFFFFFF, 0xFFFFFFFF,
+                                          0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFBCBCBC};
+// The HDR sample holds the source's bytes / 255 as linear values, shown
+// through the sRGB curve; RGBE's shared exponent leaves a trace of the
+// brightest channel in the others.
+const std::vector<QRgb> kHdrAlbumWords = {0xFFFF0D0D, 0xFF0DFF0D, 0xFF0D0DFF, 0xFFFFFFFF,
+                                          0xFF000000, 0xFFBCBCBC, 0xFF6389A5, 0xFFE1CFBC};
 
 QString kveditPath()
 {
@@ -58,11 +68,14 @@ void AlbumFormatsTest::readsRenderFormats_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("sample");
     QTest::addColumn<std::vector<QRgb>>("expected");
-    for (const char* format : {"tiff", "tga", "webp", "psd", "hdr"})
+    QTest::addColumn<std::vector<QRgb>>("albumExpected");
+    for (const char* format : {"tiff", "tga", "webp", "psd"})
         QTest::newRow(format) << QString::fromLatin1(format)
                               << QStringLiteral(KV_SAMPLES_DIR "/sample.%1").arg(format)
-                              << kSampleWords;
-    QTest::newRow("exr") << "exr" << QString() << kExrWords;
+                              << kSampleWords << kSampleWords;
+    QTest::newRow("hdr") << "hdr" << QStringLiteral(KV_SAMPLES_DIR "/sample.hdr") << kSampleWords
+                         << kHdrAlbumWords;
+    QTest::newRow("exr") << "exr" << QString() << kExrWords << kExrAlbumWords;
 }
 
 void AlbumFormatsTest::readsRenderFormats()
@@ -70,6 +83,7 @@ void AlbumFormatsTest::readsRenderFormats()
     QFETCH(QString, format);
     QFETCH(QString, sample);
     QFETCH(std::vector<QRgb>, expected);
+    QFETCH(std::vector<QRgb>, albumExpected);
     if (!QImageReader::supportedImageFormats().contains(format.toLatin1()))
         QSKIP(qPrintable(QStringLiteral("no Qt image plug-in for %1 is installed").arg(format)));
 
@@ -99,7 +113,7 @@ void AlbumFormatsTest::readsRenderFormats()
     QCOMPARE(pane->getImageCount(), 1);
     QImage entry;
     QCOMPARE(pane->getImageData(&entry, 0), 0);
-    COMPARE_WORDS(pixelWords(entry), expected);
+    COMPARE_WORDS(pixelWords(entry), albumExpected);
 
     // kvedit reads the file itself and writes its result.
     const QString out = app.filePath(QStringLiteral("out.png"));
