@@ -1,6 +1,7 @@
 // The prepared forms of the display/view settings a config was last asked
 // for: building one costs an OpenColorIO processor and a byte table, far
-// more than showing a small image, so an exposure drag reuses them.
+// more than showing a small image, so an exposure drag reuses them. It
+// includes OpenColorIO, so only kvocio's own sources include it.
 #pragma once
 
 #include "base/viewsettings.h"

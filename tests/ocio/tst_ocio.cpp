@@ -9,6 +9,9 @@
 
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 Q_DECLARE_METATYPE(KvViewChannel)
 
@@ -279,6 +282,37 @@ private slots:
                 [&] { return imageBytes(shown(image.pixels(), s)); });
             QVERIFY2(differs.isEmpty(), qPrintable(differs));
         }
+    }
+
+    // Several threads at once, each with settings of its own, while the
+    // cache fills and evicts: each gets what it gets alone.
+    void threadsAtOnceGetTheirOwnBytes()
+    {
+        const KvFloatImage image = floatNoise(50, 40, 13);
+        std::vector<KvViewSettings> settings;
+        for (int i = 0; i < 12; ++i)
+            settings.push_back(ocioSettings("Screen", i % 3 ? "Root" : "Raw", i * 0.25, 1.0 + i % 4,
+                                            KvViewChannel(i % 6)));
+        std::vector<QByteArray> alone;
+        for (const KvViewSettings& s : settings)
+            alone.push_back(imageBytes(shown(image.pixels(), s)));
+        std::vector<int> mismatches(settings.size(), 0);
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < settings.size(); ++t) {
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < 20; ++round) {
+                    QImage out;
+                    QString error;
+                    const size_t i = (t + size_t(round)) % settings.size();
+                    if (!m_config->apply(image.pixels(), settings[i], out, &error)
+                        || imageBytes(out) != alone[i])
+                        ++mismatches[t];
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        QCOMPARE(std::accumulate(mismatches.begin(), mismatches.end(), 0), 0);
     }
 
     void aTargetOfTheRightSizeIsReused()
