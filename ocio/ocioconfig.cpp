@@ -143,6 +143,13 @@ std::shared_ptr<const KvOcioConfig> KvOcioConfig::load(const QString& path, QStr
                      .arg(path, textOf(e.what())));
         return nullptr;
     }
+    // Renders are scene-linear: without the role no view could be shown.
+    if (!impl->config->hasRole(OCIO::ROLE_SCENE_LINEAR)) {
+        setError(error,
+                 QStringLiteral("cannot load the OpenColorIO config '%1': it has no %2 role")
+                     .arg(path, textOf(OCIO::ROLE_SCENE_LINEAR)));
+        return nullptr;
+    }
     const OCIO::ConstConfigRcPtr& config = impl->config;
     for (int i = 0; i < config->getNumDisplays(); ++i) {
         const char* display = config->getDisplay(i);

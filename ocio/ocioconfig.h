@@ -14,8 +14,9 @@
 class KvOcioConfig
 {
 public:
-    // The config at `path`, checked; null with "cannot load the
-    // OpenColorIO config 'P': <OpenColorIO's message>" in *error otherwise.
+    // The config at `path`, checked, with a scene_linear role; null with
+    // "cannot load the OpenColorIO config 'P': <the reason>" in *error
+    // otherwise, the reason in OpenColorIO's words where it has them.
     static std::shared_ptr<const KvOcioConfig> load(const QString& path, QString* error);
     static QString environmentPath(); // $OCIO, empty when unset
 

@@ -362,6 +362,9 @@ private slots:
         QTest::newRow("view of no colour space")
             << "dangling.ocio"
             << QByteArray(kConfig).replace("colorspace: root}", "colorspace: gone}") << "'gone'";
+        QTest::newRow("no scene_linear role")
+            << "norole.ocio" << QByteArray(kConfig).replace("  scene_linear: linear\n", "")
+            << "it has no scene_linear role";
     }
     void aConfigThatCannotBeLoadedIsNamed()
     {
