@@ -4,7 +4,7 @@
 
 #include "engine/imagebuffer.h"
 #include "engine/parallelrows.h"
-#include "imaging/levelmeasure.h"
+#include "imaging/histogramrows.h"
 #include "imaging/pixelwords.h"
 
 #include <algorithm>
@@ -33,22 +33,37 @@ KvWaveform KvWaveform::of(const QImage& image, int columns)
     waveform.m_columns = columns;
     waveform.m_counts.assign(size_t(kScopeTraces) * size_t(columns) * kLevels, 0u);
     const QRgb mask = readMask(src);
+    // The luminance bins by the histogram's own row kernel, so that the two
+    // scopes agree to the pixel.
+    const KvBinRowFn binRow = kvDispatch(kBinRows);
     // The bands split the scope's columns: each walks every row of its own
     // strip of the image and writes only its own counts.
     const int pixelsPerColumn = int(std::min<qint64>(qint64(width) * height / columns, INT_MAX));
+    const size_t plane = size_t(columns) * kLevels;
+    uint32_t* const red = waveform.m_counts.data();
+    uint32_t* const green = red + plane;
+    uint32_t* const blue = green + plane;
+    uint32_t* const luma = blue + plane;
     parallelRows(std::max(1, pixelsPerColumn), columns, [&](const KvRowBand& band) {
         const int x0 = firstImageColumn(band.first, columns, width);
         const int x1 = firstImageColumn(band.end, columns, width);
+        // Where each image column's counts start, worked out once rather
+        // than divided out per pixel.
+        const int n = x1 - x0;
+        std::vector<uint32_t> start(static_cast<size_t>(n));
+        for (int x = x0; x < x1; ++x)
+            start[size_t(x - x0)] = uint32_t(qint64(x) * columns / width) * kLevels;
+        std::vector<uint8_t> lumaBins(static_cast<size_t>(n));
         for (int y = 0; y < height; ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            for (int x = x0; x < x1; ++x) {
-                const int c = int(qint64(x) * columns / width);
-                const QRgb p = row[x] | mask;
-                ++waveform.m_counts[waveform.indexOf(ScopeRed, c, qRed(p))];
-                ++waveform.m_counts[waveform.indexOf(ScopeGreen, c, qGreen(p))];
-                ++waveform.m_counts[waveform.indexOf(ScopeBlue, c, qBlue(p))];
-                const int luma = binOf(measureOfPixel<LevelLuminance>(p));
-                ++waveform.m_counts[waveform.indexOf(ScopeLuminance, c, luma)];
+            const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y)) + x0;
+            binRow(row, n, mask, false, lumaBins.data());
+            for (int i = 0; i < n; ++i) {
+                const QRgb p = row[i];
+                const uint32_t o = start[size_t(i)];
+                ++red[o + uint32_t(qRed(p))];
+                ++green[o + uint32_t(qGreen(p))];
+                ++blue[o + uint32_t(qBlue(p))];
+                ++luma[o + lumaBins[size_t(i)]];
             }
         }
     });
@@ -74,20 +89,33 @@ uint32_t KvWaveform::maxCount(KvScopeTrace trace) const
 namespace {
 
 // A count as a brightness: 0 stays black, one pixel is dim but visible,
-// the trace's largest count is full.
+// the trace's largest count is full. Most counts of a scope are small, so
+// those come from a table.
 class KvCountShade
 {
 public:
-    explicit KvCountShade(uint32_t maxCount) : m_logMax(std::log1p(double(maxCount))) { }
+    explicit KvCountShade(uint32_t maxCount) : m_logMax(std::log1p(double(maxCount)))
+    {
+        for (uint32_t n = 0; n < kTabled; ++n)
+            m_table[n] = uint8_t(compute(n));
+    }
     int operator()(uint32_t count) const
+    {
+        return count < kTabled ? m_table[count] : compute(count);
+    }
+
+private:
+    static constexpr uint32_t kTabled = 1024;
+
+    int compute(uint32_t count) const
     {
         if (count == 0 || m_logMax <= 0.0)
             return 0;
         return std::min(255, 64 + int(191.0 * std::log1p(double(count)) / m_logMax + 0.5));
     }
 
-private:
     double m_logMax;
+    std::array<uint8_t, kTabled> m_table;
 };
 
 } // namespace

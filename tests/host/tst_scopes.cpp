@@ -65,6 +65,13 @@ private slots:
             KvHistogramData expected;
             histogramOf(noise, levelTypeOf(KvScopeTrace(t)), expected);
             QVERIFY2(panel.histogram(KvScopeTrace(t)) == expected, qPrintable(QString::number(t)));
+            // The waveform's columns add up to the same histogram.
+            for (int level = 0; level < KvWaveform::kLevels; ++level) {
+                uint32_t sum = 0;
+                for (int c = 0; c < panel.waveform().columns(); ++c)
+                    sum += panel.waveform().count(KvScopeTrace(t), c, level);
+                QCOMPARE(float(sum), expected.bin(level));
+            }
         }
         panel.setImage(QImage());
         QCOMPARE(panel.histogram(ScopeLuminance).maxCount(), 0.0f);
