@@ -112,7 +112,11 @@ void applyView(const KvOcioView& view, KvViewChannel channel, const KvFloatPixel
             for (int r = 0; r < rows; ++r)
                 exposeRow(pixels.row(y0 + r), scratch.data() + size_t(r) * pixels.width * 4,
                           pixels.width, view.scale, channel);
-            OCIO::PackedImageDesc desc(scratch.data(), pixels.width, rows, 4);
+            // Red, green and blue only: alpha shows as the image has it,
+            // whatever the config's transforms would do to a fourth channel.
+            constexpr ptrdiff_t kFloat = sizeof(float);
+            OCIO::PackedImageDesc desc(scratch.data(), pixels.width, rows, 3, OCIO::BIT_DEPTH_F32,
+                                       kFloat, 4 * kFloat, 4 * kFloat * pixels.width);
             view.cpu->apply(desc);
             // The rows of the target itself, so that the byte pass writes
             // them in place; inside a band it runs on this thread.

@@ -17,7 +17,8 @@ Q_DECLARE_METATYPE(KvViewChannel)
 
 namespace {
 
-// Screen/Root: red halved, blue doubled, then the square root.
+// Screen/Root: red halved, blue doubled, then the square root; its alpha
+// exponent must not reach the alpha shown.
 const char kConfig[] = R"(ocio_profile_version: 2
 
 roles:
@@ -42,7 +43,7 @@ colorspaces:
     from_scene_reference: !<GroupTransform>
       children:
         - !<MatrixTransform> {matrix: [0.5, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1]}
-        - !<ExponentTransform> {value: [0.5, 0.5, 0.5, 1]}
+        - !<ExponentTransform> {value: [0.5, 0.5, 0.5, 0.5]}
 )";
 
 // The Root view's byte of a red, green or blue value, in double.
