@@ -78,7 +78,7 @@ private slots:
         QVERIFY(panel.waveform().isEmpty());
     }
 
-    void aShownPanelCountsAtOnce()
+    void aShownPanelCountsAtOnceAHiddenOneWhenShown()
     {
         QMainWindow window;
         auto* panel = new KvScopesPanel(&window);
@@ -89,6 +89,14 @@ private slots:
         auto* view = panel->findChild<KvScopeHistogramView*>();
         QVERIFY(view);
         QCOMPARE(view->histograms()[ScopeRed].bin(63), 4.0f);
+
+        // Hidden, it waits; shown again, it counts what came meanwhile.
+        panel->hide();
+        panel->setImage(horizontalGradient(32, 2));
+        QCOMPARE(view->histograms()[ScopeRed].bin(63), 4.0f);
+        panel->show();
+        QCOMPARE(view->histograms()[ScopeRed].bin(63), 0.0f);
+        QCOMPARE(view->histograms()[ScopeRed].bin(31), 2.0f);
     }
 
     // One column per level: each column's pixels all sit at its level.
