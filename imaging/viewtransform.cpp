@@ -75,12 +75,6 @@ inline uint32_t grey(int byte)
     return uint32_t(byte) * 0x010101u;
 }
 
-// The luminance of linear RGB, Rec. 709 weights, left to right in float.
-inline float luminance(const float* p)
-{
-    return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
-}
-
 template <KvViewChannel Channel, bool SingleStep>
 void mapRow(const float* in, uint32_t* out, int width, const KvFloatByteMap& colour,
             const KvFloatByteMap& alpha)
@@ -111,7 +105,7 @@ void mapRow(const float* in, uint32_t* out, int width, const KvFloatByteMap& col
             pixel = 0xFF000000u | grey(alpha.mapBits<true>(KvFloatByteMap::bitsOf(in[3])));
             break;
         case KvViewChannel::Luminance:
-            pixel = a(in[3]) | grey(c(luminance(in)));
+            pixel = a(in[3]) | grey(c(kvLuminance(in)));
             break;
         }
         out[x] = pixel;

@@ -20,6 +20,11 @@ extern const KvChoiceTable kViewChannelChoices;
 int kvViewByte(float value, const KvViewSettings& settings);
 // The byte of an alpha value: clipped to 0..1, times 255, rounded half up.
 int kvAlphaByte(float alpha);
+// The luminance of linear RGB, Rec. 709 weights, left to right in float.
+inline float kvLuminance(const float* rgb)
+{
+    return 0.2126f * rgb[0] + 0.7152f * rgb[1] + 0.0722f * rgb[2];
+}
 
 // One set of settings made ready to apply: building it costs about a
 // millisecond, applying it is table look-ups only.
