@@ -11,7 +11,7 @@ void kvFollowDisplayView(KvAlbumModel& model)
     if (!display)
         return;
     const auto follow = [&model, display] {
-        model.setViewSettings(display->settings(), display->layer());
+        model.setViewSettings(display->settings(), display->layer(), display->ocioConfigPath());
     };
     follow();
     QObject::connect(display, &KvDisplayView::changed, &model, follow);

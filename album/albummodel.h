@@ -104,8 +104,10 @@ public:
     void regenerateThumbnails();
 
     // The display settings and layer that entries made from float files are
-    // shown through: their images and thumbnails follow them.
-    void setViewSettings(const KvViewSettings& settings, const QString& layer);
+    // shown through, with the OpenColorIO config a preference names:
+    // their images and thumbnails follow them.
+    void setViewSettings(const KvViewSettings& settings, const QString& layer,
+                         const QString& ocioConfigPath = QString());
     int renderCount() const { return m_renderCount; }
 
     const KvAlbumPreferences& preferences() const { return m_prefs; }

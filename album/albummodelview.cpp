@@ -4,10 +4,11 @@
 #include "album/albumview.h"
 #include "album/rendalbumimageitem.h"
 
-void KvAlbumModel::setViewSettings(const KvViewSettings& settings, const QString& layer)
+void KvAlbumModel::setViewSettings(const KvViewSettings& settings, const QString& layer,
+                                   const QString& ocioConfigPath)
 {
     const QString oldLayer = m_view->layer();
-    if (!m_view->set(settings, layer))
+    if (!m_view->set(settings, layer, ocioConfigPath))
         return;
     bool redrawn = false;
     for (KvRendAlbumImageItem* item : qAsConst(m_entries)) {

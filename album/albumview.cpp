@@ -3,7 +3,7 @@
 #include "album/albumview.h"
 
 #include "floatimage/floatimagereader.h"
-#include "imaging/viewtransform.h"
+#include "ocio/displaymapping.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -20,22 +20,27 @@ const QSize kEntryMaxSize(KvFloatImageReader::defaultMaxSide, KvFloatImageReader
 
 // Not make_shared: its type tag is a unique symbol that would pin the plug-in
 // in memory at unload.
-KvAlbumView::KvAlbumView() : m_transform(new KvViewTransform) { }
+KvAlbumView::KvAlbumView() : m_transform(new KvDisplayMapping) { }
 
 KvAlbumView::~KvAlbumView() = default;
 
-bool KvAlbumView::set(const KvViewSettings& settings, const QString& layer)
+bool KvAlbumView::set(const KvViewSettings& settings, const QString& layer,
+                      const QString& ocioConfigPath)
 {
     const KvViewSettings clamped = settings.clamped();
     QMutexLocker lock(&m_mutex);
-    if (m_transform->settings() == clamped && m_layer == layer)
+    const bool sameMapping = m_transform->settings() == clamped
+        && m_ocioConfigPath == ocioConfigPath;
+    if (sameMapping && m_layer == layer)
         return false;
-    if (m_transform->settings() != clamped) {
+    if (!sameMapping) {
         lock.unlock();
         // Built outside the lock: it takes about a millisecond.
-        std::shared_ptr<const KvViewTransform> transform(new KvViewTransform(clamped));
+        std::shared_ptr<const KvDisplayMapping> transform(
+            new KvDisplayMapping(clamped, ocioConfigPath));
         lock.relock();
         m_transform = std::move(transform);
+        m_ocioConfigPath = ocioConfigPath;
     }
     m_layer = layer;
     return true;
@@ -57,7 +62,7 @@ QImage KvAlbumView::shown(const KvFloatImage& image) const
 {
     if (image.isNull())
         return QImage();
-    std::shared_ptr<const KvViewTransform> transform;
+    std::shared_ptr<const KvDisplayMapping> transform;
     {
         QMutexLocker lock(&m_mutex);
         transform = m_transform;

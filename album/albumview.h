@@ -14,7 +14,7 @@
 
 #include <memory>
 
-class KvViewTransform;
+class KvDisplayMapping;
 
 class KvAlbumView
 {
@@ -25,8 +25,10 @@ public:
     KvAlbumView& operator=(const KvAlbumView&) = delete;
 
     // The settings and the layer (empty: the default layer) entries are
-    // shown through; true when either changed.
-    bool set(const KvViewSettings& settings, const QString& layer);
+    // shown through, with the OpenColorIO config a preference names (empty:
+    // $OCIO's); true when any changed.
+    bool set(const KvViewSettings& settings, const QString& layer,
+             const QString& ocioConfigPath = QString());
     KvViewSettings settings() const;
     QString layer() const;
 
@@ -51,6 +53,7 @@ public:
 
 private:
     mutable QMutex m_mutex;
-    std::shared_ptr<const KvViewTransform> m_transform;
+    std::shared_ptr<const KvDisplayMapping> m_transform;
+    QString m_ocioConfigPath;
     QString m_layer;
 };

@@ -87,13 +87,15 @@ std::shared_ptr<const KvOcioView> buildView(const OCIO::ConstConfigRcPtr& config
     bytes.view = KvView::Linear;
     bytes.gamma = key.gamma;
     bytes.channel = outputChannel(key.channel);
-    auto view = std::make_shared<KvOcioView>(
-        KvOcioView{float(std::exp2(key.exposure)),
-                   config
-                       ->getProcessor(OCIO::ROLE_SCENE_LINEAR, key.display.toUtf8().constData(),
-                                      key.view.toUtf8().constData(), OCIO::TRANSFORM_DIR_FORWARD)
-                       ->getDefaultCPUProcessor(),
-                   KvViewTransform(bytes)});
+    // Not make_shared: its type tag would be a unique symbol that pins the
+    // plug-in in memory at unload.
+    std::shared_ptr<KvOcioView> view(new KvOcioView{
+        float(std::exp2(key.exposure)),
+        config
+            ->getProcessor(OCIO::ROLE_SCENE_LINEAR, key.display.toUtf8().constData(),
+                           key.view.toUtf8().constData(), OCIO::TRANSFORM_DIR_FORWARD)
+            ->getDefaultCPUProcessor(),
+        KvViewTransform(bytes)});
     return view;
 }
 
