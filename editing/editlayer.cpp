@@ -4,7 +4,9 @@
 
 #include "editing/adjustments.h"
 #include "editing/adjustmentstage.h"
+#include "editing/floatsource.h"
 #include "filters/imagefilter.h"
+#include "floatimage/floatimagereader.h"
 #include "imaging/histogramdata.h"
 #include "imaging/imagediff.h"
 #include "imaging/levels.h"
@@ -54,6 +56,76 @@ void KvEditLayer::setImage(const QImage& image)
 }
 
 void KvEditLayer::setImage(QImage&& image)
+{
+    m_float.reset();
+    adoptSource(std::move(image));
+}
+
+bool KvEditLayer::setFloatImage(KvFloatImage&& image, const QString& layer)
+{
+    QImage mapped;
+    const KvSourceSettings defaults;
+    if (!kvMapFloatSource(image, defaults, m_ocioConfig, mapped, &m_sourceError))
+        return false;
+    m_float = std::move(image);
+    m_floatLayer = layer;
+    m_mappedWith = defaults;
+    adoptSource(std::move(mapped));
+    m_sourceDeep = true;
+    return true;
+}
+
+void KvEditLayer::showFloatAsLoaded()
+{
+    const QString file = m_sourceFile;
+    resetSettings();
+    refreshFloatSource();
+    QImage source = std::move(*m_sourceImage);
+    *m_sourceImage = QImage();
+    adoptSource(std::move(source));
+    m_sourceDeep = true;
+    m_sourceFile = file;
+}
+
+bool KvEditLayer::readFloatLayer(const QString& layer)
+{
+    KvFloatImage image;
+    const QSize limit = m_floatMaxSize.isValid()
+        ? m_floatMaxSize
+        : QSize(KvFloatImageReader::defaultMaxSide, KvFloatImageReader::defaultMaxSide);
+    // The layer shown goes first: one float image held at a time.
+    m_float.reset();
+    if (!kvReadFloatSource(m_sourceFile, layer, limit, image, &m_sourceError)) {
+        // Back to the one shown, so that the layer stays whole.
+        kvReadFloatSource(m_sourceFile, m_floatLayer, limit, m_float, nullptr);
+        return false;
+    }
+    m_float = std::move(image);
+    m_floatLayer = layer;
+    return true;
+}
+
+void KvEditLayer::refreshFloatSource()
+{
+    if (m_float.isNull())
+        return;
+    const KvSourceSettings& wanted = m_settings.source;
+    if (wanted == m_mappedWith && wanted.layer == m_floatLayer)
+        return;
+    m_sourceError.clear();
+    // What cannot be shown is not kept: the settings stay those of the image.
+    if ((wanted.layer != m_floatLayer && !readFloatLayer(wanted.layer))
+        || !kvMapFloatSource(m_float, wanted, m_ocioConfig, *m_sourceImage, &m_sourceError)) {
+        m_settings.source = m_mappedWith;
+        m_settings.source.layer = m_floatLayer;
+        return;
+    }
+    m_mappedWith = wanted;
+    m_sourceOpaque = isOpaque(*m_sourceImage);
+    computeHistograms();
+}
+
+void KvEditLayer::adoptSource(QImage&& image)
 {
     resetSettings();
     m_sourceDeep = hasMoreThan8BitChannels(image);
@@ -233,6 +305,9 @@ QImage* KvEditLayer::applyAdjustments()
     if (m_changeCount <= 0)
         return m_adjustedImage.get();
 
+    // A float source is mapped anew first, which changes the recipe when
+    // it changes the source image.
+    refreshFloatSource();
     QImage& adjusted = *m_adjustedImage;
     const Recipe recipe = currentRecipe();
     if (m_recipeValid && recipe == m_lastRecipe) {
