@@ -272,6 +272,12 @@ void KvEditLayer::setChoice(const KvField& field, int id)
     markChanged();
 }
 
+void KvEditLayer::setText(const KvField& field, const QString& text)
+{
+    *field.text(m_settings) = text;
+    markChanged();
+}
+
 void KvEditLayer::setFlipDir(int dir)
 {
     m_settings.orientation.flipDir = dir;

@@ -81,6 +81,7 @@ public:
     // Any registered field: part is a Triple's value (0 otherwise).
     void setNumber(const KvField& field, int part, float value);
     void setChoice(const KvField& field, int id);
+    void setText(const KvField& field, const QString& text);
     void setFlipDir(int dir);
     void setRotStep(int step);
     // The filter is not owned: it belongs to the editor's filter list.

@@ -1,6 +1,6 @@
 // KvImageSourcesController: the Image Source box: which layer is active, the
-// sources' menus and thumbnails, the swap, and every way an album entry or
-// an image becomes a layer's image.
+// sources' menus and thumbnails, the swap, every way an album entry or an
+// image becomes a layer's image, and the active layer's source mapping.
 #pragma once
 
 #include <QObject>
@@ -10,6 +10,7 @@
 class KvAlbumStripController;
 class KvEditLayer;
 class KvEditorSession;
+class KvFloatImage;
 class KvImageSourcePanel;
 class QImage;
 class QListWidgetItem;
@@ -45,9 +46,22 @@ public:
 
     KvImageSourcePanel* panel() const { return m_panel; }
 
+    // The mapping's controls show the active layer's.
+    void showMapping();
+    // A control of the mapping changed: the active layer is mapped anew.
+    void setMappingNumber(int index, float value);
+    void setMappingText(const char* key, const QString& text);
+
 private:
     // Reads album entry `id` into the layer; false when it cannot be read.
     bool loadAlbumEntryIntoLayer(int id, int layerIndex);
+    // A float file read into the layer; false (nothing changed) when the
+    // file cannot be read as float.
+    bool loadFloatFileIntoLayer(const QString& file, int layerIndex);
+    // The layer's image was set: its thumbnail and, for the active one,
+    // every control.
+    void showLoadedLayer(int layerIndex);
+    void mappingChanged();
     void setActiveLayer(int id);
     // Position of the current item of the album view a drag came from, or -1.
     int droppedAlbumIndex(QWidget* dropSource) const;
