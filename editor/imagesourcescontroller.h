@@ -41,6 +41,9 @@ public:
 
     void loadImageIntoLayer(const QImage* image, KvEditLayer* layer);
     void loadImageIntoActiveLayer(const QImage& image);
+    // A float file (EXR, HDR) read into the layer as float, its default
+    // layer mapped by default; false (nothing changed) when it cannot be.
+    bool loadFloatFileIntoLayer(const QString& file, int layerIndex);
     // The thumbnail of source side (0 Primary, 1 Secondary) shows image.
     void showThumbnail(int side, const QImage& image);
 
@@ -55,9 +58,6 @@ public:
 private:
     // Reads album entry `id` into the layer; false when it cannot be read.
     bool loadAlbumEntryIntoLayer(int id, int layerIndex);
-    // A float file read into the layer; false (nothing changed) when the
-    // file cannot be read as float.
-    bool loadFloatFileIntoLayer(const QString& file, int layerIndex);
     // The layer's image was set: its thumbnail and, for the active one,
     // every control.
     void showLoadedLayer(int layerIndex);
