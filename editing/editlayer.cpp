@@ -121,12 +121,14 @@ void KvEditLayer::refreshFloatSource()
         return;
     }
     m_mappedWith = wanted;
+    ++m_sourceRevision;
     m_sourceOpaque = isOpaque(*m_sourceImage);
     computeHistograms();
 }
 
 void KvEditLayer::adoptSource(QImage&& image)
 {
+    ++m_sourceRevision;
     resetSettings();
     m_sourceDeep = hasMoreThan8BitChannels(image);
     // Every kernel relies on plain 32-bit words. A 16-bit file converts in

@@ -50,6 +50,9 @@ public:
     // Why the last change of the source mapping could not be shown (the
     // source image then stays as it was); empty when it was.
     const QString& sourceError() const { return m_sourceError; }
+    // Counts the source images the layer has shown (a new image, a new
+    // mapping), so that views of it know when to follow.
+    quint64 sourceRevision() const { return m_sourceRevision; }
 
     // Each reset and each setter marks the layer changed, even when the
     // value stored is the one already held.
@@ -178,4 +181,5 @@ private:
     QSize m_floatMaxSize;
     QString m_ocioConfig;
     QString m_sourceError;
+    quint64 m_sourceRevision = 0;
 };

@@ -73,6 +73,8 @@ KvImageSourcesController::KvImageSourcesController(KvEditorSession& session,
 {
     connect(&session, &KvEditorSession::settingsReplaced, this,
             &KvImageSourcesController::showMapping);
+    connect(&session, &KvEditorSession::resultStale, this,
+            &KvImageSourcesController::followSources);
     connect(&album, &KvAlbumStripController::entriesChanged, this, [this] {
         rebuildImageMenu(0);
         rebuildImageMenu(1);
@@ -107,6 +109,27 @@ void KvImageSourcesController::showThumbnail(int side, const QImage& image)
 {
     if (m_panel)
         m_panel->showThumbnail(side, image);
+    // Every caller shows the layer's own source.
+    const KvEditLayer* layer = m_session.layer(side);
+    m_shown[side] = {layer, layer->sourceRevision()};
+}
+
+void KvImageSourcesController::followSources()
+{
+    bool activeChanged = false;
+    for (int side : {0, 1}) {
+        const KvEditLayer* layer = m_session.layer(side);
+        if (m_shown[side].layer == layer && m_shown[side].revision == layer->sourceRevision())
+            continue;
+        // An empty layer keeps the thumbnail's name, as it had before.
+        if (!layer->sourceImage()->isNull())
+            showThumbnail(side, *layer->sourceImage());
+        else
+            m_shown[side] = {layer, layer->sourceRevision()};
+        activeChanged = activeChanged || layer == m_session.activeEditLayer();
+    }
+    if (activeChanged)
+        showMapping();
 }
 
 void KvImageSourcesController::loadImageIntoLayer(const QImage* image, KvEditLayer* layer)
@@ -326,10 +349,8 @@ void KvImageSourcesController::mappingChanged()
 {
     const KvBusyCursor busy;
     m_session.refreshActiveLayer();
-    // The source itself changed: its thumbnail, its histogram, and the
-    // controls when the mapping could not be shown and went back.
-    const KvEditLayer* layer = m_session.activeEditLayer();
-    showThumbnail(m_session.state.activeLayer == SecondaryLayer ? 1 : 0, *layer->sourceImage());
+    // The refresh brought the thumbnail along; the histogram is the Levels
+    // page's, and the controls go back when the mapping could not be shown.
     m_session.showActiveLevels();
     showMapping();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -62,6 +63,9 @@ private:
     // every control.
     void showLoadedLayer(int layerIndex);
     void mappingChanged();
+    // After a refresh: the thumbnails and the mapping's controls follow
+    // the layers' sources where another path (a look, a reset) changed them.
+    void followSources();
     void setActiveLayer(int id);
     // Position of the current item of the album view a drag came from, or -1.
     int droppedAlbumIndex(QWidget* dropSource) const;
@@ -69,4 +73,11 @@ private:
     KvEditorSession& m_session;
     KvAlbumStripController& m_album;
     KvImageSourcePanel* m_panel = nullptr;
+    // The source each thumbnail shows.
+    struct Shown
+    {
+        const KvEditLayer* layer = nullptr;
+        quint64 revision = 0;
+    };
+    Shown m_shown[2];
 };

@@ -50,6 +50,7 @@ private slots:
     void cleanup() { checkNoBusyCursorLeft(); }
     void mappingControlsFollowTheActiveLayer();
     void mappingChangesTheSourceAndMatchesKvedit();
+    void resetAllFollowsOnTheSourceBox();
     void probeShowsLinearValues();
 
 private:
@@ -137,6 +138,27 @@ void TestEditorFloat::mappingChangesTheSourceAndMatchesKvedit()
     const KvToolRun run = runProgram(toolPath("kvedit", KVEDIT_PATH), args);
     QVERIFY2(run.status == 0, qPrintable(run.err));
     COMPARE_WORDS(pixelWords(QImage(m_dir.filePath("out.png"))), expected);
+}
+
+void TestEditorFloat::resetAllFollowsOnTheSourceBox()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    QVERIFY(rig.editor->sources().loadFloatFileIntoLayer(m_exr, 0));
+    KvSourceMappingPanel* mapping = mappingPanel(rig);
+    const QImage asLoaded = a.thumbnail(0)->pixmap(Qt::ReturnByValue).toImage();
+    mapping->slider(0)->setValue(-3.0f);
+    mapping->layerMenu()->actionForId(1)->trigger();
+    const QImage mapped = a.thumbnail(0)->pixmap(Qt::ReturnByValue).toImage();
+    QVERIFY(mapped != asLoaded);
+
+    // Reset All takes the mapping back too; the box and the thumbnail follow.
+    rig.editor->resetAll();
+    QCOMPARE(a.primary().settings().source, KvSourceSettings());
+    QCOMPARE(a.primary().floatImage()->layerName(), QString());
+    QCOMPARE(mapping->slider(0)->getValue(), 0.0f);
+    QCOMPARE(mapping->layerText(), QStringLiteral("(default layer)"));
+    QCOMPARE(a.thumbnail(0)->pixmap(Qt::ReturnByValue).toImage(), asLoaded);
 }
 
 void TestEditorFloat::probeShowsLinearValues()
