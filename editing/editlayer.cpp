@@ -4,9 +4,7 @@
 
 #include "editing/adjustments.h"
 #include "editing/adjustmentstage.h"
-#include "editing/floatsource.h"
 #include "filters/imagefilter.h"
-#include "floatimage/floatimagereader.h"
 #include "imaging/histogramdata.h"
 #include "imaging/imagediff.h"
 #include "imaging/levels.h"
@@ -64,12 +62,8 @@ void KvEditLayer::setImage(QImage&& image)
 bool KvEditLayer::setFloatImage(KvFloatImage&& image, const QString& layer)
 {
     QImage mapped;
-    const KvSourceSettings defaults;
-    if (!kvMapFloatSource(image, defaults, m_ocioConfig, mapped, &m_sourceError))
+    if (!m_float.take(std::move(image), layer, mapped))
         return false;
-    m_float = std::move(image);
-    m_floatLayer = layer;
-    m_mappedWith = defaults;
     adoptSource(std::move(mapped));
     m_sourceDeep = true;
     return true;
@@ -87,40 +81,10 @@ void KvEditLayer::showFloatAsLoaded()
     m_sourceFile = file;
 }
 
-bool KvEditLayer::readFloatLayer(const QString& layer)
-{
-    KvFloatImage image;
-    const QSize limit = m_floatMaxSize.isValid()
-        ? m_floatMaxSize
-        : QSize(KvFloatImageReader::defaultMaxSide, KvFloatImageReader::defaultMaxSide);
-    // The layer shown goes first: one float image held at a time.
-    m_float.reset();
-    if (!kvReadFloatSource(m_sourceFile, layer, limit, image, &m_sourceError)) {
-        // Back to the one shown, so that the layer stays whole.
-        kvReadFloatSource(m_sourceFile, m_floatLayer, limit, m_float, nullptr);
-        return false;
-    }
-    m_float = std::move(image);
-    m_floatLayer = layer;
-    return true;
-}
-
 void KvEditLayer::refreshFloatSource()
 {
-    if (m_float.isNull())
+    if (!m_float.follow(m_settings.source, m_sourceFile, *m_sourceImage))
         return;
-    const KvSourceSettings& wanted = m_settings.source;
-    if (wanted == m_mappedWith && wanted.layer == m_floatLayer)
-        return;
-    m_sourceError.clear();
-    // What cannot be shown is not kept: the settings stay those of the image.
-    if ((wanted.layer != m_floatLayer && !readFloatLayer(wanted.layer))
-        || !kvMapFloatSource(m_float, wanted, m_ocioConfig, *m_sourceImage, &m_sourceError)) {
-        m_settings.source = m_mappedWith;
-        m_settings.source.layer = m_floatLayer;
-        return;
-    }
-    m_mappedWith = wanted;
     ++m_sourceRevision;
     m_sourceOpaque = isOpaque(*m_sourceImage);
     computeHistograms();

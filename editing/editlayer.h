@@ -4,10 +4,9 @@
 // kept beside its source image, which is then its mapping to 8 bits.
 #pragma once
 
-#include "base/floatimage.h"
+#include "editing/layerfloatsource.h"
 #include "editing/layersettings.h"
 
-#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -39,17 +38,17 @@ public:
     // setImage takes one. False (nothing changed) when mapping fails.
     bool setFloatImage(KvFloatImage&& image, const QString& layer = QString());
     // The float source, or null for an 8-bit one.
-    const KvFloatImage* floatImage() const { return m_float.isNull() ? nullptr : &m_float; }
+    const KvFloatImage* floatImage() const { return m_float.image(); }
     // Back to the image as loaded with default settings, nothing pending: a
     // float source's default layer mapped by default.
     void showFloatAsLoaded();
     // Where a float source's other layers are read from and how large they
     // may be, and the OpenColorIO config its views use (empty: $OCIO).
-    void setFloatReadLimit(const QSize& maxSize) { m_floatMaxSize = maxSize; }
-    void setOcioConfig(const QString& path) { m_ocioConfig = path; }
+    void setFloatReadLimit(const QSize& maxSize) { m_float.setReadLimit(maxSize); }
+    void setOcioConfig(const QString& path) { m_float.setOcioConfig(path); }
     // Why the last change of the source mapping could not be shown (the
     // source image then stays as it was); empty when it was.
-    const QString& sourceError() const { return m_sourceError; }
+    const QString& sourceError() const { return m_float.error(); }
     // Counts the source images the layer has shown (a new image, a new
     // mapping), so that views of it know when to follow.
     quint64 sourceRevision() const { return m_sourceRevision; }
@@ -146,10 +145,8 @@ private:
     void markChanged() { ++m_changeCount; }
     // The source image taken over and shown as loaded (setImage's work).
     void adoptSource(QImage&& image);
-    // The float source's layer read and mapped anew when the mapping asks
-    // for another than the one shown.
+    // A float source mapped anew when the mapping asks for another.
     void refreshFloatSource();
-    bool readFloatLayer(const QString& layer);
     Recipe currentRecipe() const;
     void forgetRecipe() { m_recipeValid = false; }
 
@@ -175,11 +172,6 @@ private:
     bool m_shownAsLoaded = true;
     QString m_sourceFile;
 
-    KvFloatImage m_float;
-    QString m_floatLayer; // the layer m_float holds, as asked for
-    KvSourceSettings m_mappedWith; // the mapping the source image shows
-    QSize m_floatMaxSize;
-    QString m_ocioConfig;
-    QString m_sourceError;
+    KvLayerFloatSource m_float;
     quint64 m_sourceRevision = 0;
 };
