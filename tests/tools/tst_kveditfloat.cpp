@@ -98,6 +98,7 @@ private slots:
     void refusals_data();
     void refusals();
     void helpNamesTheOptions();
+    void farmCarriesTheMapping();
 
 private:
     QTemporaryDir m_dir;
@@ -220,6 +221,27 @@ void TestKveditFloat::helpNamesTheOptions()
                                "--layer NAME", "--ocio-config FILE", "ocio:DISPLAY/VIEW"})
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
     QVERIFY(!run.out.contains("--source"));
+}
+
+void TestKveditFloat::farmCarriesTheMapping()
+{
+    // The mapping travels in the job's look, the config beside it, absolute.
+    QTemporaryDir work;
+    QProcess process;
+    process.setWorkingDirectory(work.path());
+    process.start(kveditPath(),
+                  {"--primary", m_exr, "--exposure", "1", "--view", "ocio:sRGB/Film", "--output",
+                   "out.####.png", "--frames", "1-2", "--ocio-config", "show.ocio", "--submit",
+                   "slurm", "--job-dir", "job", "--dry-run"});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QFile script(work.filePath("job/kvedit.sbatch"));
+    QFile look(work.filePath("job/look.json"));
+    QVERIFY(script.open(QIODevice::ReadOnly) && look.open(QIODevice::ReadOnly));
+    QVERIFY(script.readAll().contains("--ocio-config " + work.filePath("show.ocio").toUtf8()));
+    const QByteArray json = look.readAll();
+    QVERIFY2(json.contains(R"("exposure": 1)") && json.contains(R"("view": "ocio:sRGB/Film")"),
+             json.constData());
 }
 
 QTEST_GUILESS_MAIN(TestKveditFloat)
