@@ -6,6 +6,8 @@
 #include "base/choice.h"
 #include "base/floatrange.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <optional>
 
@@ -14,12 +16,12 @@ struct KvLookLayer;
 class KvLookReader;
 struct KvStage;
 class QJsonObject;
-class QString;
 
 enum class KvFieldKind {
     Number, // one float
     Triple, // three floats, a look array and a command-line "A,B,C"
     Choice, // an id from a choice table, by its name
+    Text, // a string, checked by the field's own rule
 };
 
 enum KvFieldFlag : unsigned {
@@ -58,11 +60,22 @@ struct KvField
     // part of the group's option, and the help after it.
     const char* option = nullptr;
     const char* optionHelp = "";
+    // A Text's string, and the rule it must follow (null: any text) with
+    // what a refused one should have been.
+    QString* (*text)(KvLayerSettings&) = nullptr;
+    bool (*accepts)(const QString&) = nullptr;
+    const char* textExpected = "";
 
     bool has(KvFieldFlag flag) const { return (flags & flag) != 0; }
     int count() const { return kind == KvFieldKind::Triple ? 3 : 1; }
+    bool isNumber() const { return kind == KvFieldKind::Number || kind == KvFieldKind::Triple; }
+    // The 32-bit words of the settings it covers.
+    int words() const;
     float numberAt(const KvLayerSettings& settings, int i) const;
     int choiceOf(const KvLayerSettings& settings) const;
+    QString textOf(const KvLayerSettings& settings) const;
+    // A Text passes its rule.
+    bool acceptsText(const QString& value) const { return !accepts || accepts(value); }
     bool isDefault(const KvLayerSettings& settings) const;
 };
 
@@ -121,4 +134,10 @@ struct KvAdjustment
     const char* optionHelp = nullptr;
     const char* optionExpected = nullptr;
     const KvAdjustmentFormat* ownFormat = nullptr;
+    // False for one whose controls sit elsewhere than a tab of its own (the
+    // source mapping, on the Image Source box).
+    bool hasTab = true;
+
+    // A group whose every field is an option of its own has no group option.
+    bool hasGroupOption() const;
 };

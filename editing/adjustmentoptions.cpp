@@ -78,6 +78,8 @@ bool parseGroup(const KvAdjustment& a, const QString& value, KvLayerSettings& s)
 
 QString fieldText(const KvField& f, const KvLayerSettings& s)
 {
+    if (f.kind == KvFieldKind::Text)
+        return f.textOf(s);
     if (f.kind == KvFieldKind::Choice)
         return choiceName(*f.choices, f.choiceOf(s));
     QStringList numbers;
@@ -120,6 +122,14 @@ QString fieldOption(const KvAdjustment& a, const KvField& f)
 
 bool parseField(const KvField& f, const QString& value, KvLayerSettings& s, QString& expected)
 {
+    if (f.kind == KvFieldKind::Text) {
+        if (f.acceptsText(value)) {
+            *f.text(s) = value;
+            return true;
+        }
+        expected = QLatin1String(f.textExpected);
+        return false;
+    }
     if (f.kind == KvFieldKind::Choice) {
         if (lookUpChoice(*f.choices, value, *f.choice(s)))
             return true;
@@ -132,15 +142,21 @@ bool parseField(const KvField& f, const QString& value, KvLayerSettings& s, QStr
     return false;
 }
 
-// The help line of the options a group's option leaves out.
+// The help line of the options a group's option leaves out; {range} in
+// the help stands for a number's range.
 QString ownOptionsUsage(const KvAdjustment& a)
 {
     QString usage;
     for (const KvField& f : a.fields) {
-        if (f.option)
-            usage += QStringLiteral("  ") + optionOf(f.option) + QLatin1Char(' ')
-                + choiceNames(*f.choices) + QStringLiteral("   ") + QLatin1String(f.optionHelp)
-                + QLatin1Char('\n');
+        if (!f.option)
+            continue;
+        const bool choice = f.kind == KvFieldKind::Choice;
+        QString help = QLatin1String(f.optionHelp);
+        if (f.isNumber())
+            help.replace(QLatin1String("{range}"), rangeText(f.range));
+        usage += QStringLiteral("  ") + optionOf(f.option) + QLatin1Char(' ')
+            + (choice ? choiceNames(*f.choices) : QLatin1String(f.metavar)) + QStringLiteral("   ")
+            + help + QLatin1Char('\n');
     }
     return usage;
 }
@@ -151,7 +167,7 @@ QStringList adjustmentOptionNames()
 {
     QStringList names;
     for (const KvAdjustment* a : adjustments()) {
-        if (a->lookGroup)
+        if (a->hasGroupOption())
             names << optionOf(a->lookGroup);
         for (const KvField& f : a->fields) {
             const QString option = fieldOption(*a, f);
@@ -166,7 +182,7 @@ bool parseAdjustmentOption(const QString& option, const QString& value, KvLookLa
                            QString& expected)
 {
     for (const KvAdjustment* a : adjustments()) {
-        if (a->lookGroup && option == optionOf(a->lookGroup)) {
+        if (a->hasGroupOption() && option == optionOf(a->lookGroup)) {
             if (a->ownFormat)
                 return a->ownFormat->parseOption(value, layer, expected);
             if (parseGroup(*a, value, layer.settings))
@@ -218,10 +234,12 @@ QString adjustmentUsage()
     for (const KvAdjustment* a : adjustments()) {
         if (a->ownFormat)
             usage += a->ownFormat->usage();
-        else if (a->lookGroup)
+        else if (a->hasGroupOption())
             usage += QStringLiteral("  ") + optionOf(a->lookGroup) + QLatin1Char(' ')
                 + QLatin1String(a->optionForm) + QStringLiteral("   ")
                 + groupText(*a, a->optionHelp) + QLatin1Char('\n') + ownOptionsUsage(*a);
+        else if (a->lookGroup)
+            usage += ownOptionsUsage(*a);
         else
             usage += fieldsUsage(*a);
     }

@@ -3,8 +3,11 @@
 
 #include "editing/layersettings.h"
 
+#include <QtGlobal>
+
 #include <cstring>
 
+extern const KvAdjustment kSourceAdjustment;
 extern const KvAdjustment kColorAdjustment;
 extern const KvAdjustment kBrightAdjustment;
 extern const KvAdjustment kFilterAdjustment;
@@ -16,6 +19,7 @@ namespace {
 // One line per adjustment.
 // clang-format off
 const KvAdjustment* const kAdjustments[] = {
+    &kSourceAdjustment,
     &kColorAdjustment,
     &kBrightAdjustment,
     &kFilterAdjustment,
@@ -48,7 +52,11 @@ KvAdjustmentList adjustments()
 
 const KvAdjustment* adjustmentAt(int index)
 {
-    return index >= 0 && index < adjustments().size() ? kAdjustments[index] : nullptr;
+    for (const KvAdjustment* a : adjustments()) {
+        if (a->hasTab && index-- == 0)
+            return a;
+    }
+    return nullptr;
 }
 
 const KvAdjustment* adjustmentById(const char* id)
@@ -65,6 +73,22 @@ void resetAdjustment(const KvAdjustment& adjustment, KvLayerSettings& settings)
     adjustment.reset(settings);
 }
 
+bool KvAdjustment::hasGroupOption() const
+{
+    if (!lookGroup || ownFormat)
+        return lookGroup != nullptr;
+    for (const KvField& f : fields) {
+        if (!f.option)
+            return true;
+    }
+    return false;
+}
+
+int KvField::words() const
+{
+    return kind == KvFieldKind::Text ? int(sizeof(QString) / sizeof(quint32)) : count();
+}
+
 float KvField::numberAt(const KvLayerSettings& settings, int i) const
 {
     // Reading only: the accessors take the settings they may also write.
@@ -76,9 +100,16 @@ int KvField::choiceOf(const KvLayerSettings& settings) const
     return *choice(const_cast<KvLayerSettings&>(settings));
 }
 
+QString KvField::textOf(const KvLayerSettings& settings) const
+{
+    return *text(const_cast<KvLayerSettings&>(settings));
+}
+
 bool KvField::isDefault(const KvLayerSettings& settings) const
 {
     const KvLayerSettings defaults;
+    if (kind == KvFieldKind::Text)
+        return textOf(settings) == textOf(defaults);
     if (kind == KvFieldKind::Choice)
         return choiceOf(settings) == choiceOf(defaults);
     for (int i = 0; i < count(); ++i) {

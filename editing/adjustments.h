@@ -1,5 +1,6 @@
-// The registry of adjustments, in tab and stage order: Color, Brightness,
-// Filters, Levels, Orientation. Looks, the command line, its help and the
+// The registry of adjustments, in stage order: the source mapping (shown on
+// the Image Source box), then the tabs Color, Brightness, Filters, Levels,
+// Orientation. Looks, the command line, its help and the
 // editor's pages all walk it.
 #pragma once
 
@@ -14,7 +15,8 @@ public:
 };
 
 KvAdjustmentList adjustments();
-// The adjustment of the tab at index, or null outside the tabs.
+// The adjustment of the tab at index (those with a tab, in order), or null
+// outside the tabs.
 const KvAdjustment* adjustmentAt(int index);
 const KvAdjustment* adjustmentById(const char* id);
 

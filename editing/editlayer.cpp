@@ -55,6 +55,44 @@ void KvEditLayer::setImage(const QImage& image)
 
 void KvEditLayer::setImage(QImage&& image)
 {
+    m_float.reset();
+    adoptSource(std::move(image));
+}
+
+bool KvEditLayer::setFloatImage(KvFloatImage&& image, const QString& layer)
+{
+    QImage mapped;
+    if (!m_float.take(std::move(image), layer, mapped))
+        return false;
+    adoptSource(std::move(mapped));
+    m_sourceDeep = true;
+    return true;
+}
+
+void KvEditLayer::showFloatAsLoaded()
+{
+    const QString file = m_sourceFile;
+    resetSettings();
+    refreshFloatSource();
+    QImage source = std::move(*m_sourceImage);
+    *m_sourceImage = QImage();
+    adoptSource(std::move(source));
+    m_sourceDeep = true;
+    m_sourceFile = file;
+}
+
+void KvEditLayer::refreshFloatSource()
+{
+    if (!m_float.follow(m_settings.source, m_sourceFile, *m_sourceImage))
+        return;
+    ++m_sourceRevision;
+    m_sourceOpaque = isOpaque(*m_sourceImage);
+    computeHistograms();
+}
+
+void KvEditLayer::adoptSource(QImage&& image)
+{
+    ++m_sourceRevision;
     resetSettings();
     m_sourceDeep = hasMoreThan8BitChannels(image);
     // Every kernel relies on plain 32-bit words. A 16-bit file converts in
@@ -200,6 +238,12 @@ void KvEditLayer::setChoice(const KvField& field, int id)
     markChanged();
 }
 
+void KvEditLayer::setText(const KvField& field, const QString& text)
+{
+    *field.text(m_settings) = text;
+    markChanged();
+}
+
 void KvEditLayer::setFlipDir(int dir)
 {
     m_settings.orientation.flipDir = dir;
@@ -233,6 +277,9 @@ QImage* KvEditLayer::applyAdjustments()
     if (m_changeCount <= 0)
         return m_adjustedImage.get();
 
+    // A float source is mapped anew first, which changes the recipe when
+    // it changes the source image.
+    refreshFloatSource();
     QImage& adjusted = *m_adjustedImage;
     const Recipe recipe = currentRecipe();
     if (m_recipeValid && recipe == m_lastRecipe) {

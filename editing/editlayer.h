@@ -1,8 +1,10 @@
 // KvEditLayer: one layer of the Render Editor: the image as loaded, the same
 // image after the layer's adjustments, every adjustment setting and the
-// three histograms the Levels tab works with.
+// three histograms the Levels tab works with. A float source (EXR, HDR) is
+// kept beside its source image, which is then its mapping to 8 bits.
 #pragma once
 
+#include "editing/layerfloatsource.h"
 #include "editing/layersettings.h"
 
 #include <QString>
@@ -31,6 +33,25 @@ public:
     // The same, taking over an image that owns its pixels (a decoded file):
     // held nowhere else, it is converted in its own buffer and not copied.
     void setImage(QImage&& image);
+    // A float source, `layer` of its file ("" the default one): kept as it
+    // is, and mapped with the default mapping to the source image, as
+    // setImage takes one. False (nothing changed) when mapping fails.
+    bool setFloatImage(KvFloatImage&& image, const QString& layer = QString());
+    // The float source, or null for an 8-bit one.
+    const KvFloatImage* floatImage() const { return m_float.image(); }
+    // Back to the image as loaded with default settings, nothing pending: a
+    // float source's default layer mapped by default.
+    void showFloatAsLoaded();
+    // Where a float source's other layers are read from and how large they
+    // may be, and the OpenColorIO config its views use (empty: $OCIO).
+    void setFloatReadLimit(const QSize& maxSize) { m_float.setReadLimit(maxSize); }
+    void setOcioConfig(const QString& path) { m_float.setOcioConfig(path); }
+    // Why the last change of the source mapping could not be shown (the
+    // source image then stays as it was); empty when it was.
+    const QString& sourceError() const { return m_float.error(); }
+    // Counts the source images the layer has shown (a new image, a new
+    // mapping), so that views of it know when to follow.
+    quint64 sourceRevision() const { return m_sourceRevision; }
 
     // Each reset and each setter marks the layer changed, even when the
     // value stored is the one already held.
@@ -62,6 +83,7 @@ public:
     // Any registered field: part is a Triple's value (0 otherwise).
     void setNumber(const KvField& field, int part, float value);
     void setChoice(const KvField& field, int id);
+    void setText(const KvField& field, const QString& text);
     void setFlipDir(int dir);
     void setRotStep(int step);
     // The filter is not owned: it belongs to the editor's filter list.
@@ -81,7 +103,8 @@ public:
     // The file the source image was read from, so that a command line can
     // read it again; setImage forgets it (empty: none known).
     void setSourceFile(const QString& file) { m_sourceFile = file; }
-    // The image loaded had more than 8 bits a channel before its conversion.
+    // The image loaded had more than 8 bits a channel before its conversion
+    // (a float source has).
     bool sourceDeeperThan8Bits() const { return m_sourceDeep; }
     const QString& sourceFile() const { return m_sourceFile; }
 
@@ -120,6 +143,10 @@ private:
     };
 
     void markChanged() { ++m_changeCount; }
+    // The source image taken over and shown as loaded (setImage's work).
+    void adoptSource(QImage&& image);
+    // A float source mapped anew when the mapping asks for another.
+    void refreshFloatSource();
     Recipe currentRecipe() const;
     void forgetRecipe() { m_recipeValid = false; }
 
@@ -144,4 +171,7 @@ private:
     bool m_recipeValid = false;
     bool m_shownAsLoaded = true;
     QString m_sourceFile;
+
+    KvLayerFloatSource m_float;
+    quint64 m_sourceRevision = 0;
 };

@@ -21,6 +21,8 @@ bool sameField(const KvField& f, const KvLayerSettings& a, const KvLayerSettings
 {
     if (f.kind == KvFieldKind::Choice)
         return f.choiceOf(a) == f.choiceOf(b);
+    if (f.kind == KvFieldKind::Text)
+        return f.textOf(a) == f.textOf(b);
     for (int i = 0; i < f.count(); ++i) {
         if (!sameBits(f.numberAt(a, i), f.numberAt(b, i)))
             return false;
@@ -51,7 +53,7 @@ int registeredSettingWords()
     int words = 0;
     for (const KvAdjustment* a : adjustments()) {
         for (const KvField& f : a->fields)
-            words += f.count();
+            words += f.words();
     }
     return words;
 }

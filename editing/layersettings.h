@@ -6,6 +6,7 @@
 #include "base/floatrange.h"
 #include "base/kvvec3.h"
 #include "editing/choicetables.h"
+#include "editing/sourcesettings.h"
 
 struct KvColorSettings
 {
@@ -44,6 +45,8 @@ struct KvOrientationSettings
 
 struct KvLayerSettings
 {
+    // First: its strings are the widest members, so no padding comes between.
+    KvSourceSettings source;
     KvColorSettings color;
     KvBrightSettings bright;
     KvLevelSettings levels;
@@ -59,5 +62,5 @@ struct KvLayerSettings
 // The very same float: NaN equals itself, 0 and -0 differ.
 bool sameBits(float a, float b);
 // The 32-bit words the registered fields cover: all of KvLayerSettings'
-// words, or a field is missing from the registry.
+// words but its end's padding, or a field is missing from the registry.
 int registeredSettingWords();

@@ -28,6 +28,8 @@ QJsonValue fieldValue(const KvField& f, const KvLayerSettings& s)
     case KvFieldKind::Triple:
         return QJsonArray{lookNumber(f.numberAt(s, 0)), lookNumber(f.numberAt(s, 1)),
                           lookNumber(f.numberAt(s, 2))};
+    case KvFieldKind::Text:
+        return f.textOf(s);
     case KvFieldKind::Choice:
         break;
     }
@@ -53,7 +55,8 @@ QJsonObject layerToJson(const KvLookLayer& layer)
                     target[QLatin1String(f.key)] = fieldValue(f, layer.settings);
             }
         }
-        if (a->lookGroup)
+        // A group of defaults only, each left out, is not written at all.
+        if (a->lookGroup && (!group.isEmpty() || a->hasGroupOption()))
             out[QLatin1String(a->lookGroup)] = group;
     }
     return out;
@@ -69,9 +72,10 @@ bool KvLook::operator==(const KvLook& o) const
 
 QString lookNumberText(float value)
 {
+    // "10", not the as short "1e+01", for the exposure's whole stops.
     for (int precision = 1; precision < 9; ++precision) {
         const QString text = QString::number(double(value), 'g', precision);
-        if (float(text.toDouble()) == value)
+        if (float(text.toDouble()) == value && !text.contains(QLatin1String("e+")))
             return text;
     }
     return QString::number(double(value), 'g', 9);

@@ -181,6 +181,16 @@ bool KvLookReader::field(const QJsonObject& parent, const QString& at,
         }
         return true;
     }
+    case KvFieldKind::Text:
+        if (value.isUndefined())
+            return true;
+        if (!value.isString() || !field.acceptsText(value.toString()))
+            return fail(QStringLiteral("'%1' must be %2")
+                            .arg(fieldAt,
+                                 field.accepts ? QLatin1String(field.textExpected)
+                                               : QStringLiteral("a text")));
+        *field.text(settings) = value.toString();
+        return true;
     case KvFieldKind::Choice:
         break;
     }

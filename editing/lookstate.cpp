@@ -28,7 +28,11 @@ void applyLookLayer(const std::optional<KvLookLayer>& look, KvEditLayer& layer,
                     const KvImageFilterList& filters)
 {
     if (!look) {
-        if (!layer.isShownAsLoaded() || layer.changeCount() > 0) {
+        if (layer.isShownAsLoaded() && layer.changeCount() <= 0)
+            return;
+        if (layer.floatImage()) {
+            layer.showFloatAsLoaded();
+        } else {
             // The same image from the same file, as it was loaded.
             const QString file = layer.sourceFile();
             layer.setImage(QImage(*layer.sourceImage()));

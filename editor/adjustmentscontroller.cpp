@@ -34,8 +34,10 @@ KvExtendedTabWidget* KvAdjustmentsController::buildTabs(QWidget* parent)
     m_tabs->setFixedWidth(400);
     // One tab per adjustment, in the registry's order, which resetCurrentTab()
     // reads back by index.
-    for (const KvAdjustment* adjustment : adjustments())
-        m_tabs->addTab(buildPage(*adjustment, m_tabs), QString::fromLatin1(adjustment->title));
+    for (const KvAdjustment* adjustment : adjustments()) {
+        if (adjustment->hasTab)
+            m_tabs->addTab(buildPage(*adjustment, m_tabs), QString::fromLatin1(adjustment->title));
+    }
     return m_tabs;
 }
 

@@ -67,7 +67,7 @@ KvAdjustPageBuilder::addSliderRows(QGridLayout* grid, int firstRow, const KvLaye
 {
     QVector<KvFloatSlider*> sliders;
     for (const KvField& f : m_adjustment.fields) {
-        if (f.kind == KvFieldKind::Choice)
+        if (!f.isNumber())
             continue;
         for (int i = 0; i < f.count(); ++i) {
             const int index = sliders.size();
@@ -152,7 +152,7 @@ void KvAdjustPage::showSettings(const KvLayerSettings& settings)
 const KvField& KvAdjustPage::numberField(int index, int& part) const
 {
     for (const KvField& f : m_adjustment.fields) {
-        if (f.kind == KvFieldKind::Choice)
+        if (!f.isNumber())
             continue;
         if (index < f.count()) {
             part = index;

@@ -5,6 +5,7 @@
 #include "editor/elidedmenubutton.h"
 #include "editor/idmenu.h"
 #include "editor/imagelabel.h"
+#include "editor/sourcemappingpanel.h"
 #include "imaging/pixel.h"
 
 #include <QAbstractButton>
@@ -117,6 +118,8 @@ KvImageSourcePanel::KvImageSourcePanel(QWidget* parent,
     connect(swap, &QPushButton::clicked, this, &KvImageSourcePanel::swapClicked);
     grid->addWidget(swap, 3, 1);
     makeSource(SecondaryLayer, 2, m_thumbnail1, m_menu1);
+    m_mapping = new KvSourceMappingPanel(m_box);
+    grid->addWidget(m_mapping, 4, 0, 1, 3);
 
     m_group->button(PrimaryLayer)->setChecked(true);
 }

@@ -1,6 +1,6 @@
 // KvImageSourcePanel: the Image Source box: the Primary and Secondary radio
-// buttons, thumbnails and image menus, the swap button and, between the two
-// sources, the Blend panel.
+// buttons, thumbnails and image menus, the swap button, between the two
+// sources the Blend panel, and under them the active layer's source mapping.
 #pragma once
 
 #include <QStringList>
@@ -10,6 +10,7 @@
 
 class KvIdMenu;
 class KvImageLabel;
+class KvSourceMappingPanel;
 class QButtonGroup;
 class QGroupBox;
 class QImage;
@@ -31,6 +32,7 @@ public:
     void showChoiceText(int side, const QString& text);
 
     QGroupBox* sourceBox() const { return m_box; }
+    KvSourceMappingPanel* mapping() const { return m_mapping; }
     QButtonGroup* group() const { return m_group; }
     KvIdMenu* menu(int side) const { return side == 1 ? m_menu1 : m_menu0; }
     KvImageLabel* thumbnail(int side) const { return side == 1 ? m_thumbnail1 : m_thumbnail0; }
@@ -54,4 +56,5 @@ private:
     KvIdMenu* m_menu1 = nullptr;
     KvImageLabel* m_thumbnail0 = nullptr;
     KvImageLabel* m_thumbnail1 = nullptr;
+    KvSourceMappingPanel* m_mapping = nullptr;
 };

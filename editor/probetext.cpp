@@ -1,6 +1,7 @@
 // Probe lines: read one word each, so a mouse move costs next to nothing.
 #include "editor/probetext.h"
 
+#include "base/floatimage.h"
 #include "imaging/imagediff.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvpixelprobe.h"
@@ -22,9 +23,21 @@ bool wordAt(const QImage* image, const QPoint& pixel, QRgb& word)
     return true;
 }
 
+// "Linear: R 0.180 G 0.126 B 0.054 A 1.000", or "—" outside the image.
+QString linearText(const KvFloatImage& image, const QPoint& pixel)
+{
+    if (pixel.x() < 0 || pixel.y() < 0 || pixel.x() >= image.width() || pixel.y() >= image.height())
+        return QStringLiteral("Linear: ") + kNone;
+    const float* p = image.constPixel(pixel.x(), pixel.y());
+    const auto value = [](float v) { return QString::number(double(v), 'f', 3); };
+    return QStringLiteral("Linear: R %1 G %2 B %3 A %4")
+        .arg(value(p[0]), value(p[1]), value(p[2]), value(p[3]));
+}
+
 } // namespace
 
-QString resultsProbeText(const QImage& result, const QImage* source, const QPoint& pixel)
+QString resultsProbeText(const QImage& result, const QImage* source, const QPoint& pixel,
+                         const KvFloatImage* floatSource)
 {
     QRgb word = 0;
     if (!wordAt(&result, pixel, word))
@@ -32,8 +45,11 @@ QString resultsProbeText(const QImage& result, const QImage* source, const QPoin
     QRgb sourceWord = 0;
     const QString sourceText = wordAt(source, pixel, sourceWord) ? pixelBytesText(sourceWord)
                                                                  : kNone;
-    return QStringLiteral("%1   %2   Source: %3")
-        .arg(pixelPositionText(pixel), pixelValueText(word), sourceText);
+    QString text = QStringLiteral("%1   %2   Source: %3")
+                       .arg(pixelPositionText(pixel), pixelValueText(word), sourceText);
+    if (floatSource)
+        text += QStringLiteral("   ") + linearText(*floatSource, pixel);
+    return text;
 }
 
 QString compareProbeText(const QImage* image0, const QString& name0, const QImage* image1,

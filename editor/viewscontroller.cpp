@@ -78,7 +78,7 @@ QString KvViewsController::resultsProbeAt(const QPoint& pixel) const
 {
     const KvEditLayer* layer = m_session.activeEditLayer();
     return resultsProbeText(*m_session.state.resultImage, layer ? layer->sourceImage() : nullptr,
-                            pixel);
+                            pixel, layer ? layer->floatImage() : nullptr);
 }
 
 void KvViewsController::composeResult()

@@ -159,6 +159,8 @@ QStringList chunkCommand(const KvFarmShot& shot, const QString& look, const QStr
         words << "--jobs" << QString::number(shot.jobs);
     if (shot.threads > 0)
         words << "--threads" << QString::number(shot.threads);
+    if (!shot.ocioConfig.isEmpty())
+        words << "--ocio-config" << shot.ocioConfig;
     return words << "--frames" << frames << "--skip-existing"
                  << "--status-file" << statusFile;
 }

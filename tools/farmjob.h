@@ -20,6 +20,7 @@ struct KvFarmShot
     int maxPixels = 16384;
     int jobs = 0; // 0: kvedit's default
     int threads = 0;
+    QString ocioConfig; // empty: the task's $OCIO
 };
 
 struct KvFarmSubmission

@@ -72,6 +72,8 @@ KvFarmShot shotFor(const KvEditOptions& options, const KvFarmOptions& farm)
     shot.maxPixels = options.maxPixels;
     shot.jobs = options.jobs;
     shot.threads = options.threads;
+    if (!options.ocioConfig.isEmpty())
+        shot.ocioConfig = absolute(options.ocioConfig);
     if (farm.submit == KvFarmOptions::Slurm) {
         // Each task does as many frames at once as it has CPUs, one thread
         // each unless --threads says otherwise: no more than it was given.

@@ -5,6 +5,7 @@
 #include "editing/editlayer.h"
 #include "editing/editorstate.h"
 #include "editing/filtertable.h"
+#include "editing/floatsource.h"
 #include "editing/lookstate.h"
 #include "engine/parallelrows.h"
 #include "fileio/filenamecodec.h"
@@ -29,6 +30,46 @@ namespace {
 
 const QString kNoMemory = QStringLiteral("not enough memory to compose the result");
 
+// Reads an input into its layer: an EXR or HDR as float, in the layer its
+// options name, anything else as the editor reads an image file.
+bool loadLayer(const KvEditOptions& options, const QString& file,
+               const std::optional<KvLookLayer>& look, KvEditLayer& layer, QString& error)
+{
+    layer.setOcioConfig(options.ocioConfig);
+    if (!KvFloatImageReader::isFloatImageFile(file)) {
+        QImage image;
+        if (!kvReadImageFile(file, image, error, readOptions(options)))
+            return false;
+        layer.setImage(std::move(image));
+        return true;
+    }
+    const QString name = look ? look->settings.source.layer : QString();
+    const QSize limit(options.maxPixels, options.maxPixels);
+    KvFloatImage image;
+    if (!kvReadFloatSource(file, name, limit, image, &error))
+        return false;
+    if (!layer.setFloatImage(std::move(image), name)) {
+        error = layer.sourceError();
+        return false;
+    }
+    layer.setSourceFile(file);
+    layer.setFloatReadLimit(limit);
+    return true;
+}
+
+// A mapping the look asks for that could not be made (an OpenColorIO view
+// without its config).
+bool mappingFailed(const KvEditorState& state, QString& error)
+{
+    for (const KvEditLayer* layer : {state.primaryLayer.get(), state.secondaryLayer.get()}) {
+        if (!layer->sourceError().isEmpty()) {
+            error = layer->sourceError();
+            return true;
+        }
+    }
+    return false;
+}
+
 // One run on the files the options name; returns the exit status, with a
 // one-line message in error when it is not 0.
 int editImages(const KvEditOptions& options, QString& error)
@@ -48,17 +89,14 @@ int editImages(const KvEditOptions& options, QString& error)
     // second file is read once the first is held: one decoded image at a
     // time.
     KvEditorState state;
-    QImage primaryImage;
-    if (!kvReadImageFile(options.primaryFile, primaryImage, error, readOptions(options)))
-        return ExitUnreadable;
-    state.primaryLayer->setImage(std::move(primaryImage));
-    const bool hasSecondary = !options.secondaryFile.isEmpty();
     KvLook look = options.look;
+    if (!loadLayer(options, options.primaryFile, look.primary, *state.primaryLayer, error))
+        return ExitUnreadable;
+    const bool hasSecondary = !options.secondaryFile.isEmpty();
     if (hasSecondary) {
-        QImage secondaryImage;
-        if (!kvReadImageFile(options.secondaryFile, secondaryImage, error, readOptions(options)))
+        if (!loadLayer(options, options.secondaryFile, look.secondary, *state.secondaryLayer,
+                       error))
             return ExitUnreadable;
-        state.secondaryLayer->setImage(std::move(secondaryImage));
     } else {
         look.secondary.reset();
     }
@@ -68,6 +106,8 @@ int editImages(const KvEditOptions& options, QString& error)
     createStandardFilters(filters[0], nullptr, nullptr);
     createStandardFilters(filters[1], nullptr, nullptr);
     applyLookToState(look, state, filters[0], filters[1]);
+    if (mappingFailed(state, error))
+        return ExitUnreadable;
 
     KvComposedResult result = composeLayers(state);
     // The inputs were read, so no result means an allocation failed.

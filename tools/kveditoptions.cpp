@@ -59,10 +59,10 @@ const QStringList& layerOptions()
     static const QStringList names = adjustmentOptionNames();
     return names;
 }
-const QStringList kGlobalOptions = {"--active", "--blend",     "--strength",   "--start",
-                                    "--end",    "--align-h",   "--align-v",    "--output",
-                                    "--look",   "--save-look", "--max-pixels", "--frames",
-                                    "--jobs",   "--threads",   "--quality",    "--compression"};
+const QStringList kGlobalOptions = {
+    "--active",  "--blend",   "--strength", "--start",       "--end",        "--align-h",
+    "--align-v", "--output",  "--look",     "--save-look",   "--max-pixels", "--frames",
+    "--jobs",    "--threads", "--quality",  "--compression", "--ocio-config"};
 const QStringList kFlags = {"--keep-alpha", "--skip-existing", "--allow-incomplete",
                             "--no-auto-orient"};
 // More frames at once than this would only exhaust memory.
@@ -186,6 +186,10 @@ bool Parser::blendOption(const QString& option, const QString& value)
         m_opt.maxPixels = value.toInt(&ok);
         if (!ok || m_opt.maxPixels < 1)
             return badValue(option, value, QStringLiteral("a whole number of pixels, 1 or more"));
+    } else if (option == QLatin1String("--ocio-config")) {
+        if (value.isEmpty())
+            return fail(QStringLiteral("--ocio-config needs a file name"));
+        m_opt.ocioConfig = value;
     } else if (option == QLatin1String("--frames")) {
         QString error;
         if (!parseFrameSelection(value, m_opt.frames, error))

@@ -44,6 +44,8 @@ struct KvEditOptions
     bool help = false;
     // --list-layers FILE: print a float image's layers and channels, nothing else.
     QString listLayersFile;
+    // --ocio-config FILE: the OpenColorIO config of the ocio: views (empty: $OCIO).
+    QString ocioConfig;
 };
 
 // How the options read an input.

@@ -15,11 +15,12 @@ QString editUsage()
                "              [--allow-incomplete] [--no-auto-orient] [--quality Q]\n"
                "              [--compression N|none|lzw|deflate]\n"
                "              [--look FILE] [--save-look FILE]\n"
-               "              [--frames LIST] [--jobs N] [--skip-existing]\n"
+               "              [--frames LIST] [--jobs N] [--skip-existing] [--ocio-config FILE]\n"
                "\n"
                "Loads one or two images into the editor's layers, applies the settings given,\n"
                "composes the result as the Render Editor shows it and writes it to FILE\n"
-               "(the format follows the file extension).\n"
+               "(the format follows the file extension). An EXR or Radiance HDR input is read\n"
+               "as float and mapped to 8 bits by --exposure, --display-gamma and --view.\n"
                "\n"
                "LAYER OPTIONS (they apply to the layer named before them):\n")
                .arg(choiceNames(kLayerChoices))
@@ -51,6 +52,8 @@ QString editUsage()
               "  --threads N    threads for the pixel work of each image (default:\n"
               "                 KV_THREADS, else one per core); the same result for any\n"
               "                 number\n"
+              "  --ocio-config FILE  the OpenColorIO config of the ocio: views (default:\n"
+              "                 $OCIO)\n"
               "  --list-layers FILE  print the layers and channels of an EXR or Radiance\n"
               "                 HDR file, and nothing else\n"
               "  --help         show this text\n")

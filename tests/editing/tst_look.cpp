@@ -74,6 +74,11 @@ KvLook withoutIdleFilterOptions(KvLook look)
 // table's last entry (its first when the last is the default).
 void setAwayFromDefault(const KvField& field, KvLayerSettings& s)
 {
+    if (field.kind == KvFieldKind::Text) {
+        *field.text(s) = field.acceptsText(QStringLiteral("linear")) ? QStringLiteral("linear")
+                                                                     : QStringLiteral("diffuse");
+        return;
+    }
     if (field.kind == KvFieldKind::Choice) {
         const KvChoiceTable& table = *field.choices;
         const int last = (table.end() - 1)->id;
@@ -113,6 +118,7 @@ private slots:
     void savedLookKeepsItsBytes();
     void everyRegisteredFieldTravels();
     void levelsRangeOnlyWhenFull();
+    void sourceMappingOnlyAwayFromDefaults();
     void resetTouchesOnlyItsAdjustment();
     void refusals_data();
     void refusals();
@@ -414,11 +420,46 @@ void TestLook::levelsRangeOnlyWhenFull()
     QCOMPARE(read.primary->settings.levels.type, int(LevelValue));
 }
 
+void TestLook::sourceMappingOnlyAwayFromDefaults()
+{
+    // Looks written before the mapping existed keep their bytes: no
+    // "source" object, and no option, until a value leaves its default.
+    KvLook look;
+    look.primary.emplace().settings.bright.values[0] = 1.5f;
+    QVERIFY(!lookToJson(look).contains("source"));
+    QCOMPARE(adjustmentArguments(*look.primary), QStringList({"--contrast", "1.5"}));
+
+    KvSourceSettings& source = look.primary->settings.source;
+    source.exposure = -2.5f;
+    source.view = QStringLiteral("ocio:sRGB/Film");
+    source.layer = QStringLiteral("diffuse");
+    const QByteArray json = lookToJson(look);
+    QVERIFY2(json.contains(R"("source": {
+            "exposure": -2.5,
+            "layer": "diffuse",
+            "view": "ocio:sRGB/Film"
+        })"),
+             json.constData());
+    KvLook read;
+    QString error;
+    QVERIFY2(lookFromJson(json, read, error), qPrintable(error));
+    QVERIFY(read == look);
+    QCOMPARE(adjustmentArguments(*look.primary),
+             QStringList({"--exposure", "-2.5", "--view", "ocio:sRGB/Film", "--layer", "diffuse",
+                          "--contrast", "1.5"}));
+    source = KvSourceSettings();
+    source.gamma = 2.2f;
+    QCOMPARE(adjustmentArguments(*look.primary).mid(0, 2), QStringList({"--display-gamma", "2.2"}));
+    QVERIFY(!adjustmentOptionNames().contains("--source"));
+}
+
 void TestLook::resetTouchesOnlyItsAdjustment()
 {
     // Every word of the settings belongs to a registered field, so that the
     // comparison, the looks and the resets see all of them.
-    QCOMPARE(registeredSettingWords() * int(sizeof(quint32)), int(sizeof(KvLayerSettings)));
+    const int bytes = registeredSettingWords() * int(sizeof(quint32));
+    const int align = int(alignof(KvLayerSettings));
+    QCOMPARE((bytes + align - 1) / align * align, int(sizeof(KvLayerSettings)));
 
     KvLayerSettings changed;
     for (const KvAdjustment* adj : adjustments())
@@ -495,6 +536,16 @@ void TestLook::refusals_data()
         << "'primary.levels.outputRange' must be one of source, full";
     QTest::newRow("Start above End") << with(R"("blend": {"start": 0.8, "end": 0.2})")
                                      << "'blend.start' must not be above 'blend.end'";
+    QTest::newRow("unknown view") << with(R"("primary": {"source": {"view": "rec709"}})")
+                                  << "'primary.source.view' must be srgb, gamma2.2, linear or "
+                                     "ocio:DISPLAY/VIEW";
+    QTest::newRow("layer as a number") << with(R"("primary": {"source": {"layer": 2}})")
+                                       << "'primary.source.layer' must be a text";
+    QTest::newRow("exposure out of range")
+        << with(R"("secondary": {"source": {"exposure": 10.5}})")
+        << "'secondary.source.exposure' must be a number from -10 to 10";
+    QTest::newRow("source key") << with(R"("primary": {"source": {"channel": "r"}})")
+                                << "unknown key 'primary.source.channel'";
     QTest::newRow("active layer") << with(R"("active": "third")")
                                   << "'active' must be one of primary, secondary";
 }

@@ -4,6 +4,8 @@
 // samples were made by ImageMagick (make-samples); EXR files are written here
 // with OpenEXR's library, so they can hold values above 1.
 #include "album/rendalbumpane.h"
+#include "floatimage/floatimagereader.h"
+#include "imaging/viewtransform.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvappsettings.h"
 #include "kvcore/kvmainwindow.h"
@@ -50,6 +52,16 @@ QString kveditPath()
 {
     const QString dir = qEnvironmentVariable("KV_BIN_DIR");
     return dir.isEmpty() ? QStringLiteral(KVEDIT_PATH) : dir + QStringLiteral("/kvedit");
+}
+
+// What kvedit makes of a float file (EXR, HDR): its float pixels through
+// the default view; of any other, the album's words.
+std::vector<QRgb> kveditWords(const QString& file, const std::vector<QRgb>& albumWords)
+{
+    KvFloatImage image;
+    if (!KvFloatImageReader::isFloatImageFile(file) || !KvFloatImageReader(file).read(image))
+        return albumWords;
+    return pixelWords(KvViewTransform().applied(image.pixels()));
 }
 
 } // namespace
@@ -122,7 +134,7 @@ void AlbumFormatsTest::readsRenderFormats()
                  {QStringLiteral("--primary"), sample, QStringLiteral("--output"), out});
     QVERIFY(kvedit.waitForFinished(60000));
     QCOMPARE(kvedit.exitCode(), 0);
-    COMPARE_WORDS(pixelWords(QImage(out)), expected);
+    COMPARE_WORDS(pixelWords(QImage(out)), kveditWords(sample, expected));
 }
 
 QTEST_MAIN(AlbumFormatsTest)

@@ -23,8 +23,8 @@ private slots:
     {
         const KvLayerSettings defaults;
         for (const KvAdjustment* adj : adjustments()) {
-            if (adj->ownFormat)
-                continue; // the filter list is a page of its own
+            if (adj->ownFormat || !adj->hasTab)
+                continue; // the filter list is a page of its own, the mapping on the sources
             KvAdjustPage page(adj->id, nullptr);
             QCOMPARE(page.objectName(),
                      QStringLiteral("Kv%1Widget").arg(QLatin1String(adj->title)));
