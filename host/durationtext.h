@@ -1,8 +1,4 @@
-// How the host writes a span of time for people: "40 ms", "12.5 s", "3:07",
-// "1:02:03".
+// The host writes spans of time as everything else does.
 #pragma once
 
-#include <QString>
-#include <QtGlobal>
-
-QString kvDurationText(qint64 msec);
+#include "base/durationtext.h"

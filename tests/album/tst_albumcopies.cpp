@@ -177,9 +177,10 @@ private slots:
         half.write(whole.read(whole.size() / 2));
         half.close();
 
+        // The copy may find the file cut before the render call returns.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cut.png")));
         QVERIFY(render(cut));
         QCOMPARE(entryNames(pane), QStringList({"Render 1"}));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cut.png")));
         QVERIFY(settle());
         QCOMPARE(pane->getImageCount(), 0);
         const QString reason = QStringLiteral("Render 1 not captured: cut.png cannot be read");

@@ -4,6 +4,7 @@
 #include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
+#include "albumlink/albumiconview.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvrendermgr.h"
@@ -185,12 +186,11 @@ private slots:
         for (const char* name : {"a", "b", "c"})
             addNamed(pane, QString::fromLatin1(name));
         QListWidget* view = pane->getIconView();
-        const QImage plain = view->item(0)->icon().pixmap(8, 8).toImage();
         std::unique_ptr<QMenu> menu(pane->buildIconContextMenu(view->item(0)));
         findMenuAction(menu.get(), QStringLiteral("Keep"))->trigger();
         menu.reset();
         QVERIFY(pane->getImageItem(0)->isKept());
-        QVERIFY2(view->item(0)->icon().pixmap(8, 8).toImage() != plain,
+        QVERIFY2(view->item(0)->data(KvAlbumIconView::KeptRole).toBool(),
                  "a kept entry shows a mark");
         menu.reset(pane->buildIconContextMenu(view->item(0)));
         QVERIFY(findMenuAction(menu.get(), QStringLiteral("Don't Keep")));
