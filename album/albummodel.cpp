@@ -133,6 +133,8 @@ void KvAlbumModel::setKept(int index, bool kept)
         return;
     item->setKept(kept);
     saveIndex();
+    // The editor's strip shows the pin too.
+    emit entriesChanged();
     emit appearanceChanged();
 }
 

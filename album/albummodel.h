@@ -133,7 +133,7 @@ public:
     const KvAlbumEntryFiles& files() const { return m_files; }
 
 signals:
-    // Entries came, went, were renamed or got their thumbnails.
+    // Entries came, went, were renamed, pinned or got their thumbnails.
     void entriesChanged();
     // Something the album's view shows changed (entries, pins, names,
     // thumbnails).

@@ -3,9 +3,9 @@
 
 #include "kvcore/kvwindowtitlewidth.h"
 
-#include <QPushButton>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 KvAlbumRenameDialog::KvAlbumRenameDialog(QWidget* parent, const QString& name)
     : QInputDialog(parent)
@@ -15,6 +15,8 @@ KvAlbumRenameDialog::KvAlbumRenameDialog(QWidget* parent, const QString& name)
     setLabelText(QStringLiteral("Name:"));
     setInputMode(QInputDialog::TextInput);
     setTextValue(name);
+    // The dialog makes its layout and buttons on first use; this is one.
+    okButtonText();
     auto* edit = findChild<QLineEdit*>();
     auto* buttons = findChild<QDialogButtonBox*>();
     if (edit)

@@ -293,42 +293,46 @@ void KvRendAlbumPane::refreshIconView()
     // The selection follows its entry through the rebuild, the view keeps
     // its place, and an entry that arrived meanwhile is scrolled to.
     const QPointer<KvRendAlbumImageItem> current = selectedEntry;
-    const int scrolled = iconView->verticalScrollBar()->value();
+    if (!scrollPending) {
+        scrollPending = true;
+        scrollBefore = iconView->verticalScrollBar()->value();
+        QMetaObject::invokeMethod(this, &KvRendAlbumPane::settleScroll, Qt::QueuedConnection);
+    }
     rebuildingView = true;
     iconView->clear();
     int x = 0, y = 0;
     getIconSize(x, y);
     iconView->setIconSize(QSize(x, y));
-    QListWidgetItem* arrived = nullptr;
     QList<QPointer<KvRendAlbumImageItem>> shown;
     for (int i = 0; i < m_model->count(); ++i) {
         KvRendAlbumImageItem* entry = m_model->entry(i);
         auto* item = new QListWidgetItem(QIcon(entry->getThumbnail()), entry->getName(), iconView);
         item->setToolTip(m_model->entryToolTip(i));
         item->setData(KvAlbumIconView::KeptRole, entry->isKept());
-        if (!shownEntries.contains(entry))
-            arrived = item;
+        if (viewFilled && !shownEntries.contains(entry))
+            arrivedEntry = entry;
         shown.append(entry);
     }
-    const bool first = !viewFilled;
     shownEntries = shown;
     viewFilled = true;
     const int row = m_model->indexOf(current);
     if (row >= 0)
         iconView->setCurrentRow(row);
     rebuildingView = false;
-    // Once the view is laid out, after whatever else this turn brings.
-    const int scrollTo = arrived && !first ? iconView->row(arrived) : -1;
-    QMetaObject::invokeMethod(
-        iconView,
-        [view = iconView, scrolled, scrollTo] {
-            view->doItemsLayout();
-            view->verticalScrollBar()->setValue(scrolled);
-            if (QListWidgetItem* item = view->item(scrollTo))
-                view->scrollToItem(item);
-        },
-        Qt::QueuedConnection);
     selectedEntry = current;
+}
+
+void KvRendAlbumPane::settleScroll()
+{
+    // Once the view is laid out, after every rebuild of this turn.
+    scrollPending = false;
+    if (!iconView)
+        return;
+    iconView->doItemsLayout();
+    iconView->verticalScrollBar()->setValue(scrollBefore);
+    if (QListWidgetItem* item = iconView->item(m_model->indexOf(arrivedEntry)))
+        iconView->scrollToItem(item);
+    arrivedEntry = nullptr;
 }
 
 void KvRendAlbumPane::resizeEvent(QResizeEvent* event)

@@ -135,14 +135,19 @@ private:
     void undoRemove();
     void showRefusal(const QString& message);
     void showCaptureText();
+    void settleScroll();
 
     std::unique_ptr<KvAlbumModel> m_model;
     KvAlbumCommands m_commands;
     QPointer<KvRendAlbumImageItem> selectedEntry; // the view's current entry
     bool rebuildingView = false;
-    // The entries the view showed last, to tell which ones arrived since.
+    // The entries the view showed last, to tell which ones arrived since,
+    // and the scrolling that waits for the view's layout.
     QList<QPointer<KvRendAlbumImageItem>> shownEntries;
     bool viewFilled = false;
+    bool scrollPending = false;
+    int scrollBefore = 0;
+    QPointer<KvRendAlbumImageItem> arrivedEntry;
     bool contextMenuOpen = false;
     QPointer<KvRendAlbumImageItem> contextEntry;
 

@@ -4,8 +4,11 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,7 +28,7 @@ int kvWindowTitleWidth(const QWidget* window)
 
 void kvFitTitleWidth(QWidget* dialog, QWidget* widest)
 {
-    const int missing = kvWindowTitleWidth(dialog) - dialog->minimumSizeHint().width();
-    if (missing > 0)
-        widest->setMinimumWidth(widest->minimumSizeHint().width() + missing);
+    const QMargins margins = dialog->layout() ? dialog->layout()->contentsMargins() : QMargins();
+    const int room = kvWindowTitleWidth(dialog) - margins.left() - margins.right();
+    widest->setMinimumWidth(std::max(widest->minimumWidth(), room));
 }

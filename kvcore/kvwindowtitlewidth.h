@@ -7,8 +7,8 @@ class QWidget;
 
 int kvWindowTitleWidth(const QWidget* window);
 
-// Widens `dialog` to its title's width through `widest`, one of its children
-// in a layout that sets the dialog's size itself (as QInputDialog's does, so
-// that a minimum width on the dialog would be overridden). Call once its
-// title and texts are set.
+// Widens `dialog` to its title's width through `widest`, a child that spans
+// the dialog's layout: a layout that sets the dialog's size itself (as
+// QInputDialog's does) overrides a minimum width set on the dialog. Call
+// once the title is set and the layout is there.
 void kvFitTitleWidth(QWidget* dialog, QWidget* widest);

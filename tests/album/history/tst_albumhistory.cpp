@@ -10,6 +10,7 @@
 #include "kvcore/kvrendermgr.h"
 #include "tests/album/albumtestenv.h"
 #include "tests/album/menuhelpers.h"
+#include "tests/album/modalanswers.h"
 #include "tests/common/imagewords.h"
 
 #include <QApplication>
@@ -64,24 +65,6 @@ QImage gradient(int w, int h, QImage::Format format)
 QString statusText()
 {
     return kvApp->getInterface()->statusBar()->currentMessage();
-}
-
-// Runs `answer` on the next modal dialog of type T, once it is showing.
-template <typename T> void answerModal(std::function<void(T*)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
-            answer(dialog);
-    });
-}
-
-void answerQuestion(const QString& button)
-{
-    answerModal<QMessageBox>([button](QMessageBox* box) {
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == button)
-                b->click();
-    });
 }
 
 void dropUrls(QWidget* target, const QList<QUrl>& urls)
