@@ -524,6 +524,18 @@ private slots:
             QCOMPARE(action->shortcut(), key);
             QCOMPARE(action->shortcutContext(), Qt::WidgetShortcut);
         }
+        // The menu's entry opens the right-clicked one, whichever is current.
+        std::unique_ptr<QMenu> second(pane->buildIconContextMenu(view->item(1)));
+        findMenuAction(second.get(), QStringLiteral("Open in Render Editor"))->trigger();
+        second.reset();
+        const auto editors = kvApp->getInterface()->findChildren<QDialog*>(
+            QStringLiteral("KvEditImage"));
+        QCOMPARE(editors.size(), 1);
+        bool named = false;
+        for (QPushButton* button : editors.first()->findChildren<QPushButton*>())
+            named = named || button->text() == QStringLiteral("b");
+        QVERIFY2(named, "the editor's Primary image is the right-clicked entry");
+        delete editors.first();
 
         QSignalSpy changed(pane.data(), &KvRendAlbumPane::renderImageListChanged);
         findMenuAction(menu.get(), QStringLiteral("Remove Image"))->trigger();

@@ -1,6 +1,6 @@
 // The host's render commands without the plug-in: the test scene, its worker
 // thread and the folder watcher.
-#include "host/durationtext.h"
+#include "base/durationtext.h"
 #include "host/folderwatcher.h"
 #include "host/hostimageread.h"
 #include "host/rendercommands.h"
