@@ -238,6 +238,8 @@ void KvAlbumModel::closeKeptAlbum(bool keepSaved)
 
 void KvAlbumModel::moveEntriesTo(bool keepOld)
 {
+    // A removed entry would come back with its file in the folder left behind.
+    m_removed.discard();
     // To wherever new files now go: the kept album's folder or back.
     for (KvRendAlbumImageItem* item : qAsConst(m_entries)) {
         const QString path = m_files.reserve(item->getName(),

@@ -244,6 +244,17 @@ private slots:
         QCOMPARE(pane->getImageCount(), 0);
         QCOMPARE(statusText(),
                  QStringLiteral("c cannot come back: its file is gone from the album"));
+
+        // The album moving to its kept folder takes the chance to undo with it.
+        addNamed(pane, QStringLiteral("d"));
+        pane->model().finishFiles();
+        const QString dFile = pane->getImageItem(0)->getFilePath();
+        view->setCurrentRow(0);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QVERIFY(pane->setKeepAlbum(true));
+        QVERIFY(!QFileInfo::exists(dFile));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pane->getImageCount(), 0);
     }
 
     // A finished file that the host did not render is named after it; the
