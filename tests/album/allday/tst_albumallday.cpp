@@ -308,19 +308,22 @@ private slots:
         env->storeSetting(QStringLiteral("MaxImages"), 30);
         showPane(QSize(260, 200));
         QListWidget* view = pane->getIconView();
-        const auto visible = [view](int row) {
-            QCoreApplication::processEvents();
+        const auto inView = [view](int row) {
             return view->viewport()->rect().intersects(view->visualItemRect(view->item(row)));
         };
+        // Copies coming back rebuild the view again later; each time it is
+        // laid out once the turn's changes are done.
+        const auto visible = [&](int row) { return QTest::qWaitFor([&] { return inView(row); }); };
         for (int i = 0; i < 12; ++i)
             addNamed(pane, QStringLiteral("e%1").arg(i));
         QVERIFY(visible(11));
-        QVERIFY(!visible(0));
+        QVERIFY(!inView(0));
 
         view->verticalScrollBar()->setValue(0);
         pane->model().finishFiles();
         pane->model().setKept(3, true);
         QVERIFY(visible(0));
+        QVERIFY(!inView(11));
 
         kvApp->getRenderMgr()->announceRender(env->writeImage(QStringLiteral("r.png"), 8, 8));
         QVERIFY(visible(12));
