@@ -3,6 +3,7 @@
 #include "album/albumcommands.h"
 
 #include "album/albummodel.h"
+#include "album/albumrenamedialog.h"
 #include "album/albumstatus.h"
 #include "album/rendalbumimageitem.h"
 #include "kvcore/kvapp.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -31,6 +31,26 @@ KeptAnswer askAboutSavedAlbum(QWidget* parent)
                                    "session stay until it ends either way."),
                     QMessageBox::NoButton, parent);
     QPushButton* keepButton = box.addButton(QStringLiteral("Keep"), QMessageBox::AcceptRole);
+    QPushButton* discardButton = box.addButton(QStringLiteral("Discard"),
+                                               QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(keepButton);
+    box.exec();
+    if (box.clickedButton() == keepButton)
+        return KeptAnswer::Keep;
+    return box.clickedButton() == discardButton ? KeptAnswer::Discard : KeptAnswer::Cancel;
+}
+
+KeptAnswer askAboutKeptEntries(QWidget* parent, int kept)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quit"),
+                    QStringLiteral("The Render Album holds %1 kept %2, and the album is not kept "
+                                   "between sessions.\n\nKeep the album for the next session, "
+                                   "or discard the kept entries?")
+                        .arg(kept)
+                        .arg(kept == 1 ? QStringLiteral("entry") : QStringLiteral("entries")),
+                    QMessageBox::NoButton, parent);
+    QPushButton* keepButton = box.addButton(QStringLiteral("Keep Album"), QMessageBox::AcceptRole);
     QPushButton* discardButton = box.addButton(QStringLiteral("Discard"),
                                                QMessageBox::DestructiveRole);
     box.addButton(QMessageBox::Cancel);
@@ -90,13 +110,12 @@ void KvAlbumCommands::rename(int index) const
     if (!entry)
         return;
     const QPointer<KvRendAlbumImageItem> target = entry;
-    bool ok = false;
-    const QString name = QInputDialog::getText(m_parent, QStringLiteral("Rename Image"),
-                                               QStringLiteral("Name:"), QLineEdit::Normal,
-                                               entry->getName(), &ok);
+    QString name = entry->getName();
     // A render may have landed, or the entry gone, while the dialog was open.
-    if (ok && target)
-        m_model.rename(m_model.indexOf(target), name);
+    if (KvAlbumRenameDialog::ask(m_parent, name) && target
+        && !m_model.rename(m_model.indexOf(target), name))
+        kvShowAlbumStatus(
+            QStringLiteral("%1 keeps its name: a name cannot be empty").arg(target->getName()));
 }
 
 bool KvAlbumCommands::setKeepAlbum(bool on) const
@@ -120,4 +139,35 @@ bool KvAlbumCommands::setKeepAlbum(bool on) const
     }
     m_model.setKeepAlbumPreference(false);
     return true;
+}
+
+int KvAlbumCommands::confirmRemove(int index) const
+{
+    const KvRendAlbumImageItem* entry = m_model.entry(index);
+    if (!entry || !entry->isKept())
+        return index;
+    const QPointer<const KvRendAlbumImageItem> target = entry;
+    const auto answer = QMessageBox::question(
+        m_parent, QStringLiteral("Remove Image"),
+        QStringLiteral("%1 is kept. Remove it from the album?").arg(entry->getName()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    // A render may have landed, or the entry gone, while the question was open.
+    return answer == QMessageBox::Yes ? m_model.indexOf(target) : -1;
+}
+
+bool KvAlbumCommands::mayQuit() const
+{
+    const int kept = m_model.keptCount();
+    if (kept == 0 || m_model.preferences().keepAlbum())
+        return true;
+    switch (askAboutKeptEntries(m_parent, kept)) {
+    case KeptAnswer::Keep:
+        // An album another host holds cannot be kept: the quit waits.
+        return setKeepAlbum(true);
+    case KeptAnswer::Discard:
+        return true;
+    case KeptAnswer::Cancel:
+        break;
+    }
+    return false;
 }

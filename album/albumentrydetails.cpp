@@ -1,6 +1,7 @@
 // Entry details as the user reads them.
 #include "album/albumentrydetails.h"
 
+#include "base/durationtext.h"
 #include "floatimage/floatfileinfo.h"
 
 #include <QDir>
@@ -25,8 +26,7 @@ QString kvAlbumEntryToolTip(const QString& name, const KvAlbumEntryDetails& deta
     if (!details.sourceFile.isEmpty())
         lines << QStringLiteral("From %1").arg(QDir::toNativeSeparators(details.sourceFile));
     if (details.renderMilliseconds >= 0)
-        lines << QStringLiteral("Rendered in %1 s")
-                     .arg(double(details.renderMilliseconds) / 1000.0, 0, 'f', 1);
+        lines << QStringLiteral("Rendered in %1").arg(kvDurationText(details.renderMilliseconds));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -75,15 +75,58 @@ bool KvAlbumModel::exceedsMaxDimension(const QString& path) const
         && (size.width() > m_prefs.maxDimX() || size.height() > m_prefs.maxDimY());
 }
 
-bool KvAlbumModel::removeEntry(int index)
+bool KvAlbumModel::removeEntry(int index, Removal removal)
 {
     if (index < 0 || index >= m_entries.size())
         return false;
-    delete m_entries.takeAt(index);
+    KvRendAlbumImageItem* item = m_entries.takeAt(index);
+    if (removal == Removal::Undoable)
+        m_removed.keep(*item, index);
+    delete item;
     saveIndex();
     emit entriesChanged();
     emit appearanceChanged();
     return true;
+}
+
+int KvAlbumModel::undoRemove()
+{
+    if (m_removed.isEmpty())
+        return -1;
+    const QString name = m_removed.name();
+    const int index = std::min(m_removed.index(), count());
+    KvRendAlbumImageItem* item = m_removed.restore(m_host.get());
+    if (!item) {
+        emit statusMessage(
+            QStringLiteral("%1 cannot come back: its file is gone from the album").arg(name));
+        return -1;
+    }
+    item->makeThumbnail(m_prefs.iconSizeX(), m_prefs.iconSizeY());
+    m_entries.insert(index, item);
+    saveIndex();
+    emit entriesChanged();
+    emit appearanceChanged();
+    return index;
+}
+
+int KvAlbumModel::keptCount() const
+{
+    return int(std::count_if(m_entries.cbegin(), m_entries.cend(),
+                             [](const KvRendAlbumImageItem* item) { return item->isKept(); }));
+}
+
+QString KvAlbumModel::unusedName(const QString& name, const KvRendAlbumImageItem* except) const
+{
+    const auto taken = [&](const QString& candidate) {
+        return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                           [&](const KvRendAlbumImageItem* item) {
+                               return item != except && item->getName() == candidate;
+                           });
+    };
+    QString candidate = name;
+    for (int n = 2; taken(candidate); ++n)
+        candidate = QStringLiteral("%1 (%2)").arg(name).arg(n);
+    return candidate;
 }
 
 void KvAlbumModel::setKept(int index, bool kept)
@@ -93,15 +136,18 @@ void KvAlbumModel::setKept(int index, bool kept)
         return;
     item->setKept(kept);
     saveIndex();
+    // The editor's strip shows the pin too.
+    emit entriesChanged();
     emit appearanceChanged();
 }
 
 bool KvAlbumModel::rename(int index, const QString& newName)
 {
     KvRendAlbumImageItem* item = entry(index);
-    const QString name = newName.trimmed();
-    if (!item || name.isEmpty())
+    const QString trimmed = newName.trimmed();
+    if (!item || trimmed.isEmpty())
         return false;
+    const QString name = unusedName(trimmed, item);
     if (name == item->getName())
         return true;
     // The file follows the name; when it cannot move, only the name changes.
@@ -196,6 +242,8 @@ void KvAlbumModel::closeKeptAlbum(bool keepSaved)
 
 void KvAlbumModel::moveEntriesTo(bool keepOld)
 {
+    // A removed entry would come back with its file in the folder left behind.
+    m_removed.discard();
     // To wherever new files now go: the kept album's folder or back.
     for (KvRendAlbumImageItem* item : qAsConst(m_entries)) {
         const QString path = m_files.reserve(item->getName(),

@@ -14,6 +14,7 @@
 #include "album/albumhost.h"
 #include "album/albumpreferences.h"
 #include "album/albumthumbnails.h"
+#include "album/albumremovedentry.h"
 
 #include <QList>
 #include <QObject>
@@ -83,6 +84,9 @@ public:
     int addRenderFile(const QString& path, qint64 renderMilliseconds);
     // A finished render: the counter advances whether or not it is captured.
     int captureRender(const QString& path, qint64 renderMilliseconds);
+    // A finished image file the host did not render (a watched folder's),
+    // under its base name, while capture is on; the counter stays.
+    int captureFile(const QString& path);
     // True when the file's header already says it is over the size limit.
     bool exceedsMaxDimension(const QString& path) const;
     QString lastRefusal() const { return m_lastRefusal; }
@@ -94,12 +98,26 @@ public:
     // Waits for every copy and takes the finished ones in at once.
     void finishFiles();
 
+    // How a removal treats the entry's file: gone with it, or kept for
+    // undoRemove until the next undoable removal or the end of the album.
+    enum class Removal { Final, Undoable };
     // False when there is no entry at `index`.
-    bool removeEntry(int index);
+    bool removeEntry(int index, Removal removal = Removal::Final);
+    // Brings back the entry removed last, under its name and as near its
+    // place as the album allows; -1, with why as statusMessage, when there
+    // is none or its file is gone.
+    int undoRemove();
+    bool canUndoRemove() const { return !m_removed.isEmpty(); }
     // Pins: a kept entry is never trimmed.
     void setKept(int index, bool kept);
     // Renames an entry and its file; false for an empty name or no entry.
+    // A name another entry has gets " (2)", " (3)", ...
     bool rename(int index, const QString& name);
+    // `name`, or with the first free " (N)" when another entry than
+    // `except` has it.
+    QString unusedName(const QString& name, const KvRendAlbumImageItem* except) const;
+    // The kept entries, for the question before they would go with the session.
+    int keptCount() const;
     // Rebuilds every thumbnail from its file at the current icon size.
     void regenerateThumbnails();
 
@@ -126,7 +144,7 @@ public:
     const KvAlbumEntryFiles& files() const { return m_files; }
 
 signals:
-    // Entries came, went, were renamed or got their thumbnails.
+    // Entries came, went, were renamed, pinned or got their thumbnails.
     void entriesChanged();
     // Something the album's view shows changed (entries, pins, names,
     // thumbnails).
@@ -141,6 +159,7 @@ private:
                  const KvAlbumEntryDetails& details);
     int addFile(const QString& path, const QString& name, KvAlbumEntryDetails details);
     int addFloatFile(const QString& path, const QString& name, KvAlbumEntryDetails details);
+    int captureFileAs(const QString& path, const QString& name, KvAlbumEntryDetails details);
     void copyFinished(const std::shared_ptr<KvAlbumCopyJob>& job);
     void takeThumbnail(const KvAlbumThumbnailRead& read);
     QString cannotWriteReason(const QString& error) const;
@@ -161,4 +180,5 @@ private:
     QSet<const KvAlbumCopyJob*> m_renderCopies; // copies of renders on their way
     int m_renderCount = 0;
     QString m_lastRefusal;
+    KvAlbumRemovedEntry m_removed; // for Undo
 };

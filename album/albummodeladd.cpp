@@ -240,11 +240,21 @@ int KvAlbumModel::addDroppedFiles(const QStringList& paths, const QStringList& n
 
 int KvAlbumModel::addRenderFile(const QString& path, qint64 renderMilliseconds)
 {
-    if (!m_prefs.capture() || path.isEmpty() || !m_host->hasImageFiles())
-        return -1;
-    const QString name = QStringLiteral("Render %1").arg(m_renderCount);
     KvAlbumEntryDetails details;
     details.renderMilliseconds = renderMilliseconds;
+    return captureFileAs(path, QStringLiteral("Render %1").arg(m_renderCount), details);
+}
+
+int KvAlbumModel::captureFile(const QString& path)
+{
+    return captureFileAs(path, baseNameOf(path), KvAlbumEntryDetails());
+}
+
+int KvAlbumModel::captureFileAs(const QString& path, const QString& name,
+                                KvAlbumEntryDetails details)
+{
+    if (!m_prefs.capture() || path.isEmpty() || !m_host->hasImageFiles())
+        return -1;
     const int index = addFile(path, name, details);
     if (index < 0 && !m_lastRefusal.isEmpty()) {
         refuseRender(QStringLiteral("%1 not captured: %2").arg(name, m_lastRefusal));

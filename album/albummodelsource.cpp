@@ -29,6 +29,12 @@ QPixmap KvAlbumModelSource::entryThumbnail(int index) const
     return entry ? entry->getThumbnail() : QPixmap();
 }
 
+bool KvAlbumModelSource::entryKept(int index) const
+{
+    const KvRendAlbumImageItem* entry = sourceModel().entry(index);
+    return entry && entry->isKept();
+}
+
 QString KvAlbumModelSource::entryToolTip(int index) const
 {
     return sourceModel().entryToolTip(index);

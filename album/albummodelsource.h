@@ -15,6 +15,7 @@ public:
     int entryCount() const override;
     QString entryName(int index) const override;
     QPixmap entryThumbnail(int index) const override;
+    bool entryKept(int index) const override;
     QString entryToolTip(int index) const override;
     QObject* entryObject(int index) const override;
     bool readEntryImage(int index, QImage& image) const override;

@@ -12,6 +12,8 @@ std::optional<KvAlbumKeyCommand> commandOf(const QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy))
         return KvAlbumKeyCommand::Copy;
+    if (event->matches(QKeySequence::Undo))
+        return KvAlbumKeyCommand::Undo;
     if (event->modifiers() & ~Qt::KeypadModifier)
         return std::nullopt;
     switch (event->key()) {
@@ -46,7 +48,8 @@ bool KvAlbumViewKeys::eventFilter(QObject* watched, QEvent* event)
 bool KvAlbumViewKeys::handleKey(QKeyEvent* event)
 {
     const std::optional<KvAlbumKeyCommand> command = commandOf(event);
-    if (!command || !m_view->currentItem())
+    // Undo works on an empty album too: it may have removed the last entry.
+    if (!command || (!m_view->currentItem() && *command != KvAlbumKeyCommand::Undo))
         return false;
     // Claimed before the host's shortcuts see it, run on the press.
     event->accept();

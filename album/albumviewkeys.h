@@ -1,7 +1,7 @@
 // Keys on the album's thumbnail view: Delete removes the current entry,
-// Return opens it in the editor, Ctrl+C copies it and F2 renames it. They
-// are claimed before the host's shortcuts see them, and only while an entry
-// is current.
+// Return opens it in the editor, Ctrl+C copies it and F2 renames it, only
+// while an entry is current; Ctrl+Z brings back the entry removed last. They
+// are claimed before the host's shortcuts see them.
 #pragma once
 
 #include <QObject>
@@ -11,7 +11,7 @@
 class QKeyEvent;
 class QListWidget;
 
-enum class KvAlbumKeyCommand { Remove, Open, Copy, Rename };
+enum class KvAlbumKeyCommand { Remove, Open, Copy, Rename, Undo };
 
 class KvAlbumViewKeys : public QObject
 {

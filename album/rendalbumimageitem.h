@@ -80,9 +80,10 @@ public:
     // Whoever reads an entry may rely on 32-bit scan lines.
     static void toEntryFormat(QImage& image);
 
-private:
+    // False when another file took the place of the one the album made.
     bool fileIsOurs() const;
 
+private:
     KvAlbumHost* host = nullptr;
     QString name;
     QString filePath;

@@ -19,7 +19,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -33,22 +33,6 @@ const int kMinPaneWidth = 220;
 void keepWholeWidth(QWidget* pane, const QWidget* widest)
 {
     pane->setMinimumWidth(qMax(kMinPaneWidth, widest->sizeHint().width()));
-}
-
-// The thumbnail with a small pin mark in its top right corner.
-QPixmap pinnedThumbnail(const QPixmap& thumbnail)
-{
-    if (thumbnail.isNull())
-        return thumbnail;
-    QPixmap marked = thumbnail;
-    QPainter painter(&marked);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const int d = std::max(6, std::min(marked.width(), marked.height()) / 6);
-    const QRectF head(marked.width() - d - 2, 2, d, d);
-    painter.setPen(QPen(Qt::white, 1.5));
-    painter.setBrush(QColor(0xD0, 0x20, 0x20));
-    painter.drawEllipse(head);
-    return marked;
 }
 
 // How long the host's last render took, when `path` is that render's file.
@@ -79,6 +63,9 @@ KvRendAlbumPane::KvRendAlbumPane(QWidget* parent)
     if (kvApp && kvApp->getRenderMgr())
         connect(kvApp->getRenderMgr(), &KvRenderMgr::renderFinished, this,
                 &KvRendAlbumPane::slotRenderFinished);
+    // Kept entries are not to vanish with a quit that did not mean it.
+    if (kvApp && kvApp->getInterface())
+        kvApp->getInterface()->addCloseQuestion(this, [this] { return m_commands.mayQuit(); });
 }
 
 KvRendAlbumPane::~KvRendAlbumPane()
@@ -224,10 +211,15 @@ void KvRendAlbumPane::slotRenderFinished(bool succeeded)
 {
     if (!succeeded || !kvApp || !kvApp->getRenderMgr())
         return;
-    const QString path = kvApp->getRenderMgr()->getLastSavedRenderPath();
+    const KvRenderMgr* renders = kvApp->getRenderMgr();
+    const QString path = renders->getLastSavedRenderPath();
     if (path.isEmpty())
         return;
-    m_model->captureRender(path, renderTimeOf(path));
+    // Files found elsewhere are named after themselves; renders count on.
+    if (renders->getLastRenderOrigin() == KvRenderMgr::Origin::File)
+        m_model->captureFile(path);
+    else
+        m_model->captureRender(path, renderTimeOf(path));
     refresh();
 }
 
@@ -300,25 +292,49 @@ void KvRendAlbumPane::refreshIconView()
 {
     if (!iconView)
         return;
-    // The selection follows its entry through the rebuild.
+    // The selection follows its entry through the rebuild, the view keeps
+    // its place, and an entry that arrived meanwhile is scrolled to.
     const QPointer<KvRendAlbumImageItem> current = selectedEntry;
+    if (!scrollPending) {
+        scrollPending = true;
+        scrollBefore = iconView->verticalScrollBar()->value();
+        QMetaObject::invokeMethod(this, &KvRendAlbumPane::settleScroll, Qt::QueuedConnection);
+    }
     rebuildingView = true;
     iconView->clear();
     int x = 0, y = 0;
     getIconSize(x, y);
     iconView->setIconSize(QSize(x, y));
+    QList<QPointer<KvRendAlbumImageItem>> shown;
     for (int i = 0; i < m_model->count(); ++i) {
-        const KvRendAlbumImageItem* entry = m_model->entry(i);
-        const QPixmap thumbnail = entry->isKept() ? pinnedThumbnail(entry->getThumbnail())
-                                                  : entry->getThumbnail();
-        auto* item = new QListWidgetItem(QIcon(thumbnail), entry->getName(), iconView);
+        KvRendAlbumImageItem* entry = m_model->entry(i);
+        auto* item = new QListWidgetItem(QIcon(entry->getThumbnail()), entry->getName(), iconView);
         item->setToolTip(m_model->entryToolTip(i));
+        item->setData(KvAlbumIconView::KeptRole, entry->isKept());
+        if (viewFilled && !shownEntries.contains(entry))
+            arrivedEntry = entry;
+        shown.append(entry);
     }
+    shownEntries = shown;
+    viewFilled = true;
     const int row = m_model->indexOf(current);
     if (row >= 0)
         iconView->setCurrentRow(row);
     rebuildingView = false;
     selectedEntry = current;
+}
+
+void KvRendAlbumPane::settleScroll()
+{
+    // Once the view is laid out, after every rebuild of this turn.
+    scrollPending = false;
+    if (!iconView)
+        return;
+    iconView->doItemsLayout();
+    iconView->verticalScrollBar()->setValue(scrollBefore);
+    if (QListWidgetItem* item = iconView->item(m_model->indexOf(arrivedEntry)))
+        iconView->scrollToItem(item);
+    arrivedEntry = nullptr;
 }
 
 void KvRendAlbumPane::resizeEvent(QResizeEvent* event)

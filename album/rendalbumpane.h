@@ -10,6 +10,7 @@
 #include "album/albummodelsource.h"
 #include "kvcore/kvpane.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -22,6 +23,7 @@ class KvAlbumModel;
 class KvRendAlbumImageItem;
 class QCheckBox;
 class QImage;
+class QKeySequence;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -124,13 +126,28 @@ private:
     // menu is open (-1 once it is gone), else the current one.
     int commandIndex() const;
     void runKey(KvAlbumKeyCommand command);
+    // A menu entry that shows the view key which runs the same command.
+    void addCommand(QMenu* menu, const QString& text, const QKeySequence& keys,
+                    std::function<void()> run);
+    void openEntry(int index);
+    // The user's removal: asked for a kept entry, undoable with Ctrl+Z.
+    void removeAsked(int index);
+    void undoRemove();
     void showRefusal(const QString& message);
     void showCaptureText();
+    void settleScroll();
 
     std::unique_ptr<KvAlbumModel> m_model;
     KvAlbumCommands m_commands;
     QPointer<KvRendAlbumImageItem> selectedEntry; // the view's current entry
     bool rebuildingView = false;
+    // The entries the view showed last, to tell which ones arrived since,
+    // and the scrolling that waits for the view's layout.
+    QList<QPointer<KvRendAlbumImageItem>> shownEntries;
+    bool viewFilled = false;
+    bool scrollPending = false;
+    int scrollBefore = 0;
+    QPointer<KvRendAlbumImageItem> arrivedEntry;
     bool contextMenuOpen = false;
     QPointer<KvRendAlbumImageItem> contextEntry;
 

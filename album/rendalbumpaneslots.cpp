@@ -11,7 +11,9 @@
 #include "kvcore/kvactionmenu.h"
 #include "kvcore/kvapp.h"
 
+#include <QAction>
 #include <QCursor>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
 
@@ -23,6 +25,14 @@ void KvRendAlbumPane::buildOptionsMenu(KvActionMenu* menu)
         menu->insertAction(QString::fromLatin1(pref.actionClassName), -1);
 }
 
+void KvRendAlbumPane::addCommand(QMenu* menu, const QString& text, const QKeySequence& keys,
+                                 std::function<void()> run)
+{
+    QAction* action = menu->addAction(text, this, std::move(run));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+}
+
 QMenu* KvRendAlbumPane::buildIconContextMenu(QListWidgetItem* item)
 {
     auto* menu = new QMenu(this);
@@ -32,11 +42,15 @@ QMenu* KvRendAlbumPane::buildIconContextMenu(QListWidgetItem* item)
         contextEntry = entry;
         contextMenuOpen = true;
         connect(menu, &QObject::destroyed, this, [this] { contextMenuOpen = false; });
+        // The shortcuts are the view's keys: shown here, taken there.
+        addCommand(menu, QStringLiteral("Open in Render Editor"), Qt::Key_Return,
+                   [this] { openEntry(commandIndex()); });
+        menu->addSeparator();
         menu->addAction(QStringLiteral("Save As..."), this, &KvRendAlbumPane::fileSaveAs);
         menu->addSeparator();
-        menu->addAction(QStringLiteral("Copy to Clipboard"), this,
-                        &KvRendAlbumPane::editCopyToClipboard);
-        menu->addAction(QStringLiteral("Remove Image"), this, &KvRendAlbumPane::editRemove);
+        addCommand(menu, QStringLiteral("Copy to Clipboard"), QKeySequence::Copy,
+                   [this] { editCopyToClipboard(); });
+        addCommand(menu, QStringLiteral("Remove Image"), Qt::Key_Delete, [this] { editRemove(); });
         menu->addSeparator();
         const QPointer<KvRendAlbumImageItem> target = entry;
         menu->addAction(entry->isKept() ? QStringLiteral("Don't Keep") : QStringLiteral("Keep"),
@@ -44,8 +58,8 @@ QMenu* KvRendAlbumPane::buildIconContextMenu(QListWidgetItem* item)
                             if (target)
                                 m_model->setKept(m_model->indexOf(target), !target->isKept());
                         });
-        menu->addAction(QStringLiteral("Rename\u2026"), this,
-                        [this] { m_commands.rename(commandIndex()); });
+        addCommand(menu, QStringLiteral("Rename\u2026"), Qt::Key_F2,
+                   [this] { m_commands.rename(commandIndex()); });
         menu->addSeparator();
     }
     QMenu* prefs = menu->addMenu(QStringLiteral("&Preferences"));
@@ -80,6 +94,16 @@ void KvRendAlbumPane::iconDoubleClicked(QListWidgetItem* /*item*/)
         editViewImage(nullptr, index);
 }
 
+void KvRendAlbumPane::openEntry(int index)
+{
+    if (index < 0 || !kvApp)
+        return;
+    // Modal unless Ctrl is held; the entry becomes the editor's Primary image.
+    if (KvEditorOpener* opener = KvEditorOpener::installed())
+        opener->openEditor(index);
+    refresh();
+}
+
 void KvRendAlbumPane::runKey(KvAlbumKeyCommand command)
 {
     switch (command) {
@@ -95,19 +119,16 @@ void KvRendAlbumPane::runKey(KvAlbumKeyCommand command)
     case KvAlbumKeyCommand::Rename:
         m_commands.rename(commandIndex());
         break;
+    case KvAlbumKeyCommand::Undo:
+        undoRemove();
+        break;
     }
 }
 
 void KvRendAlbumPane::editViewImage(QImage* /*image*/, int /*position*/)
 {
     // The current entry decides; the arguments are kept for scripts.
-    const int index = currentIndex();
-    if (index < 0 || !kvApp)
-        return;
-    // Modal unless Ctrl is held; the entry becomes the editor's Primary image.
-    if (KvEditorOpener* opener = KvEditorOpener::installed())
-        opener->openEditor(index);
-    refresh();
+    openEntry(currentIndex());
 }
 
 void KvRendAlbumPane::fileSaveAs()
@@ -122,7 +143,23 @@ void KvRendAlbumPane::editCopyToClipboard()
 
 void KvRendAlbumPane::editRemove()
 {
-    editRemoveImage(commandIndex());
+    removeAsked(commandIndex());
+}
+
+void KvRendAlbumPane::removeAsked(int index)
+{
+    // The view refreshes whether or not the user agreed.
+    if (!m_model->removeEntry(m_commands.confirmRemove(index), KvAlbumModel::Removal::Undoable))
+        refresh();
+}
+
+void KvRendAlbumPane::undoRemove()
+{
+    const int index = m_model->undoRemove();
+    if (index < 0)
+        return;
+    selectedEntry = m_model->entry(index);
+    refresh();
 }
 
 void KvRendAlbumPane::iconMoved() { }
@@ -188,7 +225,7 @@ QListWidget* KvRendAlbumPane::thumbnailView() const
 
 void KvRendAlbumPane::removeEntryImage(int index)
 {
-    editRemoveImage(index);
+    removeAsked(index);
 }
 
 void KvRendAlbumPane::editIconSizePreference()

@@ -2,6 +2,7 @@
 #include "albumlink/albumiconview.h"
 
 #include "albumlink/albumdrag.h"
+#include "albumlink/albumthumbnaildelegate.h"
 
 KvAlbumIconView::KvAlbumIconView(QWidget* parent) : QListWidget(parent)
 {
@@ -18,6 +19,7 @@ KvAlbumIconView::KvAlbumIconView(QWidget* parent) : QListWidget(parent)
     setDragDropMode(QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::CopyAction);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    setItemDelegate(new KvAlbumThumbnailDelegate(this));
 }
 
 QStringList KvAlbumIconView::mimeTypes() const

@@ -36,6 +36,8 @@ public:
     virtual int entryCount() const = 0;
     virtual QString entryName(int index) const = 0;
     virtual QPixmap entryThumbnail(int index) const = 0;
+    // True for an entry the album keeps whatever the number of renders.
+    virtual bool entryKept(int index) const = 0;
     // The entry's name and details (capture time, size, source, render time)
     // for a thumbnail's tool tip.
     virtual QString entryToolTip(int index) const = 0;

@@ -73,5 +73,6 @@ void KvAlbumStripPanel::showAlbum(KvAlbumSource& album, int heightCap)
         auto* item = new QListWidgetItem(QIcon(stripThumbnail(album.entryThumbnail(i), side)),
                                          album.entryName(i), m_view);
         item->setToolTip(album.entryToolTip(i));
+        item->setData(KvAlbumIconView::KeptRole, album.entryKept(i));
     }
 }

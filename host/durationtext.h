@@ -1,8 +1,5 @@
-// How the host writes a span of time for people: "40 ms", "12.5 s", "3:07",
-// "1:02:03".
+// The host writes spans of time as the album does; new code includes
+// base/durationtext.h itself.
 #pragma once
 
-#include <QString>
-#include <QtGlobal>
-
-QString kvDurationText(qint64 msec);
+#include "base/durationtext.h"

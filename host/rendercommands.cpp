@@ -266,7 +266,9 @@ bool KvRenderCommands::present(const QString& path, const QImage& image, qint64 
             m_frameBuffer->showImage(image, caption);
     }
     KvRenderMgr* renders = kvApp ? kvApp->getRenderMgr() : nullptr;
-    if (!renders || renders->announceRender(absolute, renderMsec))
+    const auto origin = m_ownRenders.contains(absolute) ? KvRenderMgr::Origin::Rendered
+                                                        : KvRenderMgr::Origin::File;
+    if (!renders || renders->announceRender(absolute, renderMsec, origin))
         return true;
     if (refusal)
         *refusal = renders->getLastRefusal();

@@ -1,7 +1,7 @@
 // KvRenderStatus: progress, times, queue and cancel buttons in a row.
 #include "host/renderstatus.h"
 
-#include "host/durationtext.h"
+#include "base/durationtext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include "kvcore/kvwhatsthisaction.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -16,6 +17,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+
+#include <algorithm>
 
 KvMainWindow::KvMainWindow(QWidget* parent) : QMainWindow(parent)
 {
@@ -45,8 +48,30 @@ KvMainWindow::~KvMainWindow()
     saveLayout();
 }
 
+void KvMainWindow::addCloseQuestion(QObject* owner, CloseQuestion question)
+{
+    m_closeQuestions.erase(std::remove_if(m_closeQuestions.begin(), m_closeQuestions.end(),
+                                          [](const auto& entry) { return !entry.first; }),
+                           m_closeQuestions.end());
+    m_closeQuestions.append({QPointer<QObject>(owner), std::move(question)});
+}
+
+bool KvMainWindow::mayClose()
+{
+    // A question may be added or its owner go while another one asks.
+    const auto questions = m_closeQuestions;
+    for (const auto& [owner, question] : questions)
+        if (owner && !question())
+            return false;
+    return true;
+}
+
 void KvMainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     saveLayout();
     QMainWindow::closeEvent(event);
 }

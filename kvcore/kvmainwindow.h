@@ -1,10 +1,13 @@
 // KvMainWindow: the host's main window. Holds the pane manager (docked panes)
-// and the action manager (menus and tool bars), and runs the image file
-// dialog and the overwrite question for the plug-ins.
+// and the action manager (menus and tool bars), runs the image file dialog
+// and the overwrite question for the plug-ins, and asks whoever registered
+// whether the window may close.
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -51,6 +54,14 @@ public:
     }
     void setOverwriteHandler(OverwriteHandler handler) { m_overwriteHandler = std::move(handler); }
 
+    // Asked before the window closes (and so before Quit): true lets it
+    // close. A question may ask the user; it goes with `owner`.
+    using CloseQuestion = std::function<bool()>;
+    void addCloseQuestion(QObject* owner, CloseQuestion question);
+    // Every question in the order they were added, up to the first that
+    // says no; true when all agree.
+    bool mayClose();
+
     // Puts the docks and tool bars back where the user left them; call
     // after the plug-ins' panes exist. The layout of a window that was shown
     // is saved when it closes or is destroyed.
@@ -71,5 +82,6 @@ private:
     KvActionMgr* m_actionMgr = nullptr;
     ImageDialogHandler m_imageDialogHandler;
     OverwriteHandler m_overwriteHandler;
+    QVector<QPair<QPointer<QObject>, CloseQuestion>> m_closeQuestions;
     bool m_shown = false;
 };

@@ -17,10 +17,16 @@ public:
     // announcer did not know (a file rendered elsewhere).
     qint64 getLastRenderTime() const { return m_lastRenderTime; }
 
+    // Where an announced image came from: the host's own renderer, or a
+    // finished file it found (a watched folder's, one opened as a render).
+    enum class Origin { Rendered, File };
+
     // Called by the host's renderer: a render was saved to `path`. Records the
-    // path and the render time, then emits renderFinished(true). False when a
-    // listener refused the render (getLastRefusal() says why).
-    bool announceRender(const QString& path, qint64 renderMilliseconds = -1);
+    // path, the render time and the origin, then emits renderFinished(true).
+    // False when a listener refused the render (getLastRefusal() says why).
+    bool announceRender(const QString& path, qint64 renderMilliseconds = -1,
+                        Origin origin = Origin::Rendered);
+    Origin getLastRenderOrigin() const { return m_lastOrigin; }
     // A render failed: emits renderFinished(false); the last path stays.
     void announceFailedRender();
 
@@ -36,5 +42,6 @@ signals:
 private:
     QString m_lastSavedRenderPath;
     qint64 m_lastRenderTime = -1;
+    Origin m_lastOrigin = Origin::Rendered;
     QString m_lastRefusal;
 };

@@ -509,9 +509,33 @@ private slots:
         QListWidget* view = pane->getIconView();
         view->setCurrentRow(0);
         std::unique_ptr<QMenu> menu(pane->buildIconContextMenu(view->item(0)));
-        QCOMPARE(menuTexts(menu.get()),
-                 QStringList({"Save As...", "-", "Copy to Clipboard", "Remove Image", "-", "Keep",
-                              QStringLiteral("Rename\u2026"), "-", prefs}));
+        QCOMPARE(
+            menuTexts(menu.get()),
+            QStringList({"Open in Render Editor", "-", "Save As...", "-", "Copy to Clipboard",
+                         "Remove Image", "-", "Keep", QStringLiteral("Rename\u2026"), "-", prefs}));
+        // The view's keys show beside their commands, and only the view takes them.
+        const QList<QPair<QString, QKeySequence>> keys = {
+            {QStringLiteral("Open in Render Editor"), QKeySequence(Qt::Key_Return)},
+            {QStringLiteral("Copy to Clipboard"), QKeySequence(QKeySequence::Copy)},
+            {QStringLiteral("Remove Image"), QKeySequence(Qt::Key_Delete)},
+            {QStringLiteral("Rename\u2026"), QKeySequence(Qt::Key_F2)}};
+        for (const auto& [text, key] : keys) {
+            const QAction* action = findMenuAction(menu.get(), text);
+            QCOMPARE(action->shortcut(), key);
+            QCOMPARE(action->shortcutContext(), Qt::WidgetShortcut);
+        }
+        // The menu's entry opens the right-clicked one, whichever is current.
+        std::unique_ptr<QMenu> second(pane->buildIconContextMenu(view->item(1)));
+        findMenuAction(second.get(), QStringLiteral("Open in Render Editor"))->trigger();
+        second.reset();
+        const auto editors = kvApp->getInterface()->findChildren<QDialog*>(
+            QStringLiteral("KvEditImage"));
+        QCOMPARE(editors.size(), 1);
+        bool named = false;
+        for (QPushButton* button : editors.first()->findChildren<QPushButton*>())
+            named = named || button->text() == QStringLiteral("b");
+        QVERIFY2(named, "the editor's Primary image is the right-clicked entry");
+        delete editors.first();
 
         QSignalSpy changed(pane.data(), &KvRendAlbumPane::renderImageListChanged);
         findMenuAction(menu.get(), QStringLiteral("Remove Image"))->trigger();

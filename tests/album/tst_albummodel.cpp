@@ -1,6 +1,7 @@
 // The album model on its own, with no pane and no host core: capture and
 // generated names, trimming to the number of renders, pins that survive it,
-// refusals and their reasons, and the preferences' table.
+// refusals and their reasons, the preferences' table, names from files,
+// renames and bringing a removed entry back.
 #include "album/albumintpreference.h"
 #include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
@@ -8,6 +9,7 @@
 #include "tests/common/imagewords.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -278,6 +280,123 @@ private slots:
         QCOMPARE(status.last().at(0).toString(),
                  QStringLiteral("big.png not added: 3000 \u00d7 2000 is over the 2048 limit; "
                                 "http://x/y.png not added: it is not a local file"));
+    }
+
+    // Files the host did not render take their base name and leave the
+    // render counter alone; switched-off capture takes none.
+    void filesNamedAfterThemselves()
+    {
+        ModelRig rig;
+        QCOMPARE(rig.model->captureFile(rig.writeFile(QStringLiteral("shotB_v003.png"), 8, 8)), 0);
+        QCOMPARE(rig.model->captureFile(rig.writeFile(QStringLiteral("plate.v2.tif"), 8, 8)), 1);
+        QCOMPARE(rig.model->captureRender(rig.writeFile(QStringLiteral("r.png"), 8, 8), 10), 2);
+        QCOMPARE(rig.names(), QStringList({"shotB_v003", "plate.v2", "Render 1"}));
+        QCOMPARE(rig.model->entry(0)->getDetails().renderMilliseconds, qint64(-1));
+        rig.model->setCapture(false);
+        QCOMPARE(rig.model->captureFile(rig.writeFile(QStringLiteral("late.png"), 8, 8)), -1);
+        QCOMPARE(rig.model->count(), 3);
+    }
+
+    // An empty name is refused; a name another entry has gets the first
+    // free " (N)"; an entry keeps its own name without a suffix.
+    void renames_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QStringList>("names");
+        const QStringList before{"a", "b", "b (2)"};
+        QTest::newRow("empty") << 0 << "" << false << before;
+        QTest::newRow("blanks") << 0 << "   " << false << before;
+        QTest::newRow("free") << 0 << " c " << true << QStringList({"c", "b", "b (2)"});
+        QTest::newRow("own name") << 1 << "b" << true << before;
+        QTest::newRow("taken") << 0 << "a (2)" << true << QStringList({"a (2)", "b", "b (2)"});
+        QTest::newRow("taken twice") << 0 << "b" << true << QStringList({"b (3)", "b", "b (2)"});
+        QTest::newRow("suffix of its own") << 2 << "b" << true << QStringList({"a", "b", "b (2)"});
+        QTest::newRow("no entry") << 3 << "d" << false << before;
+    }
+    void renames()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, name);
+        QFETCH(bool, done);
+        QFETCH(QStringList, names);
+        ModelRig rig;
+        for (const char* n : {"a", "b", "b (2)"})
+            rig.add(QString::fromLatin1(n));
+        rig.model->finishFiles();
+        QCOMPARE(rig.model->rename(index, name), done);
+        QCOMPARE(rig.names(), names);
+        // Names and files stay one to one.
+        for (int i = 0; i < rig.model->count(); ++i)
+            QCOMPARE(QFileInfo(rig.model->entry(i)->getFilePath()).completeBaseName(), names.at(i));
+    }
+
+    // An undoable removal keeps the file for Undo, which brings the entry
+    // back under its name, pin and details, as near its place as the album
+    // now allows; a final removal, another removal or a file that went
+    // meanwhile leaves nothing to bring back. The kept file goes with the model.
+    void undoRemove()
+    {
+        using Removal = KvAlbumModel::Removal;
+        ModelRig rig;
+        for (const char* n : {"a", "b", "c"})
+            rig.add(QString::fromLatin1(n));
+        rig.model->finishFiles();
+        rig.model->setKept(1, true);
+        const KvAlbumEntryDetails details = rig.model->entry(1)->getDetails();
+        const QString bFile = rig.model->entry(1)->getFilePath();
+
+        QVERIFY(rig.model->removeEntry(1, Removal::Undoable));
+        QVERIFY(QFileInfo::exists(bFile));
+        QCOMPARE(rig.model->undoRemove(), 1);
+        QCOMPARE(rig.names(), QStringList({"a", "b", "c"}));
+        const KvRendAlbumImageItem* back = rig.model->entry(1);
+        QVERIFY(back->isKept());
+        QCOMPARE(back->getDetails(), details);
+        QCOMPARE(back->getThumbnail().size(), rig.model->entry(0)->getThumbnail().size());
+        QImage read;
+        QCOMPARE(rig.model->readImage(1, &read), 0);
+        QCOMPARE(rig.model->undoRemove(), -1); // once only
+
+        // The place is held to the album as it is now.
+        QVERIFY(rig.model->removeEntry(2, Removal::Undoable));
+        QVERIFY(rig.model->removeEntry(0));
+        QCOMPARE(rig.model->undoRemove(), 1);
+        QCOMPARE(rig.names(), QStringList({"b", "c"}));
+
+        // Only the last undoable removal comes back; the one before loses its file.
+        const QString cFile = rig.model->entry(1)->getFilePath();
+        QVERIFY(rig.model->removeEntry(1, Removal::Undoable));
+        QVERIFY(rig.model->removeEntry(0, Removal::Undoable));
+        QVERIFY(!QFileInfo::exists(cFile));
+        QCOMPARE(rig.model->undoRemove(), 0);
+        QCOMPARE(rig.names(), QStringList({"b"}));
+
+        // A final removal keeps nothing.
+        QVERIFY(rig.model->removeEntry(0));
+        QVERIFY(!rig.model->canUndoRemove());
+        QVERIFY(rig.albumFiles().isEmpty());
+
+        // Gone from disk meanwhile: not back, and the reason is told.
+        rig.add(QStringLiteral("d"));
+        rig.model->finishFiles();
+        const QString dFile = rig.model->entry(0)->getFilePath();
+        QVERIFY(rig.model->removeEntry(0, Removal::Undoable));
+        QVERIFY(QFile::remove(dFile));
+        QSignalSpy status(rig.model.get(), &KvAlbumModel::statusMessage);
+        QCOMPARE(rig.model->undoRemove(), -1);
+        QCOMPARE(rig.model->count(), 0);
+        QCOMPARE(status.value(0).value(0).toString(),
+                 QStringLiteral("d cannot come back: its file is gone from the album"));
+
+        // The file waiting for Undo ends with the album.
+        rig.add(QStringLiteral("e"));
+        rig.model->finishFiles();
+        QVERIFY(rig.model->removeEntry(0, Removal::Undoable));
+        QCOMPARE(rig.albumFiles(), QStringList({"e.jpg"}));
+        rig.model.reset();
+        QVERIFY(rig.albumFiles().isEmpty());
     }
 
     // Every preference comes from its table row: default, range, key; the

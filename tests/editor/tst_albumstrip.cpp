@@ -509,7 +509,7 @@ private slots:
         const QString tip = inside(*editor).albumView()->item(0)->toolTip();
         QCOMPARE(tip, pane->entryToolTip(0));
         QVERIFY2(tip.contains(QStringLiteral("30 \u00d7 20 pixels")), qPrintable(tip));
-        QVERIFY2(tip.endsWith(QStringLiteral("Rendered in 0.9 s")), qPrintable(tip));
+        QVERIFY2(tip.endsWith(QStringLiteral("Rendered in 900 ms")), qPrintable(tip));
 
         app->answerImageDialog(writeImage(*app, QStringLiteral("photo.png"), 2600, 1400));
         editor->fileOpen();

@@ -1,6 +1,6 @@
 // The host's render commands without the plug-in: the test scene, its worker
 // thread and the folder watcher.
-#include "host/durationtext.h"
+#include "base/durationtext.h"
 #include "host/folderwatcher.h"
 #include "host/hostimageread.h"
 #include "host/rendercommands.h"
@@ -463,9 +463,12 @@ void TestHostRender::durationsReadForPeople_data()
     QTest::newRow("under a second") << qint64(999) << "999 ms";
     QTest::newRow("a second") << qint64(1000) << "1.0 s";
     QTest::newRow("under a minute") << qint64(59949) << "59.9 s";
-    QTest::newRow("a minute") << qint64(60000) << "1:00";
-    QTest::newRow("minutes") << qint64(187000) << "3:07";
-    QTest::newRow("hours") << qint64(3723000) << "1:02:03";
+    QTest::newRow("tenths round") << qint64(1249) << "1.2 s";
+    QTest::newRow("just under a minute rounds up") << qint64(59960) << "1 min";
+    QTest::newRow("a minute") << qint64(60000) << "1 min";
+    QTest::newRow("minutes") << qint64(184000) << "3 min 4 s";
+    QTest::newRow("hours") << qint64(3723000) << "1 h 2 min";
+    QTest::newRow("whole hours") << qint64(7200000) << "2 h";
     QTest::newRow("negative") << qint64(-5) << "0 ms";
 }
 

@@ -380,7 +380,8 @@ void TestPlugin::renderImageFileAndWatchedFolderLandInTheAlbum()
     const QString file = writePng(host.app().filePath("outside.png"), QSize(20, 10), 0xFF804020);
     host.app().answerImageDialog(file);
     commands.renderImageFile();
-    QCOMPARE(itemTexts(host.albumView()), QStringList{"Render 1"});
+    // Files the host did not render are named after themselves.
+    QCOMPARE(itemTexts(host.albumView()), QStringList{"outside"});
     QString error;
     QVERIFY(!commands.announceImageFile(host.app().filePath("missing.png"), &error));
     QVERIFY(error.contains("missing.png"));
@@ -394,7 +395,7 @@ void TestPlugin::renderImageFileAndWatchedFolderLandInTheAlbum()
     QSignalSpy finished(kvApp->getRenderMgr(), &KvRenderMgr::renderFinished);
     writePng(watched.filePath("from-another-renderer.png"), QSize(30, 20), 0xFF102030);
     QVERIFY(finished.wait(10000));
-    QCOMPARE(itemTexts(host.albumView()), (QStringList{"Render 1", "Render 2"}));
+    QCOMPARE(itemTexts(host.albumView()), (QStringList{"outside", "from-another-renderer"}));
 }
 
 QTEST_MAIN(TestPlugin)

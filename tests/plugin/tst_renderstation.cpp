@@ -182,7 +182,7 @@ void TestRenderStation::announcedImagesShowInTheFrameBuffer()
     QVERIFY(finished.wait(10000));
     QCOMPARE(frame->caption(), QStringLiteral("other.png  30 x 20"));
     QCOMPARE(station.commands.watchedFolderList()->announcedCount(watched.path()), 1);
-    QCOMPARE(itemTexts(host.albumView()), (QStringList{"Render 1", "Render 2"}));
+    QCOMPARE(itemTexts(host.albumView()), (QStringList{"outside", "other"}));
 }
 
 void TestRenderStation::frameBufferFitsUntilZoomed()

@@ -4,11 +4,13 @@
 #include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
 #include "album/rendalbumpane.h"
+#include "albumlink/albumiconview.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvrendermgr.h"
 #include "tests/album/albumtestenv.h"
 #include "tests/album/menuhelpers.h"
+#include "tests/album/modalanswers.h"
 #include "tests/common/imagewords.h"
 
 #include <QApplication>
@@ -63,24 +65,6 @@ QImage gradient(int w, int h, QImage::Format format)
 QString statusText()
 {
     return kvApp->getInterface()->statusBar()->currentMessage();
-}
-
-// Runs `answer` on the next modal dialog of type T, once it is showing.
-template <typename T> void answerModal(std::function<void(T*)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
-            answer(dialog);
-    });
-}
-
-void answerQuestion(const QString& button)
-{
-    answerModal<QMessageBox>([button](QMessageBox* box) {
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == button)
-                b->click();
-    });
 }
 
 void dropUrls(QWidget* target, const QList<QUrl>& urls)
@@ -185,12 +169,11 @@ private slots:
         for (const char* name : {"a", "b", "c"})
             addNamed(pane, QString::fromLatin1(name));
         QListWidget* view = pane->getIconView();
-        const QImage plain = view->item(0)->icon().pixmap(8, 8).toImage();
         std::unique_ptr<QMenu> menu(pane->buildIconContextMenu(view->item(0)));
         findMenuAction(menu.get(), QStringLiteral("Keep"))->trigger();
         menu.reset();
         QVERIFY(pane->getImageItem(0)->isKept());
-        QVERIFY2(view->item(0)->icon().pixmap(8, 8).toImage() != plain,
+        QVERIFY2(view->item(0)->data(KvAlbumIconView::KeptRole).toBool(),
                  "a kept entry shows a mark");
         menu.reset(pane->buildIconContextMenu(view->item(0)));
         QVERIFY(findMenuAction(menu.get(), QStringLiteral("Don't Keep")));
