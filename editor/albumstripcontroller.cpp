@@ -57,6 +57,13 @@ KvAlbumStripPanel* KvAlbumStripController::buildStrip(QWidget* parent)
     m_strip = new KvAlbumStripPanel(parent);
     m_strip->showAlbum(*album, stripHeightCap(m_editor));
     album->connectEntriesChanged(this, [this] { albumChanged(sender()); });
+    // A thumbnail that arrives changes no entry: the menus and the Compare
+    // choices stay as they are.
+    album->connectThumbnailsArrived(this, [this] {
+        KvAlbumSource* current = findAlbum();
+        if (m_strip && current)
+            m_strip->showThumbnails(*current, stripHeightCap(m_editor));
+    });
     connect(m_strip, &KvAlbumStripPanel::contextMenuRequested, this,
             &KvAlbumStripController::showContextMenu);
     return m_strip;

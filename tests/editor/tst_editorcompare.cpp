@@ -1,6 +1,7 @@
 // The Render Editor's Compare page and the probe lines: the canvas, the
 // compare types, the figures line, the wipe's marker, and the selectors
 // following the layers and the album.
+#include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
 #include "albumlink/albumdrag.h"
 #include "filters/imagefilter.h"
@@ -52,6 +53,7 @@ private slots:
     void compareResultFollowsChanges();
     void compareFollowsTheSwap();
     void albumChangeResetsAlbumSelectors();
+    void thumbnailArrivalKeepsTheAlbumChoice();
     void sideLabelsSayWhatEachSideIs();
     void albumGoesWhileTheEditorUsesIt();
 };
@@ -455,6 +457,38 @@ void TestEditorCompare::albumChangeResetsAlbumSelectors()
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(),
              QStringLiteral("Select Image"));
     QCOMPARE(a.imageMenu(0)->ids(), QList<int>({0, 1, 2}));
+}
+
+// An entry's copy coming back brings its thumbnail to the strip and is no
+// change of the list: the Compare choice, the strip's current item and the
+// menus stay; a later removal of that entry still drops the choice.
+void TestEditorCompare::thumbnailArrivalKeepsTheAlbumChoice()
+{
+    EditorRig rig(-1, true);
+    KvEditTextureDlgTest a = rig.access();
+    rig.pane->model().finishFiles();
+    QImage third = filled(8, 8, kColourA, QImage::Format_RGB32);
+    QString name = QStringLiteral("Third");
+    QVERIFY(rig.pane->addImage(&third, name) == 2);
+    auto* strip = rig.editor->findChild<QListWidget*>();
+    QCOMPARE(strip->item(2)->icon().pixmap(91, 91).toImage().pixel(0, 0), qRgb(0x80, 0x80, 0x80));
+    strip->setCurrentRow(1);
+    rig.chooseCompare(1, 5);
+    QImage* copy = a.state().compareImage1;
+    QVERIFY(copy && a.state().compareOwns1);
+
+    QSignalSpy listChanged(rig.pane, &KvRendAlbumPane::renderImageListChanged);
+    rig.pane->model().finishFiles();
+    QCOMPARE(listChanged.count(), 0);
+    QCOMPARE(a.state().compareChoice1, 5);
+    QCOMPARE(a.state().compareImage1, copy);
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(), QStringLiteral("Third"));
+    QCOMPARE(strip->currentRow(), 1);
+    QCOMPARE(strip->item(2)->icon().pixmap(91, 91).toImage().pixel(0, 0), kColourA);
+
+    rig.pane->editRemoveImage(2);
+    QCOMPARE(a.state().compareChoice1, -1);
+    QCOMPARE(strip->count(), 2);
 }
 
 // A layer is "as loaded" until its first change and "adjusted" after it; an
