@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,6 +52,8 @@ const int kLeftColumnMinHeight = 240;
 // The render the editor opens large enough to show at 100 %.
 const QSize kShownRender(640, 480);
 const char* const kGeometryKey = "Geometry";
+// The split between the views and the album strip, collapsed or not.
+const char* const kStripSplitKey = "AlbumStripSplit";
 // Room kept for a window frame the editor does not have before it is shown.
 const int kFrameAllowance = 40;
 
@@ -126,15 +129,31 @@ void KvEditTextureDlg::buildLayout()
         setMaximumSize(mainWindow->width(), mainWindow->height());
     }
 
-    grid->addWidget(buildLeftColumn(), 0, 0, 2, 1);
+    // The album strip sits under the views in a splitter, so that it can be
+    // collapsed and the views take its room.
+    m_split = new QSplitter(Qt::Vertical, this);
+    m_split->setObjectName(QStringLiteral("KvEditorSplitter"));
+    auto* top = new QWidget(m_split);
+    top->setObjectName(QStringLiteral("KvEditorMainArea"));
+    auto* topGrid = new QGridLayout(top);
+    topGrid->setContentsMargins(0, 0, 0, 0);
+    topGrid->setSpacing(5);
+    topGrid->addWidget(buildLeftColumn(), 0, 0, 2, 1);
     // A taller editor gives its height to the views and the left column,
     // not to the command bar or the album strip.
-    grid->setRowStretch(0, 1);
-    grid->setRowStretch(1, 1);
-    grid->addWidget(buildViewTabs(), 0, 1, 2, 1);
-    grid->addWidget(buildCommandButtons(), 2, 0, 1, 2);
-    if (QWidget* strip = buildAlbumStrip())
-        grid->addWidget(strip, 3, 0, 1, 2);
+    topGrid->setRowStretch(0, 1);
+    topGrid->setRowStretch(1, 1);
+    topGrid->addWidget(buildViewTabs(), 0, 1, 2, 1);
+    topGrid->addWidget(buildCommandButtons(), 2, 0, 1, 2);
+    m_split->addWidget(top);
+    m_split->setStretchFactor(0, 1);
+    m_split->setCollapsible(0, false);
+    if (QWidget* strip = buildAlbumStrip()) {
+        m_split->addWidget(strip);
+        m_split->setStretchFactor(1, 0);
+        m_split->setCollapsible(1, true);
+    }
+    grid->addWidget(m_split, 0, 0);
 
     imageMenu0Build();
     imageMenu1Build();
@@ -306,14 +325,30 @@ void KvEditTextureDlg::showEvent(QShowEvent* event)
             const QRect area = editorAvailableArea(this);
             resize(preferredSize(area.size() - QSize(0, kFrameAllowance)));
         }
+        restoreStripSplit();
     }
     KvBasicDialog::showEvent(event);
 }
 
 void KvEditTextureDlg::hideEvent(QHideEvent* event)
 {
-    if (!event->spontaneous())
-        KvAppSettings(KvEditorPreferences::settingsGroup())
-            .setValue(QLatin1String(kGeometryKey), saveGeometry());
+    if (!event->spontaneous()) {
+        KvAppSettings settings(KvEditorPreferences::settingsGroup());
+        settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
+        // An editor without a strip has no split of the user's to keep.
+        if (m_split && m_split->count() == 2)
+            settings.setValue(QLatin1String(kStripSplitKey), m_split->saveState());
+    }
     KvBasicDialog::hideEvent(event);
+}
+
+void KvEditTextureDlg::restoreStripSplit()
+{
+    if (!m_split || m_split->count() != 2)
+        return;
+    const QByteArray split = KvAppSettings(KvEditorPreferences::settingsGroup())
+                                 .getValue(QLatin1String(kStripSplitKey))
+                                 .toByteArray();
+    if (!split.isEmpty())
+        m_split->restoreState(split);
 }

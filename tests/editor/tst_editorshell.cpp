@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QFile>
+#include <QGroupBox>
 #include <QLayout>
 #include <QListWidget>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -51,6 +53,7 @@ private slots:
     void fitsASmallScreen();
     void opensLargeEnoughForARender();
     void remembersItsSizeAndPlace();
+    void stripCollapsesAndTheSplitIsRemembered();
     void suppressedRefreshRecomputesButLeavesTheView();
     void resetAllKeepsTheOtherLayer();
     void resetAllRecomputesTheValueHistogram();
@@ -442,6 +445,43 @@ void TestEditorShell::remembersItsSizeAndPlace()
     }
     auto again = rig.openEditor();
     QCOMPARE(again->geometry(), kept);
+}
+
+// The album strip collapses under the views, which take its room; the next
+// editor opens with the split the last one left.
+void TestEditorShell::stripCollapsesAndTheSplitIsRemembered()
+{
+    ScreenRig rig;
+    auto viewHeight = [](const KvEditTextureDlg& editor) {
+        return editor.findChild<KvLayerResultView*>(QStringLiteral("resultsScrollView"))->height();
+    };
+    int openHeight = 0;
+    {
+        auto editor = rig.openEditor();
+        auto* split = editor->findChild<QSplitter*>(QStringLiteral("KvEditorSplitter"));
+        QVERIFY(split && split->count() == 2);
+        QVERIFY(
+            split->isAncestorOf(editor->findChild<QGroupBox*>(QStringLiteral("KvAlbumWidget"))));
+        QVERIFY(!split->isCollapsible(0) && split->isCollapsible(1));
+        QVERIFY(split->sizes().at(1) > 0);
+        openHeight = viewHeight(*editor);
+        split->setSizes({split->height(), 0});
+        editor->layout()->activate();
+        QCOMPARE(split->sizes().at(1), 0);
+        QVERIFY(viewHeight(*editor) > openHeight);
+        editor->close();
+    }
+    {
+        auto editor = rig.openEditor();
+        auto* split = editor->findChild<QSplitter*>(QStringLiteral("KvEditorSplitter"));
+        QCOMPARE(split->sizes().at(1), 0);
+        split->setSizes({split->height() - 150, 150});
+        QVERIFY(split->sizes().at(1) > 0);
+        editor->close();
+    }
+    auto again = rig.openEditor();
+    QVERIFY(again->findChild<QSplitter*>(QStringLiteral("KvEditorSplitter"))->sizes().at(1) > 0);
+    QCOMPARE(viewHeight(*again), openHeight);
 }
 
 void TestEditorShell::suppressedRefreshRecomputesButLeavesTheView()
