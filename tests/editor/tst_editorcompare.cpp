@@ -256,51 +256,70 @@ void TestEditorCompare::compareDifferenceTypes()
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
     loadChangedPair(a);
+    a.compareSlider()->setValue(0.3f); // the wipe's split
 
+    // Difference: its own gain control in the split slider's place, from x1.
     rig.chooseCompareType(KvCompareDifference);
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(),
              QStringLiteral("Difference"));
-    QCOMPARE(a.compareSlider()->getValue(), 0.0f); // x1
-    QVERIFY(!a.compareSlider()->isHidden());
+    KvGainSlider* gain = a.compareGainSlider();
+    KvIntSlider* threshold = a.compareThresholdSlider();
+    QVERIFY(!gain->isHidden() && threshold->isHidden() && a.compareSlider()->isHidden());
+    QCOMPARE(gain->getText(), QStringLiteral("× 1"));
     const struct
     {
-        float slider;
+        int gain;
+        const char* shown;
         QRgb changedWord;
-        QRgb sameWord;
     } differences[] = {
-        {0.0f, 0xFF010408u, 0xFF000000u},
-        {0.5f, 0xFF082040u, 0xFF000000u}, // x8
-        {1.0f, 0xFF40FFFFu, 0xFF000000u}, // x64, at most 255
+        {1, "× 1", 0xFF010408u},
+        {8, "× 8", 0xFF082040u},
+        {64, "× 64", 0xFF40FFFFu}, // at most 255
+        {12, "× 8", 0xFF082040u}, // down to a power of two
     };
     for (const auto& step : differences) {
-        a.compareSlider()->setValue(step.slider);
+        gain->setGain(step.gain);
+        QCOMPARE(gain->getText(), QString::fromUtf8(step.shown));
         QCOMPARE(rig.comparePixel(20, 10), step.changedWord);
         QCOMPARE(rig.comparePixel(29, 19), step.changedWord);
-        QCOMPARE(rig.comparePixel(30, 10), step.sameWord);
-        QCOMPARE(rig.comparePixel(19, 19), step.sameWord);
+        QCOMPARE(rig.comparePixel(30, 10), 0xFF000000u);
+        QCOMPARE(rig.comparePixel(19, 19), 0xFF000000u);
     }
 
     // Highlight: the Primary's grey at half, the changed block above the
     // threshold in the strong colour.
     rig.chooseCompareType(KvCompareHighlight);
+    QVERIFY(gain->isHidden() && !threshold->isHidden() && a.compareSlider()->isHidden());
+    QCOMPARE(threshold->getValue(), 0);
     const QRgb dim = 0xFF1D1D1Du;
     const struct
     {
-        float slider;
+        int threshold;
         QRgb changedWord;
     } highlights[] = {
-        {0.1f, kHighlightColour}, // threshold 6, below the difference of 8
-        {0.125f, dim}, // threshold 8: not above it
+        {6, kHighlightColour}, // below the difference of 8
+        {8, dim}, // not above it
     };
     for (const auto& step : highlights) {
-        a.compareSlider()->setValue(step.slider);
+        threshold->setValue(step.threshold);
         QCOMPARE(rig.comparePixel(25, 15), step.changedWord);
         QCOMPARE(rig.comparePixel(60, 40), dim);
     }
 
+    // Each type comes back with its own value, and the wipe with its split.
+    rig.chooseCompareType(KvCompareDifference);
+    QCOMPARE(gain->gain(), 8);
+    QCOMPARE(rig.comparePixel(20, 10), 0xFF082040u);
+    rig.chooseCompareType(KvCompareHighlight);
+    QCOMPARE(threshold->getValue(), 8);
+    rig.chooseCompareType(KvCompareHorizontalWipe);
+    QVERIFY(!a.compareSlider()->isHidden() && gain->isHidden() && threshold->isHidden());
+    QCOMPARE(a.compareSlider()->getValue(), 0.3f);
+
     // Sizes that differ: the picture covers the overlap, the checkerboard
     // the rest.
     a.loadLayer(1, filled(50, 100, 0xFF214468u, QImage::Format_RGB32));
+    gain->setGain(1);
     rig.chooseCompareType(KvCompareDifference);
     QCOMPARE(a.compareDisplay()->image().size(), QSize(100, 100));
     QCOMPARE(rig.comparePixel(30, 30), 0xFF010408u);
@@ -323,7 +342,7 @@ void TestEditorCompare::compareFiguresLine()
                             "PSNR 50.81 dB; 100 of 5000 pixels differ (2.000%); changed region "
                             "(20, 10) to (29, 19), 10 × 10"));
     rig.chooseCompareType(KvCompareHighlight);
-    a.compareSlider()->setValue(0.125f);
+    a.compareThresholdSlider()->setValue(8);
     QVERIFY(figures->text().startsWith(
         QStringLiteral("Threshold 8: largest difference 8 at (20, 10); mean 0.087")));
     QVERIFY(figures->text().contains(QStringLiteral("; 0 of 5000 pixels differ")));
