@@ -62,6 +62,8 @@ void KvCompareController::refresh(float oldZoom)
     KvEditorState& state = m_session.state;
     if (!m_panel)
         return;
+    // The toggle names what it shows, after a choice too.
+    setToggleText(m_toggleTextRight);
     // With nothing chosen the view keeps its last picture, and its size.
     if (!state.compareImage0 && !state.compareImage1)
         return;
@@ -134,8 +136,17 @@ void KvCompareController::setType(int type, const QObject* source)
 
 void KvCompareController::setToggleText(bool right)
 {
+    m_toggleTextRight = right;
     if (m_panel)
-        m_panel->showToggleSide(right);
+        m_panel->showToggleSide(right, chosenName(right ? 1 : 0));
+}
+
+void KvCompareController::toggleKeyPressed()
+{
+    if (m_session.state.compareType != KvCompareToggle)
+        setType(KvCompareToggle, m_panel ? m_panel->typeMenu() : nullptr);
+    else
+        toggleClicked();
 }
 
 void KvCompareController::toggleChanged(bool isOn)
@@ -184,6 +195,13 @@ QString KvCompareController::choiceName(int side) const
 {
     const QAbstractButton* button = m_panel ? KvIdMenu::ownerButton(m_panel->menu(side)) : nullptr;
     return button ? button->text() : QString();
+}
+
+QString KvCompareController::chosenName(int side) const
+{
+    const KvEditorState& state = m_session.state;
+    return (side == 0 ? state.compareChoice0 : state.compareChoice1) < 0 ? QString()
+                                                                         : choiceName(side);
 }
 
 QString KvCompareController::sideLabel(int side) const
@@ -241,6 +259,7 @@ void KvCompareController::refreshInspection(float split)
         if (QAbstractButton* button = KvIdMenu::ownerButton(m_panel->menu(side)))
             button->setToolTip(sideLabel(side));
     }
+
     KvLayerResultView* view = m_panel->view();
     const bool wipe = type == KvCompareHorizontalWipe || type == KvCompareVerticalWipe;
     if (both && wipe) {

@@ -184,9 +184,10 @@ void KvComparePanel::showChoice(int side, int id)
         button->setText(id < 0 ? dlgTr("Select Image") : m->text(id));
 }
 
-void KvComparePanel::showToggleSide(bool right)
+void KvComparePanel::showToggleSide(bool right, const QString& name)
 {
-    m_toggle->setText(right ? dlgTr("Viewing Right Image") : dlgTr("Viewing Left Image"));
+    const QString side = right ? dlgTr("Viewing Right Image") : dlgTr("Viewing Left Image");
+    m_toggle->setText(name.isEmpty() ? side : QStringLiteral("%1: %2").arg(side, name));
 }
 
 float KvComparePanel::split() const

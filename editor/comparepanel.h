@@ -25,7 +25,8 @@ public:
     void showType(int type);
     // The image menu's button shows the text of id, or "Select Image" for -1.
     void showChoice(int side, int id);
-    void showToggleSide(bool right);
+    // "Viewing Left Image", followed by the name of the image shown.
+    void showToggleSide(bool right, const QString& name);
     float split() const;
     // The Difference's gain (1 to 64) and the Highlight's threshold; each
     // keeps its value while other types are chosen.

@@ -61,6 +61,7 @@ KvExtendedTabWidget* KvViewsController::buildTabs(QWidget* parent)
     m_tabs->addTab(buildResultsView(m_tabs), QStringLiteral("Results"));
     KvComparePanel* compare = m_compare->buildPage(m_tabs, customMetric(m_editor, 1));
     watchPageZoom(compare->view());
+    installCompareToggleKey(compare);
     m_tabs->addTab(compare, QStringLiteral("Compare"));
     return m_tabs;
 }
@@ -260,6 +261,21 @@ void KvViewsController::attachCommandBar(KvCommandBar* bar)
 {
     m_commandBar = bar;
     installZoomKeys();
+}
+
+void KvViewsController::installCompareToggleKey(KvComparePanel* compare)
+{
+    // Window-wide, whatever has focus, while the Compare page shows.
+    const QKeySequence key(Qt::Key_T);
+    compare->toggleButton()->setToolTip(
+        QStringLiteral("Shows the other image (%1)").arg(key.toString(QKeySequence::NativeText)));
+    if (!m_editor)
+        return;
+    auto* shortcut = new QShortcut(key, m_editor);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        if (isComparePageShowing())
+            m_compare->toggleKeyPressed();
+    });
 }
 
 void KvViewsController::installZoomKeys()

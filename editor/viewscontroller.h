@@ -11,6 +11,7 @@
 class KvAlbumStripController;
 class KvCommandBar;
 class KvCompareController;
+class KvComparePanel;
 class KvEditorSession;
 class KvExtendedTabWidget;
 class KvLayerResultView;
@@ -66,6 +67,8 @@ private:
     // Shows the page showing at `zoom`, from its present zoom.
     void applyZoom(float zoom);
     void installZoomKeys();
+    // The key that flips the Compare page between its two images.
+    void installCompareToggleKey(KvComparePanel* compare);
     QString resultsProbeAt(const QPoint& pixel) const;
 
     KvEditorSession& m_session;

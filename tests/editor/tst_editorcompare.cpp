@@ -44,6 +44,7 @@ private slots:
     void compareOpacity_data();
     void compareOpacity();
     void compareToggle();
+    void toggleKeyFromAnyFocus();
     void resultsProbeLine();
     void compareProbeLine();
     void compareDifferenceTypes();
@@ -143,21 +144,64 @@ void TestEditorCompare::compareToggle()
     rig.chooseCompareType(3);
     QVERIFY(a.compareSlider()->isHidden());
     QVERIFY(!a.compareToggleButton()->isHidden());
-    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Left Image"));
+    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Left Image: Primary"));
     QCOMPARE(rig.comparePixel(10, 50), kColourA);
     QCOMPARE(rig.comparePixel(50, 10), kLight);
 
     a.compareToggleButton()->click();
-    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Right Image"));
+    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Right Image: Secondary"));
     QCOMPARE(rig.comparePixel(10, 50), kLight);
     QCOMPARE(rig.comparePixel(50, 10), kColourB);
+    rig.chooseCompare(1, 2);
+    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Right Image: Result"));
     a.compareToggleButton()->click();
-    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Left Image"));
-    QCOMPARE(rig.comparePixel(10, 50), kColourA);
+    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Left Image: Primary"));
+    QCOMPARE(rig.comparePixel(10, 10), kColourA);
 
     rig.chooseCompareType(1);
     QVERIFY(!a.compareSlider()->isHidden());
     QVERIFY(a.compareToggleButton()->isHidden());
+}
+
+// T flips the Compare page between its images wherever the focus is; from
+// another type it first chooses Toggle. On the Results page it does nothing.
+void TestEditorCompare::toggleKeyFromAnyFocus()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, filled(100, 50, kColourA, QImage::Format_RGB32));
+    a.loadLayer(1, filled(50, 100, kColourB, QImage::Format_RGB32));
+    QApplication::setActiveWindow(rig.editor.get());
+    QVERIFY(QTest::qWaitForWindowActive(rig.editor.get()));
+    QWidget* elsewhere = rig.button("cmdResetAll");
+    elsewhere->setFocus();
+    QCOMPARE(QApplication::focusWidget(), elsewhere);
+
+    QTest::keyClick(elsewhere, Qt::Key_T);
+    QCOMPARE(a.state().compareType, int(KvCompareHorizontalWipe));
+
+    a.viewTabs()->setCurrentIndex(1);
+    elsewhere->setFocus();
+    QTest::keyClick(elsewhere, Qt::Key_T);
+    QCOMPARE(a.state().compareType, int(KvCompareToggle));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(), QStringLiteral("Toggle"));
+    QCOMPARE(a.state().compareToggle, 0);
+    QVERIFY(a.compareToggleButton()->toolTip().endsWith(QStringLiteral("(T)")));
+
+    const struct
+    {
+        QRgb shown;
+        const char* text;
+    } presses[] = {
+        {kColourB, "Viewing Right Image: Secondary"},
+        {kColourA, "Viewing Left Image: Primary"},
+    };
+    for (const auto& press : presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T);
+        QCOMPARE(rig.comparePixel(50, 50), press.shown);
+        QCOMPARE(a.compareToggleButton()->text(), QString::fromLatin1(press.text));
+    }
+    QCOMPARE(QApplication::focusWidget(), elsewhere);
 }
 
 namespace {
