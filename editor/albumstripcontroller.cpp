@@ -119,13 +119,17 @@ QMenu* KvAlbumStripController::buildContextMenu(QListWidgetItem* item)
     prefs->addAction(QStringLiteral("Maximum Render Size..."), this,
                      &KvAlbumStripController::editRenderSize);
     prefs->addSeparator();
-    QAction* fullLevels = prefs->addAction(QStringLiteral("New Layers Use Full Levels Range"));
-    fullLevels->setCheckable(true);
-    fullLevels->setChecked(KvEditorPreferences::newLayersUseFullLevelsRange());
-    connect(fullLevels, &QAction::toggled, this, [this](bool on) {
-        KvEditorPreferences::setNewLayersUseFullLevelsRange(on);
-        m_session.applyNewLayerPreferences();
-    });
+    // The editor's own switches.
+    for (int i = 0; i < KvEditorPreferences::kSwitchCount; ++i) {
+        const KvEditorPreferences::Switch which = KvEditorPreferences::switchAt(i);
+        QAction* action = prefs->addAction(KvEditorPreferences::switchText(which));
+        action->setCheckable(true);
+        action->setChecked(KvEditorPreferences::isOn(which));
+        connect(action, &QAction::toggled, this, [this, which](bool on) {
+            KvEditorPreferences::setOn(which, on);
+            m_session.applyNewLayerPreferences();
+        });
+    }
     return menu;
 }
 

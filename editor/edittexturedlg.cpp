@@ -90,6 +90,7 @@ KvEditTextureDlg::KvEditTextureDlg(QWidget* parent, int albumIndex)
     okButton()->setAutoDefault(false);
     if (albumIndex >= 0)
         imageMenu0Changed(albumIndex);
+    m_views->showEmptyHint(m_album->strip() != nullptr);
 }
 
 KvEditTextureDlg::~KvEditTextureDlg()
@@ -326,6 +327,10 @@ void KvEditTextureDlg::showEvent(QShowEvent* event)
             resize(preferredSize(area.size() - QSize(0, kFrameAllowance)));
         }
         restoreStripSplit();
+        if (KvEditorPreferences::isOn(KvEditorPreferences::Switch::FitLargeImagesWhenOpened)) {
+            layout()->activate();
+            m_views->fitLargeResult();
+        }
     }
     KvBasicDialog::showEvent(event);
 }

@@ -37,6 +37,10 @@ public:
     // Shows image on the Results page; the page keeps it as the result.
     void displayResult(const QImage& image, float oldZoom);
     void setResultSizeLabel(const QSize& size);
+    // While no result is shown, the Results view says how to get one.
+    void showEmptyHint(bool withAlbum);
+    // Fits the result to the Results view when it is larger than the view.
+    void fitLargeResult();
     // A pasted image is shown at 100 %, and the label tells its size.
     void showPasted(const QImage& image);
     void zoomIn();

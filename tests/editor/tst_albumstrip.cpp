@@ -269,7 +269,8 @@ private slots:
         auto editor = openEditor();
         const QString prefs = QStringLiteral(
             "&Preferences [Icon Size..., Number of Renders..., Maximum Render Size..., -, "
-            "New Layers Use Full Levels Range]");
+            "New Layers Use Full Levels Range, Fit Large Images When Opened, "
+            "Propose File Names With Extensions]");
         std::unique_ptr<QMenu> empty(inside(*editor).buildAlbumContextMenu(nullptr));
         QCOMPARE(inside(*editor).state().albumContextIndex, -1);
         QCOMPARE(menuTexts(empty.get()), QStringList({prefs}));

@@ -53,6 +53,7 @@ private slots:
     void fitsASmallScreen();
     void opensLargeEnoughForARender();
     void remembersItsSizeAndPlace();
+    void emptyEditorShowsAHint();
     void stripCollapsesAndTheSplitIsRemembered();
     void suppressedRefreshRecomputesButLeavesTheView();
     void resetAllKeepsTheOtherLayer();
@@ -482,6 +483,31 @@ void TestEditorShell::stripCollapsesAndTheSplitIsRemembered()
     auto again = rig.openEditor();
     QVERIFY(again->findChild<QSplitter*>(QStringLiteral("KvEditorSplitter"))->sizes().at(1) > 0);
     QCOMPARE(viewHeight(*again), openHeight);
+}
+
+// An editor opened empty says in its Results view how to get an image; the
+// first image shown takes its place, and the zoom label is left to the zoom.
+void TestEditorShell::emptyEditorShowsAHint()
+{
+    for (const bool withAlbum : {false, true}) {
+        EditorRig rig(-1, withAlbum);
+        KvEditTextureDlgTest a = rig.access();
+        const QString zoomBefore = rig.zoomText();
+        QLabel* hint = rig.view("resultsScrollView")->emptyHint();
+        QVERIFY(hint && hint->isVisible());
+        QVERIFY(hint->text().startsWith(QStringLiteral("No image yet.")));
+        QCOMPARE(hint->text().contains(QStringLiteral("album")), withAlbum);
+        QCOMPARE(hint->geometry(), rig.view("resultsScrollView")->viewport()->rect());
+        QCOMPARE(rig.zoomText(), zoomBefore);
+        QVERIFY(!zoomBefore.contains(hint->text()));
+
+        a.loadLayer(0, filled(40, 20, kColourA, QImage::Format_RGB32));
+        QVERIFY(hint->isHidden());
+    }
+    // Opened on an entry, there is nothing to hint.
+    EditorRig opened(0, true);
+    QLabel* hint = opened.view("resultsScrollView")->emptyHint();
+    QVERIFY(!hint || hint->isHidden());
 }
 
 void TestEditorShell::suppressedRefreshRecomputesButLeavesTheView()
