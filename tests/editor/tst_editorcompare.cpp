@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -329,6 +330,25 @@ void TestEditorCompare::compareDifferenceTypes()
         QCOMPARE(rig.comparePixel(30, 10), 0xFF000000u);
         QCOMPARE(rig.comparePixel(19, 19), 0xFF000000u);
     }
+
+    // A typed gain is taken down to a power of two; what is no gain is refused.
+    a.viewTabs()->setCurrentIndex(1);
+    const struct
+    {
+        const char* typed;
+        int gain;
+    } typedGains[] = {{"12", 8}, {"x 2", 2}, {"\u00D7 64", 64}, {"0", 64}, {"2", 2}, {"300", 64}};
+    for (const auto& typed : typedGains) {
+        QTest::mouseClick(gain, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(gain->width() - 8, gain->height() / 2));
+        auto* edit = gain->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        edit->setText(QString::fromUtf8(typed.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(gain->gain(), typed.gain);
+    }
+    gain->setGain(8);
 
     // Highlight: the Primary's grey at half, the changed block above the
     // threshold in the strong colour.

@@ -414,6 +414,8 @@ void TestEditorShell::fitsASmallScreen()
     auto* strip = editor->findChild<QListWidget*>();
     QVERIFY(strip);
     QVERIFY(strip->maximumHeight() <= std::max(91 + 37, 600 / 5));
+    // Its thumbnails keep to the row however large the album's are.
+    QCOMPARE(strip->iconSize().height() + 37, strip->maximumHeight());
 }
 
 void TestEditorShell::opensLargeEnoughForARender()
