@@ -43,7 +43,10 @@ void KvLayerResultView::setEmptyHint(const QString& text)
         m_hint->setAlignment(Qt::AlignCenter);
         m_hint->setWordWrap(true);
         m_hint->setMargin(20);
-        m_hint->setForegroundRole(QPalette::PlaceholderText);
+        // Quieter than a label's text: it stands for a picture.
+        QPalette quiet = m_hint->palette();
+        quiet.setColor(QPalette::WindowText, quiet.color(QPalette::Disabled, QPalette::WindowText));
+        m_hint->setPalette(quiet);
         // Drops and drags reach the view as before.
         m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_hint->setGeometry(viewport()->rect());
