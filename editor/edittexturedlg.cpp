@@ -153,6 +153,8 @@ void KvEditTextureDlg::buildLayout()
         m_split->addWidget(strip);
         m_split->setStretchFactor(1, 0);
         m_split->setCollapsible(1, true);
+        m_split->handle(1)->setToolTip(
+            tr("Drag down to hide the album strip and give its room to the views"));
     }
     grid->addWidget(m_split, 0, 0);
 
