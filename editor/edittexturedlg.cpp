@@ -23,6 +23,7 @@
 #include "editor/layerresultview.h"
 #include "editor/lookmenu.h"
 #include "editor/resultspanel.h"
+#include "editor/stripsplitter.h"
 #include "editor/viewscontroller.h"
 #include "filters/filterwidgets.h"
 #include "kvcore/kvapp.h"
@@ -40,7 +41,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,8 +52,6 @@ const int kLeftColumnMinHeight = 240;
 // The render the editor opens large enough to show at 100 %.
 const QSize kShownRender(640, 480);
 const char* const kGeometryKey = "Geometry";
-// The split between the views and the album strip, collapsed or not.
-const char* const kStripSplitKey = "AlbumStripSplit";
 // Room kept for a window frame the editor does not have before it is shown.
 const int kFrameAllowance = 40;
 
@@ -132,9 +130,7 @@ void KvEditTextureDlg::buildLayout()
 
     // The album strip sits under the views in a splitter, so that it can be
     // collapsed and the views take its room.
-    m_split = new QSplitter(Qt::Vertical, this);
-    m_split->setObjectName(QStringLiteral("KvEditorSplitter"));
-    auto* top = new QWidget(m_split);
+    auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("KvEditorMainArea"));
     auto* topGrid = new QGridLayout(top);
     topGrid->setContentsMargins(0, 0, 0, 0);
@@ -146,16 +142,8 @@ void KvEditTextureDlg::buildLayout()
     topGrid->setRowStretch(1, 1);
     topGrid->addWidget(buildViewTabs(), 0, 1, 2, 1);
     topGrid->addWidget(buildCommandButtons(), 2, 0, 1, 2);
-    m_split->addWidget(top);
-    m_split->setStretchFactor(0, 1);
-    m_split->setCollapsible(0, false);
-    if (QWidget* strip = buildAlbumStrip()) {
-        m_split->addWidget(strip);
-        m_split->setStretchFactor(1, 0);
-        m_split->setCollapsible(1, true);
-        m_split->handle(1)->setToolTip(
-            tr("Drag down to hide the album strip and give its room to the views"));
-    }
+    m_split = new KvStripSplitter(this, top);
+    m_split->setStrip(buildAlbumStrip());
     grid->addWidget(m_split, 0, 0);
 
     imageMenu0Build();
@@ -328,7 +316,7 @@ void KvEditTextureDlg::showEvent(QShowEvent* event)
             const QRect area = editorAvailableArea(this);
             resize(preferredSize(area.size() - QSize(0, kFrameAllowance)));
         }
-        restoreStripSplit();
+        m_split->restoreSplit();
         if (KvEditorPreferences::isOn(KvEditorPreferences::Switch::FitLargeImagesWhenOpened)) {
             layout()->activate();
             m_views->fitLargeResult();
@@ -340,22 +328,9 @@ void KvEditTextureDlg::showEvent(QShowEvent* event)
 void KvEditTextureDlg::hideEvent(QHideEvent* event)
 {
     if (!event->spontaneous()) {
-        KvAppSettings settings(KvEditorPreferences::settingsGroup());
-        settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
-        // An editor without a strip has no split of the user's to keep.
-        if (m_split && m_split->count() == 2)
-            settings.setValue(QLatin1String(kStripSplitKey), m_split->saveState());
+        KvAppSettings(KvEditorPreferences::settingsGroup())
+            .setValue(QLatin1String(kGeometryKey), saveGeometry());
+        m_split->saveSplit();
     }
     KvBasicDialog::hideEvent(event);
-}
-
-void KvEditTextureDlg::restoreStripSplit()
-{
-    if (!m_split || m_split->count() != 2)
-        return;
-    const QByteArray split = KvAppSettings(KvEditorPreferences::settingsGroup())
-                                 .getValue(QLatin1String(kStripSplitKey))
-                                 .toByteArray();
-    if (!split.isEmpty())
-        m_split->restoreState(split);
 }

@@ -24,10 +24,10 @@ class KvEditorSession;
 class KvImageFilesController;
 class KvImageFilter;
 class KvImageSourcesController;
+class KvStripSplitter;
 class KvViewsController;
 struct KvLook;
 class QListWidgetItem;
-class QSplitter;
 class QTreeWidgetItem;
 
 class KvEditTextureDlg : public KvBasicDialog
@@ -138,8 +138,6 @@ private:
     QWidget* buildViewTabs();
     QWidget* buildCommandButtons();
     QWidget* buildAlbumStrip();
-    // The views' and the strip's split as the user last left it.
-    void restoreStripSplit();
     // Every setting of both layers and the blend at once, then one refresh.
     void applyLook(const KvLook& look);
 
@@ -151,6 +149,6 @@ private:
     std::unique_ptr<KvViewsController> m_views;
     std::unique_ptr<KvImageSourcesController> m_sources;
     std::unique_ptr<KvImageFilesController> m_files;
-    QSplitter* m_split = nullptr; // the views above, the album strip below
+    KvStripSplitter* m_split = nullptr; // the views above, the album strip below
     bool placed = false; // sized and placed by the first show
 };

@@ -450,45 +450,54 @@ void TestEditorShell::remembersItsSizeAndPlace()
     QCOMPARE(again->geometry(), kept);
 }
 
-// The album strip collapses under the views, which take its room; the next
-// editor opens with the split the last one left.
+// The album strip collapses under the views, which take its room, by the
+// handle (dragged or double-clicked); the next editor opens with the split
+// the last one left.
 void TestEditorShell::stripCollapsesAndTheSplitIsRemembered()
 {
     ScreenRig rig;
     auto viewHeight = [](const KvEditTextureDlg& editor) {
         return editor.findChild<KvLayerResultView*>(QStringLiteral("resultsScrollView"))->height();
     };
+    auto splitOf = [](const KvEditTextureDlg& editor) {
+        return editor.findChild<QSplitter*>(QStringLiteral("KvEditorSplitter"));
+    };
     int openHeight = 0;
+    int stripHeight = 0;
     {
         auto editor = rig.openEditor();
-        auto* split = editor->findChild<QSplitter*>(QStringLiteral("KvEditorSplitter"));
+        QSplitter* split = splitOf(*editor);
         QVERIFY(split && split->count() == 2);
         QVERIFY(
             split->isAncestorOf(editor->findChild<QGroupBox*>(QStringLiteral("KvAlbumWidget"))));
         QVERIFY(!split->isCollapsible(0) && split->isCollapsible(1));
-        QVERIFY(split->sizes().at(1) > 0);
+        stripHeight = split->sizes().at(1);
+        QVERIFY(stripHeight > 0);
         openHeight = viewHeight(*editor);
-        split->setSizes({split->height(), 0});
+
+        QTest::mouseDClick(split->handle(1), Qt::LeftButton);
         editor->layout()->activate();
         QCOMPARE(split->sizes().at(1), 0);
         QVERIFY(viewHeight(*editor) > openHeight);
+        QTest::mouseDClick(split->handle(1), Qt::LeftButton);
+        QCOMPARE(split->sizes().at(1), stripHeight);
+
+        split->setSizes({split->height(), 0}); // dragged down
+        QCOMPARE(split->sizes().at(1), 0);
         editor->close();
     }
     {
         auto editor = rig.openEditor();
-        auto* split = editor->findChild<QSplitter*>(QStringLiteral("KvEditorSplitter"));
-        QCOMPARE(split->sizes().at(1), 0);
-        split->setSizes({split->height() - 150, 150});
-        QVERIFY(split->sizes().at(1) > 0);
+        QCOMPARE(splitOf(*editor)->sizes().at(1), 0);
+        QTest::mouseDClick(splitOf(*editor)->handle(1), Qt::LeftButton);
+        QVERIFY(splitOf(*editor)->sizes().at(1) > 0);
         editor->close();
     }
     auto again = rig.openEditor();
-    QVERIFY(again->findChild<QSplitter*>(QStringLiteral("KvEditorSplitter"))->sizes().at(1) > 0);
+    QCOMPARE(splitOf(*again)->sizes().at(1), stripHeight);
     QCOMPARE(viewHeight(*again), openHeight);
 }
 
-// An editor opened empty says in its Results view how to get an image; the
-// first image shown takes its place, and the zoom label is left to the zoom.
 void TestEditorShell::emptyEditorShowsAHint()
 {
     for (const bool withAlbum : {false, true}) {
