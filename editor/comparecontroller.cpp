@@ -259,7 +259,6 @@ void KvCompareController::refreshInspection(float split)
         if (QAbstractButton* button = KvIdMenu::ownerButton(m_panel->menu(side)))
             button->setToolTip(sideLabel(side));
     }
-
     KvLayerResultView* view = m_panel->view();
     const bool wipe = type == KvCompareHorizontalWipe || type == KvCompareVerticalWipe;
     if (both && wipe) {
