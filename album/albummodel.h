@@ -144,8 +144,10 @@ public:
     const KvAlbumEntryFiles& files() const { return m_files; }
 
 signals:
-    // Entries came, went, were renamed, pinned or got their thumbnails.
+    // Entries came, went, were renamed or pinned.
     void entriesChanged();
+    // An entry's copy came back with its thumbnail; no entry came or went.
+    void thumbnailsArrived();
     // Something the album's view shows changed (entries, pins, names,
     // thumbnails).
     void appearanceChanged();

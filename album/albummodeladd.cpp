@@ -309,7 +309,7 @@ void KvAlbumModel::copyFinished(const std::shared_ptr<KvAlbumCopyJob>& job)
         // then the index and the views catch up now.
         if (job->result().written && !job->isCancelled()) {
             saveIndex();
-            emit entriesChanged();
+            emit thumbnailsArrived();
             emit appearanceChanged();
         }
         return;
@@ -324,7 +324,11 @@ void KvAlbumModel::copyFinished(const std::shared_ptr<KvAlbumCopyJob>& job)
     if (!written)
         delete m_entries.takeAt(int(found - m_entries.cbegin()));
     saveIndex();
-    emit entriesChanged();
+    // A copy that failed took its entry away: that is a change of the list.
+    if (written)
+        emit thumbnailsArrived();
+    else
+        emit entriesChanged();
     emit appearanceChanged();
     if (written)
         return;

@@ -7,6 +7,13 @@
 #include <QImage>
 #include <QPixmap>
 
+QMetaObject::Connection KvAlbumModelSource::connectThumbnailsArrived(QObject* receiver,
+                                                                     std::function<void()> slot)
+{
+    return QObject::connect(&sourceModel(), &KvAlbumModel::thumbnailsArrived, receiver,
+                            std::move(slot));
+}
+
 int KvAlbumModelSource::thumbnailHeight() const
 {
     return sourceModel().preferences().iconSizeY();

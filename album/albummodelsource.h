@@ -1,7 +1,7 @@
 // The album as the editor reads it, answered from the album model: entry
-// names, thumbnails, tool tips, files and images, and additions. The class
-// that shows the album derives from it and answers the rest (its change
-// signal, title, view, removal and preference dialogs).
+// names, thumbnails and their arrival, tool tips, files and images, and
+// additions. The class that shows the album derives from it and answers the
+// rest (its change signal, title, view, removal and preference dialogs).
 #pragma once
 
 #include "albumlink/kvalbumsource.h"
@@ -11,6 +11,8 @@ class KvAlbumModel;
 class KvAlbumModelSource : public KvAlbumSource
 {
 public:
+    QMetaObject::Connection connectThumbnailsArrived(QObject* receiver,
+                                                     std::function<void()> slot) override;
     int thumbnailHeight() const override;
     int entryCount() const override;
     QString entryName(int index) const override;

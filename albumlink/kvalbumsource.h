@@ -1,7 +1,7 @@
 // The album as the Render Editor reads it: the entries' names, thumbnails and
-// images, adding and removing entries, the album's preference dialogs and
-// one change signal. The album pane provides it; the editor finds it among
-// the host's panes and never sees the pane's own class.
+// images, adding and removing entries, the album's preference dialogs, a
+// change signal and a thumbnail signal. The album pane provides it; the
+// editor finds it among the host's panes and never sees the pane's own class.
 #pragma once
 
 #include <QMetaObject>
@@ -25,6 +25,10 @@ public:
     // and disconnecting the album's object from `receiver` ends it.
     virtual QMetaObject::Connection connectEntriesChanged(QObject* receiver,
                                                           std::function<void()> slot) = 0;
+    // Calls `slot` in `receiver`'s context each time entries' thumbnails
+    // arrive (their copies came back): no entry came, went or moved.
+    virtual QMetaObject::Connection connectThumbnailsArrived(QObject* receiver,
+                                                             std::function<void()> slot) = 0;
 
     // The album's header line, such as " Renders : 2 of 10".
     virtual QString albumTitle() = 0;

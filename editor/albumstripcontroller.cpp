@@ -57,6 +57,13 @@ KvAlbumStripPanel* KvAlbumStripController::buildStrip(QWidget* parent)
     m_strip = new KvAlbumStripPanel(parent);
     m_strip->showAlbum(*album, stripHeightCap(m_editor));
     album->connectEntriesChanged(this, [this] { albumChanged(sender()); });
+    // A thumbnail that arrives changes no entry: the menus and the Compare
+    // choices stay as they are.
+    album->connectThumbnailsArrived(this, [this] {
+        KvAlbumSource* current = findAlbum();
+        if (m_strip && current)
+            m_strip->showThumbnails(*current, stripHeightCap(m_editor));
+    });
     connect(m_strip, &KvAlbumStripPanel::contextMenuRequested, this,
             &KvAlbumStripController::showContextMenu);
     return m_strip;
@@ -112,13 +119,17 @@ QMenu* KvAlbumStripController::buildContextMenu(QListWidgetItem* item)
     prefs->addAction(QStringLiteral("Maximum Render Size..."), this,
                      &KvAlbumStripController::editRenderSize);
     prefs->addSeparator();
-    QAction* fullLevels = prefs->addAction(QStringLiteral("New Layers Use Full Levels Range"));
-    fullLevels->setCheckable(true);
-    fullLevels->setChecked(KvEditorPreferences::newLayersUseFullLevelsRange());
-    connect(fullLevels, &QAction::toggled, this, [this](bool on) {
-        KvEditorPreferences::setNewLayersUseFullLevelsRange(on);
-        m_session.applyNewLayerPreferences();
-    });
+    // The editor's own switches.
+    for (int i = 0; i < KvEditorPreferences::kSwitchCount; ++i) {
+        const KvEditorPreferences::Switch which = KvEditorPreferences::switchAt(i);
+        QAction* action = prefs->addAction(KvEditorPreferences::switchText(which));
+        action->setCheckable(true);
+        action->setChecked(KvEditorPreferences::isOn(which));
+        connect(action, &QAction::toggled, this, [this, which](bool on) {
+            KvEditorPreferences::setOn(which, on);
+            m_session.applyNewLayerPreferences();
+        });
+    }
     return menu;
 }
 

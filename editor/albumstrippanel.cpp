@@ -20,6 +20,9 @@ const char* const kAlbumStripHelp = QT_TRANSLATE_NOOP(
     "image source.<br><i>Use Drag and Drop</i> to drag a thumbnail, and drop it on the desired "
     "image source thumbnail.<br>");
 
+// Room in the row for an item's text and the scroll bar under the thumbnails.
+const int kRowAllowance = 37;
+
 // Strip thumbnail: the entry's thumbnail fitted into side by side, opaque.
 QPixmap stripThumbnail(const QPixmap& thumbnail, int side)
 {
@@ -57,15 +60,20 @@ KvAlbumStripPanel::KvAlbumStripPanel(QWidget* parent) : QGroupBox(parent)
     });
 }
 
+int KvAlbumStripPanel::thumbnailSide(const KvAlbumSource& album, int heightCap)
+{
+    // Large thumbnails would push the editor off a small screen: the strip
+    // keeps to a share of it, and its thumbnails to the row.
+    return std::max(1, std::min(album.thumbnailHeight(), heightCap - kRowAllowance));
+}
+
 void KvAlbumStripPanel::showAlbum(KvAlbumSource& album, int heightCap)
 {
     m_view->clear();
     setTitle(album.albumTitle());
 
-    const int side = album.thumbnailHeight();
-    // Large thumbnails would push the editor off a small screen: the strip
-    // keeps to a share of it and scrolls.
-    const int height = std::min(side + 37, heightCap);
+    const int side = thumbnailSide(album, heightCap);
+    const int height = side + kRowAllowance;
     m_view->setMinimumHeight(height);
     m_view->setMaximumHeight(height);
     m_view->setIconSize(QSize(side, side));
@@ -74,5 +82,19 @@ void KvAlbumStripPanel::showAlbum(KvAlbumSource& album, int heightCap)
                                          album.entryName(i), m_view);
         item->setToolTip(album.entryToolTip(i));
         item->setData(KvAlbumIconView::KeptRole, album.entryKept(i));
+    }
+}
+
+void KvAlbumStripPanel::showThumbnails(KvAlbumSource& album, int heightCap)
+{
+    if (m_view->count() != album.entryCount()) {
+        showAlbum(album, heightCap);
+        return;
+    }
+    const int side = thumbnailSide(album, heightCap);
+    for (int i = 0; i < album.entryCount(); ++i) {
+        QListWidgetItem* item = m_view->item(i);
+        item->setIcon(QIcon(stripThumbnail(album.entryThumbnail(i), side)));
+        item->setToolTip(album.entryToolTip(i));
     }
 }

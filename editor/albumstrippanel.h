@@ -16,6 +16,9 @@ public:
 
     // The album's title and entries; the row is no taller than heightCap.
     void showAlbum(KvAlbumSource& album, int heightCap);
+    // The entries' thumbnails and tips anew, keeping the items and the
+    // current one; a refill when the entries no longer match.
+    void showThumbnails(KvAlbumSource& album, int heightCap);
 
     KvAlbumIconView* view() const { return m_view; }
 
@@ -25,5 +28,8 @@ signals:
     void contextMenuRequested(QListWidgetItem* item, const QPoint& globalPos);
 
 private:
+    // The thumbnails' side: the album's icon size, within the row's cap.
+    static int thumbnailSide(const KvAlbumSource& album, int heightCap);
+
     KvAlbumIconView* m_view = nullptr;
 };

@@ -16,7 +16,6 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -48,6 +47,8 @@ KvComparePanel* KvCompareController::buildPage(QWidget* parent, int sliderHeight
     connect(m_panel, &KvComparePanel::typeChosen, this,
             [this](int type) { setType(type, m_panel); });
     connect(m_panel, &KvComparePanel::splitChanged, this, &KvCompareController::splitChanged);
+    connect(m_panel, &KvComparePanel::differenceSettingChanged, this,
+            [this] { refresh(m_session.state.compareZoom); });
     connect(m_panel, &KvComparePanel::toggleClicked, this, &KvCompareController::toggleClicked);
     m_panel->view()->watchProbe(m_panel->probeLine(), this,
                                 [this](const QPoint& pixel) { return probeAt(pixel); });
@@ -61,12 +62,15 @@ void KvCompareController::refresh(float oldZoom)
     KvEditorState& state = m_session.state;
     if (!m_panel)
         return;
+    // The toggle names what it shows, after a choice too.
+    setToggleText(m_toggleTextRight);
     // With nothing chosen the view keeps its last picture, and its size.
     if (!state.compareImage0 && !state.compareImage1)
         return;
     const float split = m_panel->split();
     const QImage canvas = composeCompareCanvas(state.compareImage0, state.compareImage1,
-                                               state.compareType, state.compareToggle, split);
+                                               state.compareType, state.compareToggle, split,
+                                               m_panel->gain(), m_panel->threshold());
     m_panel->view()->showAt(canvas, state.compareZoom, oldZoom, state.fitRequest);
     refreshInspection(split);
 }
@@ -125,21 +129,24 @@ void KvCompareController::setType(int type, const QObject* source)
     if (QAbstractButton* button = KvIdMenu::ownerButton(menu))
         button->setText(menu->text(type));
     m_session.state.compareType = type;
-    if (m_panel) {
+    if (m_panel)
         m_panel->showType(type);
-        // The Difference starts at a gain of x1.
-        if (type == KvCompareDifference) {
-            const QSignalBlocker quiet(m_panel->slider());
-            m_panel->slider()->setValue(0.0f);
-        }
-    }
     refresh(m_session.state.compareZoom);
 }
 
 void KvCompareController::setToggleText(bool right)
 {
+    m_toggleTextRight = right;
     if (m_panel)
-        m_panel->showToggleSide(right);
+        m_panel->showToggleSide(right, chosenName(right ? 1 : 0));
+}
+
+void KvCompareController::toggleKeyPressed()
+{
+    if (m_session.state.compareType != KvCompareToggle)
+        setType(KvCompareToggle, m_panel ? m_panel->typeMenu() : nullptr);
+    else
+        toggleClicked();
 }
 
 void KvCompareController::toggleChanged(bool isOn)
@@ -188,6 +195,13 @@ QString KvCompareController::choiceName(int side) const
 {
     const QAbstractButton* button = m_panel ? KvIdMenu::ownerButton(m_panel->menu(side)) : nullptr;
     return button ? button->text() : QString();
+}
+
+QString KvCompareController::chosenName(int side) const
+{
+    const KvEditorState& state = m_session.state;
+    return (side == 0 ? state.compareChoice0 : state.compareChoice1) < 0 ? QString()
+                                                                         : choiceName(side);
 }
 
 QString KvCompareController::sideLabel(int side) const
@@ -268,7 +282,7 @@ void KvCompareController::refreshInspection(float split)
         return;
     }
     const bool highlight = type == KvCompareHighlight;
-    const int threshold = highlight ? highlightThreshold(split) : 0;
+    const int threshold = highlight ? m_panel->threshold() : 0;
     KvImageDiff diff = diffImages(*image0, *image1, threshold);
     // The layers were converted to 8 bits when loaded.
     diff.deeperThan8Bits = diff.deeperThan8Bits || sideDeeperThan8Bits(0) || sideDeeperThan8Bits(1);
@@ -277,7 +291,7 @@ void KvCompareController::refreshInspection(float split)
         return;
     }
     const QString setting = highlight ? dlgTr("Threshold %1").arg(threshold)
-                                      : dlgTr("Gain ×%1").arg(differenceGain(split));
+                                      : dlgTr("Gain ×%1").arg(m_panel->gain());
     figures->setText(setting + QStringLiteral(": ") + describeImageDiff(diff));
     // The whole line, where the page is too narrow for it.
     figures->setToolTip(figures->text());

@@ -31,6 +31,8 @@ public:
     void splitChanged();
     void toggleChanged(bool isOn);
     void toggleClicked();
+    // The A/B key: flips the Toggle, or first chooses the Toggle type.
+    void toggleKeyPressed();
     // Selectors showing a layer follow the layer after a swap.
     void followSwap();
     // An album change drops every selector that showed an album entry.
@@ -44,6 +46,8 @@ public:
 private:
     // The chosen image's name on a selector ("Primary", "Render 3").
     QString choiceName(int side) const;
+    // The same, empty while the side has no choice.
+    QString chosenName(int side) const;
     QString probeAt(const QPoint& pixel) const;
     // The side's image came from one of more than 8 bits a channel.
     bool sideDeeperThan8Bits(int side) const;
@@ -54,4 +58,5 @@ private:
     KvEditorSession& m_session;
     KvAlbumStripController& m_album;
     KvComparePanel* m_panel = nullptr;
+    bool m_toggleTextRight = false; // the side the toggle button names
 };

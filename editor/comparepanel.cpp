@@ -1,6 +1,7 @@
 // KvComparePanel: the Compare page's controls.
 #include "editor/comparepanel.h"
 
+#include "editor/gainslider.h"
 #include "editor/idmenu.h"
 #include "editor/inspectline.h"
 #include "editor/layerresultview.h"
@@ -8,6 +9,7 @@
 #include "imaging/comparecanvas.h"
 #include "kvcore/kvfloatslider.h"
 #include "kvcore/kvimagewgt.h"
+#include "kvcore/kvintslider.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -35,8 +37,28 @@ const char* const kToggleHelp = QT_TRANSLATE_NOOP(
     "KvEditTextureDlg",
     "<b>Toggle:</b><br>Click to toggle between viewing the first or second image.");
 
+const char* const kGainHelp = QT_TRANSLATE_NOOP(
+    "KvEditTextureDlg",
+    "<b>Gain:</b><br>Multiplies the difference of the two images, so that small differences "
+    "show.");
+const char* const kThresholdHelp = QT_TRANSLATE_NOOP(
+    "KvEditTextureDlg",
+    "<b>Threshold:</b><br>Pixels whose largest channel difference is above the threshold are "
+    "marked; the others show the first image at half brightness.");
+
 // The split slider: from one side to the other, starting half way.
 const KvFloatRange kSplitRange{0.0f, 1.0f, 0.5f};
+
+// The Difference types' own settings: the gain from x1 to x64 in powers of
+// two, starting at x1; the threshold on a channel's 0 to 255, starting at 0
+// (every difference marked).
+const int kGainMaxExponent = 6;
+const struct
+{
+    int min;
+    int max;
+    int def;
+} kThresholdRange{0, 255, 0};
 
 QString dlgTr(const char* text)
 {
@@ -105,18 +127,38 @@ KvComparePanel::KvComparePanel(QWidget* parent, int compareType, int sliderHeigh
     connect(m_slider, &KvFloatSlider::valueChanged, this, &KvComparePanel::splitChanged);
     grid->addWidget(m_slider, 2, 0, 1, 3);
 
+    // In the slider's place for the Difference types.
+    m_gain = new KvGainSlider(this, kGainMaxExponent);
+    m_gain->setObjectName(QStringLiteral("compareGainSlider"));
+    m_gain->setLabel(dlgTr("Gain"));
+    m_gain->setFixedHeight(sliderHeight);
+    m_gain->setWhatsThis(dlgTr(kGainHelp));
+    connect(m_gain, &KvIntSlider::valueChanged, this, &KvComparePanel::differenceSettingChanged);
+    grid->addWidget(m_gain, 2, 0, 1, 3);
+    m_threshold = new KvIntSlider(this, dlgTr("Threshold"));
+    m_threshold->setObjectName(QStringLiteral("compareThresholdSlider"));
+    m_threshold->setMinMax(kThresholdRange.min, kThresholdRange.max);
+    m_threshold->setValue(kThresholdRange.def);
+    m_threshold->setClamped(true);
+    m_threshold->setTextEditable(true);
+    m_threshold->setFixedHeight(sliderHeight);
+    m_threshold->setWhatsThis(dlgTr(kThresholdHelp));
+    connect(m_threshold, &KvIntSlider::valueChanged, this,
+            &KvComparePanel::differenceSettingChanged);
+    grid->addWidget(m_threshold, 2, 0, 1, 3);
+
     m_toggle = new QPushButton(dlgTr("Viewing Left Image"), this);
     m_toggle->setAutoDefault(false);
     m_toggle->setWhatsThis(dlgTr(kToggleHelp));
     connect(m_toggle, &QPushButton::clicked, this, &KvComparePanel::toggleClicked);
     grid->addWidget(m_toggle, 3, 0, 1, 3);
-    m_toggle->hide();
 
     m_figures = makeInspectLine(this, QStringLiteral("compareFiguresLine"));
     grid->addWidget(m_figures, 4, 0, 1, 3);
     m_figures->hide();
     m_probe = makeInspectLine(this, QStringLiteral("compareProbeLine"));
     grid->addWidget(m_probe, 5, 0, 1, 3);
+    showType(compareType);
 }
 
 KvImageWgt* KvComparePanel::display() const
@@ -127,7 +169,11 @@ KvImageWgt* KvComparePanel::display() const
 void KvComparePanel::showType(int type)
 {
     const bool toggle = type == KvCompareToggle;
-    m_slider->setVisible(!toggle);
+    const bool difference = type == KvCompareDifference;
+    const bool highlight = type == KvCompareHighlight;
+    m_slider->setVisible(!toggle && !difference && !highlight);
+    m_gain->setVisible(difference);
+    m_threshold->setVisible(highlight);
     m_toggle->setVisible(toggle);
 }
 
@@ -138,12 +184,23 @@ void KvComparePanel::showChoice(int side, int id)
         button->setText(id < 0 ? dlgTr("Select Image") : m->text(id));
 }
 
-void KvComparePanel::showToggleSide(bool right)
+void KvComparePanel::showToggleSide(bool right, const QString& name)
 {
-    m_toggle->setText(right ? dlgTr("Viewing Right Image") : dlgTr("Viewing Left Image"));
+    const QString side = right ? dlgTr("Viewing Right Image") : dlgTr("Viewing Left Image");
+    m_toggle->setText(name.isEmpty() ? side : QStringLiteral("%1: %2").arg(side, name));
 }
 
 float KvComparePanel::split() const
 {
     return m_slider->getValue();
+}
+
+int KvComparePanel::gain() const
+{
+    return m_gain->gain();
+}
+
+int KvComparePanel::threshold() const
+{
+    return m_threshold->getValue();
 }

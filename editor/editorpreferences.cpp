@@ -6,28 +6,73 @@
 
 #include <QString>
 
+namespace KvEditorPreferences {
+
 namespace {
 
-const char* const kFullLevelsKey = "NewLayersFullLevelsRange";
+struct SwitchInfo
+{
+    Switch id;
+    const char* key;
+    const char* text;
+};
+
+const SwitchInfo kSwitches[kSwitchCount] = {
+    {Switch::NewLayersUseFullLevelsRange, "NewLayersFullLevelsRange",
+     "New Layers Use Full Levels Range"},
+    {Switch::FitLargeImagesWhenOpened, "FitLargeImagesWhenOpened", "Fit Large Images When Opened"},
+    {Switch::SaveNamesWithExtension, "SaveNamesWithExtension",
+     "Propose File Names With Extensions"},
+};
+
+const SwitchInfo& infoOf(Switch which)
+{
+    for (const SwitchInfo& info : kSwitches)
+        if (info.id == which)
+            return info;
+    return kSwitches[0];
+}
 
 } // namespace
 
-QString KvEditorPreferences::settingsGroup()
+QString settingsGroup()
 {
     return QStringLiteral("KvRenderEditor");
 }
 
-bool KvEditorPreferences::newLayersUseFullLevelsRange()
+Switch switchAt(int index)
 {
-    return KvAppSettings(settingsGroup()).getIntValue(QLatin1String(kFullLevelsKey), 0) != 0;
+    return kSwitches[index >= 0 && index < kSwitchCount ? index : 0].id;
 }
 
-bool KvEditorPreferences::setNewLayersUseFullLevelsRange(bool on)
+QString switchText(Switch which)
 {
-    return KvAppSettings(settingsGroup()).setIntValue(QLatin1String(kFullLevelsKey), on ? 1 : 0);
+    return QString::fromLatin1(infoOf(which).text);
 }
 
-int KvEditorPreferences::newLayerLevelsRange()
+bool isOn(Switch which)
+{
+    return KvAppSettings(settingsGroup()).getIntValue(QLatin1String(infoOf(which).key), 0) != 0;
+}
+
+bool setOn(Switch which, bool on)
+{
+    return KvAppSettings(settingsGroup()).setIntValue(QLatin1String(infoOf(which).key), on ? 1 : 0);
+}
+
+bool newLayersUseFullLevelsRange()
+{
+    return isOn(Switch::NewLayersUseFullLevelsRange);
+}
+
+bool setNewLayersUseFullLevelsRange(bool on)
+{
+    return setOn(Switch::NewLayersUseFullLevelsRange, on);
+}
+
+int newLayerLevelsRange()
 {
     return newLayersUseFullLevelsRange() ? LevelsFullRange : LevelsSourceRange;
 }
+
+} // namespace KvEditorPreferences

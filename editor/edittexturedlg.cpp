@@ -23,6 +23,7 @@
 #include "editor/layerresultview.h"
 #include "editor/lookmenu.h"
 #include "editor/resultspanel.h"
+#include "editor/stripsplitter.h"
 #include "editor/viewscontroller.h"
 #include "filters/filterwidgets.h"
 #include "kvcore/kvapp.h"
@@ -87,6 +88,7 @@ KvEditTextureDlg::KvEditTextureDlg(QWidget* parent, int albumIndex)
     okButton()->setAutoDefault(false);
     if (albumIndex >= 0)
         imageMenu0Changed(albumIndex);
+    m_views->showEmptyHint(m_album->strip() != nullptr);
 }
 
 KvEditTextureDlg::~KvEditTextureDlg()
@@ -126,15 +128,23 @@ void KvEditTextureDlg::buildLayout()
         setMaximumSize(mainWindow->width(), mainWindow->height());
     }
 
-    grid->addWidget(buildLeftColumn(), 0, 0, 2, 1);
+    // The album strip sits under the views in a splitter, so that it can be
+    // collapsed and the views take its room.
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("KvEditorMainArea"));
+    auto* topGrid = new QGridLayout(top);
+    topGrid->setContentsMargins(0, 0, 0, 0);
+    topGrid->setSpacing(5);
+    topGrid->addWidget(buildLeftColumn(), 0, 0, 2, 1);
     // A taller editor gives its height to the views and the left column,
     // not to the command bar or the album strip.
-    grid->setRowStretch(0, 1);
-    grid->setRowStretch(1, 1);
-    grid->addWidget(buildViewTabs(), 0, 1, 2, 1);
-    grid->addWidget(buildCommandButtons(), 2, 0, 1, 2);
-    if (QWidget* strip = buildAlbumStrip())
-        grid->addWidget(strip, 3, 0, 1, 2);
+    topGrid->setRowStretch(0, 1);
+    topGrid->setRowStretch(1, 1);
+    topGrid->addWidget(buildViewTabs(), 0, 1, 2, 1);
+    topGrid->addWidget(buildCommandButtons(), 2, 0, 1, 2);
+    m_split = new KvStripSplitter(this, top);
+    m_split->setStrip(buildAlbumStrip());
+    grid->addWidget(m_split, 0, 0);
 
     imageMenu0Build();
     imageMenu1Build();
@@ -306,14 +316,21 @@ void KvEditTextureDlg::showEvent(QShowEvent* event)
             const QRect area = editorAvailableArea(this);
             resize(preferredSize(area.size() - QSize(0, kFrameAllowance)));
         }
+        m_split->restoreSplit();
+        if (KvEditorPreferences::isOn(KvEditorPreferences::Switch::FitLargeImagesWhenOpened)) {
+            layout()->activate();
+            m_views->fitLargeResult();
+        }
     }
     KvBasicDialog::showEvent(event);
 }
 
 void KvEditTextureDlg::hideEvent(QHideEvent* event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         KvAppSettings(KvEditorPreferences::settingsGroup())
             .setValue(QLatin1String(kGeometryKey), saveGeometry());
+        m_split->saveSplit();
+    }
     KvBasicDialog::hideEvent(event);
 }

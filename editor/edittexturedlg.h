@@ -24,6 +24,7 @@ class KvEditorSession;
 class KvImageFilesController;
 class KvImageFilter;
 class KvImageSourcesController;
+class KvStripSplitter;
 class KvViewsController;
 struct KvLook;
 class QListWidgetItem;
@@ -148,5 +149,6 @@ private:
     std::unique_ptr<KvViewsController> m_views;
     std::unique_ptr<KvImageSourcesController> m_sources;
     std::unique_ptr<KvImageFilesController> m_files;
+    KvStripSplitter* m_split = nullptr; // the views above, the album strip below
     bool placed = false; // sized and placed by the first show
 };

@@ -7,6 +7,7 @@
 #include "editor/busycursor.h"
 #include "editor/editorsession.h"
 #include "editor/imagesourcescontroller.h"
+#include "editor/savename.h"
 #include "editor/viewscontroller.h"
 #include "fileio/safeimagereader.h"
 #include "kvcore/kvapp.h"
@@ -166,12 +167,22 @@ void KvImageFilesController::saveAs()
         return;
     }
 
-    QString file = QString::fromLatin1(kProposedName);
+    const KvSaveName proposal = KvSaveName::propose(QString::fromLatin1(kProposedName));
+    QString file = proposal.name;
     const QString start = mgr->getImageSavePath() + QLatin1Char('/') + file;
-    if (!window->doImageDialog(false, file, m_editor, start) || !window->checkExistingFile(file))
+    const bool accepted = proposal.filters.isEmpty()
+        ? window->doImageDialog(false, file, m_editor, start)
+        : window->doFileDialog(false, file, m_editor, start, QStringLiteral("Save Image"),
+                               proposal.filters);
+    if (!accepted)
         return;
-    if (mgr->saveImage(file, *image, -1) == 0)
+    file = proposal.complete(file);
+    if (!window->checkExistingFile(file))
+        return;
+    if (mgr->saveImage(file, *image, -1) == 0) {
         mgr->setImageSavePath(KvFileIO::getFilePath(file));
+        proposal.remember(file);
+    }
 }
 
 void KvImageFilesController::saveToAlbum()

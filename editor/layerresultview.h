@@ -21,4 +21,15 @@ public:
     // The probe line follows the cursor over the view; Shift+click copies it.
     // textAt runs while `owner` lives.
     void watchProbe(QLabel* line, QObject* owner, std::function<QString(const QPoint&)> textAt);
+
+    // A short text in the middle of the view, over no picture; empty hides it.
+    void setEmptyHint(const QString& text);
+    // The hint's label; null until a hint was set.
+    QLabel* emptyHint() const { return m_hint; }
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    QLabel* m_hint = nullptr;
 };

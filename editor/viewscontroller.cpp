@@ -19,6 +19,7 @@
 #include "kvcore/kvimagewgt.h"
 #include "kvcore/kvstyle.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -37,6 +38,11 @@ int customMetric(const QWidget* widget, int offset)
         return style->pixelMetric(QStyle::PixelMetric(QStyle::PM_CustomBase + offset), nullptr,
                                   widget);
     return offset >= 0 && offset < 3 ? fallback[offset] : 0;
+}
+
+QString dlgTr(const char* text)
+{
+    return QCoreApplication::translate("KvEditTextureDlg", text);
 }
 
 } // namespace
@@ -61,6 +67,7 @@ KvExtendedTabWidget* KvViewsController::buildTabs(QWidget* parent)
     m_tabs->addTab(buildResultsView(m_tabs), QStringLiteral("Results"));
     KvComparePanel* compare = m_compare->buildPage(m_tabs, customMetric(m_editor, 1));
     watchPageZoom(compare->view());
+    installCompareToggleKey(compare);
     m_tabs->addTab(compare, QStringLiteral("Compare"));
     return m_tabs;
 }
@@ -108,7 +115,29 @@ void KvViewsController::displayResult(const QImage& image, float oldZoom)
         source.reinterpretAsFormat(QImage::Format_RGB32);
     KvEditorState& state = m_session.state;
     *state.resultImage = source;
+    m_results->view()->setEmptyHint(QString());
     m_results->view()->showAt(source, state.resultsZoom, oldZoom, state.fitRequest);
+}
+
+void KvViewsController::showEmptyHint(bool withAlbum)
+{
+    if (!m_results || !m_session.state.resultImage->isNull())
+        return;
+    m_results->view()->setEmptyHint(
+        withAlbum ? dlgTr("No image yet.\nDouble-click a thumbnail in the album below, open an "
+                          "image file, or drop one on the Primary thumbnail.")
+                  : dlgTr("No image yet.\nPaste one from the clipboard (Ctrl+V)."));
+}
+
+void KvViewsController::fitLargeResult()
+{
+    KvEditorState& state = m_session.state;
+    if (!m_results || state.resultImage->isNull())
+        return;
+    // The fit rule only shrinks: an image that fits stays at 100 %.
+    state.fitRequest = true;
+    displayResult(*state.resultImage, state.resultsZoom);
+    state.fitRequest = false;
 }
 
 void KvViewsController::showPasted(const QImage& image)
@@ -260,6 +289,21 @@ void KvViewsController::attachCommandBar(KvCommandBar* bar)
 {
     m_commandBar = bar;
     installZoomKeys();
+}
+
+void KvViewsController::installCompareToggleKey(KvComparePanel* compare)
+{
+    // Window-wide, whatever has focus, while the Compare page shows.
+    const QKeySequence key(Qt::Key_T);
+    compare->toggleButton()->setToolTip(
+        QStringLiteral("Shows the other image (%1)").arg(key.toString(QKeySequence::NativeText)));
+    if (!m_editor)
+        return;
+    auto* shortcut = new QShortcut(key, m_editor);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        if (isComparePageShowing())
+            m_compare->toggleKeyPressed();
+    });
 }
 
 void KvViewsController::installZoomKeys()

@@ -11,6 +11,7 @@
 class KvAlbumStripController;
 class KvCommandBar;
 class KvCompareController;
+class KvComparePanel;
 class KvEditorSession;
 class KvExtendedTabWidget;
 class KvLayerResultView;
@@ -36,6 +37,10 @@ public:
     // Shows image on the Results page; the page keeps it as the result.
     void displayResult(const QImage& image, float oldZoom);
     void setResultSizeLabel(const QSize& size);
+    // While no result is shown, the Results view says how to get one.
+    void showEmptyHint(bool withAlbum);
+    // Fits the result to the Results view when it is larger than the view.
+    void fitLargeResult();
     // A pasted image is shown at 100 %, and the label tells its size.
     void showPasted(const QImage& image);
     void zoomIn();
@@ -66,6 +71,8 @@ private:
     // Shows the page showing at `zoom`, from its present zoom.
     void applyZoom(float zoom);
     void installZoomKeys();
+    // The key that flips the Compare page between its two images.
+    void installCompareToggleKey(KvComparePanel* compare);
     QString resultsProbeAt(const QPoint& pixel) const;
 
     KvEditorSession& m_session;

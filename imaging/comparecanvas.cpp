@@ -113,6 +113,13 @@ void paintCheckerboard(QImage& image)
 QImage composeCompareCanvas(const QImage* image0, const QImage* image1, int compareType, int toggle,
                             float split)
 {
+    return composeCompareCanvas(image0, image1, compareType, toggle, split, differenceGain(split),
+                                highlightThreshold(split));
+}
+
+QImage composeCompareCanvas(const QImage* image0, const QImage* image1, int compareType, int toggle,
+                            float split, int gain, int threshold)
+{
     if (!image0 && !image1)
         return QImage();
     if (!image0 || !image1) {
@@ -143,8 +150,8 @@ QImage composeCompareCanvas(const QImage* image0, const QImage* image1, int comp
     case KvCompareDifference:
     case KvCompareHighlight: {
         const QImage picture = compareType == KvCompareDifference
-            ? differenceImage(*image0, *image1, differenceGain(split))
-            : highlightImage(*image0, *image1, highlightThreshold(split));
+            ? differenceImage(*image0, *image1, gain)
+            : highlightImage(*image0, *image1, threshold);
         // The overlap of two centred images is itself centred.
         drawCentred(canvas, picture);
         break;

@@ -26,3 +26,7 @@ void paintCheckerboard(QImage& image);
 // (0 to 64).
 QImage composeCompareCanvas(const QImage* image0, const QImage* image1, int compareType, int toggle,
                             float split);
+// The same with the Difference types' own settings: the Difference's gain
+// (1 to 64) and the Highlight's threshold, whatever the slider holds.
+QImage composeCompareCanvas(const QImage* image0, const QImage* image1, int compareType, int toggle,
+                            float split, int gain, int threshold);

@@ -5,6 +5,7 @@
 #include "editor/commandbar.h"
 #include "editor/comparecontroller.h"
 #include "editor/comparepanel.h"
+#include "editor/gainslider.h"
 #include "editor/idmenu.h"
 #include "editor/layerresultview.h"
 #include "editor/resultspanel.h"
@@ -12,6 +13,7 @@
 #include "kvcore/kvextendedtabwidget.h"
 #include "kvcore/kvfloatslider.h"
 #include "kvcore/kvimagewgt.h"
+#include "kvcore/kvintslider.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +38,8 @@ public:
     KvIdMenu* compareMenu0() { return compareMenu(0); }
     KvIdMenu* compareTypeMenu() { return comparePanel()->typeMenu(); }
     KvFloatSlider* compareSlider() { return comparePanel()->slider(); }
+    KvGainSlider* compareGainSlider() { return comparePanel()->gainSlider(); }
+    KvIntSlider* compareThresholdSlider() { return comparePanel()->thresholdSlider(); }
     QPushButton* compareToggleButton() { return comparePanel()->toggleButton(); }
     void resetAlbumCompareSelectors() { v.compare().resetAlbumSelectors(); }
     QString compareSideLabel(int side) { return v.compare().sideLabel(side); }

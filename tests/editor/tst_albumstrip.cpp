@@ -21,11 +21,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -231,6 +234,94 @@ private slots:
         QCOMPARE(QImage(target).size(), inside(*editor).state().resultImage->size());
     }
 
+    // With "Propose File Names With Extensions" the name carries the format
+    // of the filter the dialog starts on (PNG, then the last one saved); a
+    // name chosen without an extension gets that one.
+    void saveNameWithExtension()
+    {
+        addPane();
+        addEntry(QStringLiteral("primary"), 40, 30);
+        auto editor = openEditor();
+        editor->imageMenu0Changed(0);
+        QVERIFY(
+            KvEditorPreferences::setOn(KvEditorPreferences::Switch::SaveNamesWithExtension, true));
+        app->answerOverwrite(true);
+        const QString folder = kvApp->getImageMgr()->getImageSavePath();
+        const struct
+        {
+            const char* answer;
+            const char* offered;
+            const char* written;
+        } saves[] = {
+            {"plain", "RenderEdit Image.png", "plain.png"},
+            {"photo.jpeg", "RenderEdit Image.png", "photo.jpeg"},
+            {"again", "RenderEdit Image.jpg", "again.jpg"},
+        };
+        for (const auto& save : saves) {
+            QString offered;
+            QString start;
+            const QString answer = app->filePath(QString::fromLatin1(save.answer));
+            kvApp->getInterface()->setImageDialogHandler(
+                [&](bool, QString& file, const QString& from) {
+                    offered = file;
+                    start = from;
+                    file = answer;
+                    return true;
+                });
+            editor->fileSaveAs();
+            QCOMPARE(offered, QString::fromLatin1(save.offered));
+            if (save.answer == saves[0].answer)
+                QCOMPARE(start, folder + QStringLiteral("/RenderEdit Image.png"));
+            QCOMPARE(QImage(app->filePath(QString::fromLatin1(save.written))).size(),
+                     QSize(40, 30));
+        }
+    }
+
+    // The real dialog: the proposed format's filter is the one shown, and
+    // choosing another filter changes the name's extension.
+    void saveDialogFollowsTheFilter()
+    {
+        addPane();
+        addEntry(QStringLiteral("primary"), 40, 30);
+        auto editor = openEditor();
+        editor->imageMenu0Changed(0);
+        QVERIFY(
+            KvEditorPreferences::setOn(KvEditorPreferences::Switch::SaveNamesWithExtension, true));
+        kvApp->getImageMgr()->setImageSavePath(app->filePath(QString()));
+        kvApp->getInterface()->setImageDialogHandler({});
+        QString shownFirst;
+        QString shownAfter;
+        QString filterFirst;
+        // Read, then answered in every case, so that a failure cannot leave
+        // the dialog waiting.
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                                : nullptr;
+            auto* types = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))
+                                 : nullptr;
+            const int jpeg = types
+                ? types->findText(QStringLiteral("JPEG image"), Qt::MatchStartsWith)
+                : -1;
+            if (name && jpeg >= 0) {
+                shownFirst = name->text();
+                filterFirst = dialog->selectedNameFilter();
+                types->setCurrentIndex(jpeg);
+                emit types->activated(jpeg);
+                shownAfter = name->text();
+                static_cast<QDialog*>(dialog)->accept();
+            } else if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+        });
+        editor->fileSaveAs();
+        QCOMPARE(shownFirst, QStringLiteral("RenderEdit Image.png"));
+        QVERIFY(filterFirst.startsWith(QStringLiteral("PNG image")));
+        QCOMPARE(shownAfter, QStringLiteral("RenderEdit Image.jpg"));
+        QCOMPARE(QImage(app->filePath(QStringLiteral("RenderEdit Image.jpg"))).size(),
+                 QSize(40, 30));
+    }
+
     // Renders landing while the strip's menu is open shift the entries: the
     // menu's commands still act on the clicked entry, and on none once it
     // has been trimmed away.
@@ -269,7 +360,8 @@ private slots:
         auto editor = openEditor();
         const QString prefs = QStringLiteral(
             "&Preferences [Icon Size..., Number of Renders..., Maximum Render Size..., -, "
-            "New Layers Use Full Levels Range]");
+            "New Layers Use Full Levels Range, Fit Large Images When Opened, "
+            "Propose File Names With Extensions]");
         std::unique_ptr<QMenu> empty(inside(*editor).buildAlbumContextMenu(nullptr));
         QCOMPARE(inside(*editor).state().albumContextIndex, -1);
         QCOMPARE(menuTexts(empty.get()), QStringList({prefs}));

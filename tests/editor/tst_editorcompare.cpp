@@ -1,6 +1,7 @@
 // The Render Editor's Compare page and the probe lines: the canvas, the
 // compare types, the figures line, the wipe's marker, and the selectors
 // following the layers and the album.
+#include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
 #include "albumlink/albumdrag.h"
 #include "filters/imagefilter.h"
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -43,6 +45,7 @@ private slots:
     void compareOpacity_data();
     void compareOpacity();
     void compareToggle();
+    void toggleKeyFromAnyFocus();
     void resultsProbeLine();
     void compareProbeLine();
     void compareDifferenceTypes();
@@ -52,6 +55,7 @@ private slots:
     void compareResultFollowsChanges();
     void compareFollowsTheSwap();
     void albumChangeResetsAlbumSelectors();
+    void thumbnailArrivalKeepsTheAlbumChoice();
     void sideLabelsSayWhatEachSideIs();
     void albumGoesWhileTheEditorUsesIt();
 };
@@ -141,21 +145,64 @@ void TestEditorCompare::compareToggle()
     rig.chooseCompareType(3);
     QVERIFY(a.compareSlider()->isHidden());
     QVERIFY(!a.compareToggleButton()->isHidden());
-    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Left Image"));
+    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Left Image: Primary"));
     QCOMPARE(rig.comparePixel(10, 50), kColourA);
     QCOMPARE(rig.comparePixel(50, 10), kLight);
 
     a.compareToggleButton()->click();
-    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Right Image"));
+    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Right Image: Secondary"));
     QCOMPARE(rig.comparePixel(10, 50), kLight);
     QCOMPARE(rig.comparePixel(50, 10), kColourB);
+    rig.chooseCompare(1, 2);
+    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Right Image: Result"));
     a.compareToggleButton()->click();
-    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Left Image"));
-    QCOMPARE(rig.comparePixel(10, 50), kColourA);
+    QCOMPARE(a.compareToggleButton()->text(), QStringLiteral("Viewing Left Image: Primary"));
+    QCOMPARE(rig.comparePixel(10, 10), kColourA);
 
     rig.chooseCompareType(1);
     QVERIFY(!a.compareSlider()->isHidden());
     QVERIFY(a.compareToggleButton()->isHidden());
+}
+
+// T flips the Compare page between its images wherever the focus is; from
+// another type it first chooses Toggle. On the Results page it does nothing.
+void TestEditorCompare::toggleKeyFromAnyFocus()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, filled(100, 50, kColourA, QImage::Format_RGB32));
+    a.loadLayer(1, filled(50, 100, kColourB, QImage::Format_RGB32));
+    QApplication::setActiveWindow(rig.editor.get());
+    QVERIFY(QTest::qWaitForWindowActive(rig.editor.get()));
+    QWidget* elsewhere = rig.button("cmdResetAll");
+    elsewhere->setFocus();
+    QCOMPARE(QApplication::focusWidget(), elsewhere);
+
+    QTest::keyClick(elsewhere, Qt::Key_T);
+    QCOMPARE(a.state().compareType, int(KvCompareHorizontalWipe));
+
+    a.viewTabs()->setCurrentIndex(1);
+    elsewhere->setFocus();
+    QTest::keyClick(elsewhere, Qt::Key_T);
+    QCOMPARE(a.state().compareType, int(KvCompareToggle));
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(), QStringLiteral("Toggle"));
+    QCOMPARE(a.state().compareToggle, 0);
+    QVERIFY(a.compareToggleButton()->toolTip().endsWith(QStringLiteral("(T)")));
+
+    const struct
+    {
+        QRgb shown;
+        const char* text;
+    } presses[] = {
+        {kColourB, "Viewing Right Image: Secondary"},
+        {kColourA, "Viewing Left Image: Primary"},
+    };
+    for (const auto& press : presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T);
+        QCOMPARE(rig.comparePixel(50, 50), press.shown);
+        QCOMPARE(a.compareToggleButton()->text(), QString::fromLatin1(press.text));
+    }
+    QCOMPARE(QApplication::focusWidget(), elsewhere);
 }
 
 namespace {
@@ -254,51 +301,89 @@ void TestEditorCompare::compareDifferenceTypes()
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
     loadChangedPair(a);
+    a.compareSlider()->setValue(0.3f); // the wipe's split
 
+    // Difference: its own gain control in the split slider's place, from x1.
     rig.chooseCompareType(KvCompareDifference);
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareTypeMenu())->text(),
              QStringLiteral("Difference"));
-    QCOMPARE(a.compareSlider()->getValue(), 0.0f); // x1
-    QVERIFY(!a.compareSlider()->isHidden());
+    KvGainSlider* gain = a.compareGainSlider();
+    KvIntSlider* threshold = a.compareThresholdSlider();
+    QVERIFY(!gain->isHidden() && threshold->isHidden() && a.compareSlider()->isHidden());
+    QCOMPARE(gain->getText(), QStringLiteral("× 1"));
     const struct
     {
-        float slider;
+        int gain;
+        const char* shown;
         QRgb changedWord;
-        QRgb sameWord;
     } differences[] = {
-        {0.0f, 0xFF010408u, 0xFF000000u},
-        {0.5f, 0xFF082040u, 0xFF000000u}, // x8
-        {1.0f, 0xFF40FFFFu, 0xFF000000u}, // x64, at most 255
+        {1, "× 1", 0xFF010408u},
+        {8, "× 8", 0xFF082040u},
+        {64, "× 64", 0xFF40FFFFu}, // at most 255
+        {12, "× 8", 0xFF082040u}, // down to a power of two
     };
     for (const auto& step : differences) {
-        a.compareSlider()->setValue(step.slider);
+        gain->setGain(step.gain);
+        QCOMPARE(gain->getText(), QString::fromUtf8(step.shown));
         QCOMPARE(rig.comparePixel(20, 10), step.changedWord);
         QCOMPARE(rig.comparePixel(29, 19), step.changedWord);
-        QCOMPARE(rig.comparePixel(30, 10), step.sameWord);
-        QCOMPARE(rig.comparePixel(19, 19), step.sameWord);
+        QCOMPARE(rig.comparePixel(30, 10), 0xFF000000u);
+        QCOMPARE(rig.comparePixel(19, 19), 0xFF000000u);
     }
+
+    // A typed gain is taken down to a power of two; what is no gain is refused.
+    a.viewTabs()->setCurrentIndex(1);
+    const struct
+    {
+        const char* typed;
+        int gain;
+    } typedGains[] = {{"12", 8}, {"x 2", 2}, {"\u00D7 64", 64}, {"0", 64}, {"2", 2}, {"300", 64}};
+    for (const auto& typed : typedGains) {
+        QTest::mouseClick(gain, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(gain->width() - 8, gain->height() / 2));
+        auto* edit = gain->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        edit->setText(QString::fromUtf8(typed.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(gain->gain(), typed.gain);
+    }
+    gain->setGain(8);
 
     // Highlight: the Primary's grey at half, the changed block above the
     // threshold in the strong colour.
     rig.chooseCompareType(KvCompareHighlight);
+    QVERIFY(gain->isHidden() && !threshold->isHidden() && a.compareSlider()->isHidden());
+    QCOMPARE(threshold->getValue(), 0);
     const QRgb dim = 0xFF1D1D1Du;
     const struct
     {
-        float slider;
+        int threshold;
         QRgb changedWord;
     } highlights[] = {
-        {0.1f, kHighlightColour}, // threshold 6, below the difference of 8
-        {0.125f, dim}, // threshold 8: not above it
+        {6, kHighlightColour}, // below the difference of 8
+        {8, dim}, // not above it
     };
     for (const auto& step : highlights) {
-        a.compareSlider()->setValue(step.slider);
+        threshold->setValue(step.threshold);
         QCOMPARE(rig.comparePixel(25, 15), step.changedWord);
         QCOMPARE(rig.comparePixel(60, 40), dim);
     }
 
+    // Each type comes back with its own value, and the wipe with its split.
+    rig.chooseCompareType(KvCompareDifference);
+    QCOMPARE(gain->gain(), 8);
+    QCOMPARE(rig.comparePixel(20, 10), 0xFF082040u);
+    rig.chooseCompareType(KvCompareHighlight);
+    QCOMPARE(threshold->getValue(), 8);
+    rig.chooseCompareType(KvCompareHorizontalWipe);
+    QVERIFY(!a.compareSlider()->isHidden() && gain->isHidden() && threshold->isHidden());
+    QCOMPARE(a.compareSlider()->getValue(), 0.3f);
+
     // Sizes that differ: the picture covers the overlap, the checkerboard
     // the rest.
     a.loadLayer(1, filled(50, 100, 0xFF214468u, QImage::Format_RGB32));
+    gain->setGain(1);
     rig.chooseCompareType(KvCompareDifference);
     QCOMPARE(a.compareDisplay()->image().size(), QSize(100, 100));
     QCOMPARE(rig.comparePixel(30, 30), 0xFF010408u);
@@ -321,7 +406,7 @@ void TestEditorCompare::compareFiguresLine()
                             "PSNR 50.81 dB; 100 of 5000 pixels differ (2.000%); changed region "
                             "(20, 10) to (29, 19), 10 × 10"));
     rig.chooseCompareType(KvCompareHighlight);
-    a.compareSlider()->setValue(0.125f);
+    a.compareThresholdSlider()->setValue(8);
     QVERIFY(figures->text().startsWith(
         QStringLiteral("Threshold 8: largest difference 8 at (20, 10); mean 0.087")));
     QVERIFY(figures->text().contains(QStringLiteral("; 0 of 5000 pixels differ")));
@@ -455,6 +540,38 @@ void TestEditorCompare::albumChangeResetsAlbumSelectors()
     QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(),
              QStringLiteral("Select Image"));
     QCOMPARE(a.imageMenu(0)->ids(), QList<int>({0, 1, 2}));
+}
+
+// An entry's copy coming back brings its thumbnail to the strip and is no
+// change of the list: the Compare choice, the strip's current item and the
+// menus stay; a later removal of that entry still drops the choice.
+void TestEditorCompare::thumbnailArrivalKeepsTheAlbumChoice()
+{
+    EditorRig rig(-1, true);
+    KvEditTextureDlgTest a = rig.access();
+    rig.pane->model().finishFiles();
+    QImage third = filled(8, 8, kColourA, QImage::Format_RGB32);
+    QString name = QStringLiteral("Third");
+    QVERIFY(rig.pane->addImage(&third, name) == 2);
+    auto* strip = rig.editor->findChild<QListWidget*>();
+    QCOMPARE(strip->item(2)->icon().pixmap(91, 91).toImage().pixel(0, 0), qRgb(0x80, 0x80, 0x80));
+    strip->setCurrentRow(1);
+    rig.chooseCompare(1, 5);
+    QImage* copy = a.state().compareImage1;
+    QVERIFY(copy && a.state().compareOwns1);
+
+    QSignalSpy listChanged(rig.pane, &KvRendAlbumPane::renderImageListChanged);
+    rig.pane->model().finishFiles();
+    QCOMPARE(listChanged.count(), 0);
+    QCOMPARE(a.state().compareChoice1, 5);
+    QCOMPARE(a.state().compareImage1, copy);
+    QCOMPARE(KvEditTextureDlgTest::buttonOf(a.compareMenu(1))->text(), QStringLiteral("Third"));
+    QCOMPARE(strip->currentRow(), 1);
+    QCOMPARE(strip->item(2)->icon().pixmap(91, 91).toImage().pixel(0, 0), kColourA);
+
+    rig.pane->editRemoveImage(2);
+    QCOMPARE(a.state().compareChoice1, -1);
+    QCOMPARE(strip->count(), 2);
 }
 
 // A layer is "as loaded" until its first change and "adjusted" after it; an

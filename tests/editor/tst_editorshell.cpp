@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QFile>
+#include <QGroupBox>
 #include <QLayout>
 #include <QListWidget>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -51,6 +53,8 @@ private slots:
     void fitsASmallScreen();
     void opensLargeEnoughForARender();
     void remembersItsSizeAndPlace();
+    void emptyEditorShowsAHint();
+    void stripCollapsesAndTheSplitIsRemembered();
     void suppressedRefreshRecomputesButLeavesTheView();
     void resetAllKeepsTheOtherLayer();
     void resetAllRecomputesTheValueHistogram();
@@ -410,6 +414,8 @@ void TestEditorShell::fitsASmallScreen()
     auto* strip = editor->findChild<QListWidget*>();
     QVERIFY(strip);
     QVERIFY(strip->maximumHeight() <= std::max(91 + 37, 600 / 5));
+    // Its thumbnails keep to the row however large the album's are.
+    QCOMPARE(strip->iconSize().height() + 37, strip->maximumHeight());
 }
 
 void TestEditorShell::opensLargeEnoughForARender()
@@ -442,6 +448,77 @@ void TestEditorShell::remembersItsSizeAndPlace()
     }
     auto again = rig.openEditor();
     QCOMPARE(again->geometry(), kept);
+}
+
+// The album strip collapses under the views, which take its room, by the
+// handle (dragged or double-clicked); the next editor opens with the split
+// the last one left.
+void TestEditorShell::stripCollapsesAndTheSplitIsRemembered()
+{
+    ScreenRig rig;
+    auto viewHeight = [](const KvEditTextureDlg& editor) {
+        return editor.findChild<KvLayerResultView*>(QStringLiteral("resultsScrollView"))->height();
+    };
+    auto splitOf = [](const KvEditTextureDlg& editor) {
+        return editor.findChild<QSplitter*>(QStringLiteral("KvEditorSplitter"));
+    };
+    int openHeight = 0;
+    int stripHeight = 0;
+    {
+        auto editor = rig.openEditor();
+        QSplitter* split = splitOf(*editor);
+        QVERIFY(split && split->count() == 2);
+        QVERIFY(
+            split->isAncestorOf(editor->findChild<QGroupBox*>(QStringLiteral("KvAlbumWidget"))));
+        QVERIFY(!split->isCollapsible(0) && split->isCollapsible(1));
+        stripHeight = split->sizes().at(1);
+        QVERIFY(stripHeight > 0);
+        openHeight = viewHeight(*editor);
+
+        QTest::mouseDClick(split->handle(1), Qt::LeftButton);
+        editor->layout()->activate();
+        QCOMPARE(split->sizes().at(1), 0);
+        QVERIFY(viewHeight(*editor) > openHeight);
+        QTest::mouseDClick(split->handle(1), Qt::LeftButton);
+        QCOMPARE(split->sizes().at(1), stripHeight);
+
+        split->setSizes({split->height(), 0}); // dragged down
+        QCOMPARE(split->sizes().at(1), 0);
+        editor->close();
+    }
+    {
+        auto editor = rig.openEditor();
+        QCOMPARE(splitOf(*editor)->sizes().at(1), 0);
+        QTest::mouseDClick(splitOf(*editor)->handle(1), Qt::LeftButton);
+        QVERIFY(splitOf(*editor)->sizes().at(1) > 0);
+        editor->close();
+    }
+    auto again = rig.openEditor();
+    QCOMPARE(splitOf(*again)->sizes().at(1), stripHeight);
+    QCOMPARE(viewHeight(*again), openHeight);
+}
+
+void TestEditorShell::emptyEditorShowsAHint()
+{
+    for (const bool withAlbum : {false, true}) {
+        EditorRig rig(-1, withAlbum);
+        KvEditTextureDlgTest a = rig.access();
+        const QString zoomBefore = rig.zoomText();
+        QLabel* hint = rig.view("resultsScrollView")->emptyHint();
+        QVERIFY(hint && hint->isVisible());
+        QVERIFY(hint->text().startsWith(QStringLiteral("No image yet.")));
+        QCOMPARE(hint->text().contains(QStringLiteral("album")), withAlbum);
+        QCOMPARE(hint->geometry(), rig.view("resultsScrollView")->viewport()->rect());
+        QCOMPARE(rig.zoomText(), zoomBefore);
+        QVERIFY(!zoomBefore.contains(hint->text()));
+
+        a.loadLayer(0, filled(40, 20, kColourA, QImage::Format_RGB32));
+        QVERIFY(hint->isHidden());
+    }
+    // Opened on an entry, there is nothing to hint.
+    EditorRig opened(0, true);
+    QLabel* hint = opened.view("resultsScrollView")->emptyHint();
+    QVERIFY(!hint || hint->isHidden());
 }
 
 void TestEditorShell::suppressedRefreshRecomputesButLeavesTheView()

@@ -2,6 +2,7 @@
 // limits of both pages, panning, refused allocations and partial painting.
 #include "album/rendalbumimageitem.h"
 #include "albumlink/albumdrag.h"
+#include "editor/editorpreferences.h"
 #include "filters/imagefilter.h"
 #include "imaging/comparecanvas.h"
 #include "imaging/imagediff.h"
@@ -39,6 +40,8 @@ private slots:
     void cleanup() { checkNoBusyCursorLeft(); }
 
     void smallImageZoomsAboveTheFit();
+    void fitLargeImagesWhenOpened_data();
+    void fitLargeImagesWhenOpened();
     void zoomKeys();
     void ctrlWheelZoomsAboutTheCursor();
     void largeImageZoomsOutUntilItFits();
@@ -50,6 +53,46 @@ private slots:
     void refusedAllocationAtTheLowestZoomStops();
     void displayWidgetPaintsTheExposedPart();
 };
+
+void TestEditorZoom::fitLargeImagesWhenOpened_data()
+{
+    QTest::addColumn<bool>("fit");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("default keeps 100 %")
+        << false << QSize(1000, 600) << QStringLiteral("Zoom Level : 100% (1000 X 600)");
+    QTest::newRow("large image fitted")
+        << true << QSize(1000, 600) << QStringLiteral("Zoom Level : 50% (500 X 300)");
+    QTest::newRow("small image stays")
+        << true << QSize(320, 240) << QStringLiteral("Zoom Level : 100% (320 X 240)");
+}
+
+// With "Fit Large Images When Opened" an editor opened on an image larger
+// than its Results view shows it fitted; one that fits stays at 100 %.
+void TestEditorZoom::fitLargeImagesWhenOpened()
+{
+    QFETCH(bool, fit);
+    QFETCH(QSize, size);
+    QFETCH(QString, label);
+    KvTestApp host;
+    host.mainWindow()->resize(1600, 1200);
+    QVERIFY(KvEditorPreferences::setOn(KvEditorPreferences::Switch::FitLargeImagesWhenOpened, fit));
+    auto* pane = new KvRendAlbumPane;
+    host.mainWindow()->getPaneMgr()->addPane(pane);
+    QImage image = filled(size.width(), size.height(), kColourA, QImage::Format_RGB32);
+    QString name = QStringLiteral("big");
+    QCOMPARE(pane->addImage(&image, name), 0);
+
+    KvEditTextureDlg editor(host.mainWindow(), 0);
+    auto* view = editor.findChild<KvLayerResultView*>(QStringLiteral("resultsScrollView"));
+    view->setFixedSize(500 + 2 * view->frameWidth(), 500 + 2 * view->frameWidth());
+    editor.show();
+    QCoreApplication::processEvents();
+    KvEditTextureDlgTest a(editor);
+    QCOMPARE(a.zoomLabel()->text(), label);
+    QCOMPARE(a.state().resultsZoom, fit && size.width() > 500 ? 0.5f : 1.0f);
+    QVERIFY(!view->emptyHint() || view->emptyHint()->isHidden());
+}
 
 void TestEditorZoom::smallImageZoomsAboveTheFit()
 {
