@@ -22,8 +22,10 @@ void KvAlbumModel::setViewSettings(const KvViewSettings& settings, const QString
             item->redrawThumbnail();
         redrawn = true;
     }
-    if (redrawn)
+    if (redrawn) {
         emit appearanceChanged();
+        emit thumbnailsArrived(); // the editor's strip draws them again too
+    }
 }
 
 void KvAlbumModel::takeThumbnail(const KvAlbumThumbnailRead& read)
@@ -36,4 +38,5 @@ void KvAlbumModel::takeThumbnail(const KvAlbumThumbnailRead& read)
         return;
     item->setFloatThumbnail(std::move(*read.image));
     emit appearanceChanged();
+    emit thumbnailsArrived();
 }
