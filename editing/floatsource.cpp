@@ -3,6 +3,8 @@
 
 #include "floatimage/floatimagereader.h"
 #include "imaging/viewtransform.h"
+#include "ocio/displaymapping.h"
+#include "ocio/ocioconfig.h"
 
 namespace {
 
@@ -27,18 +29,26 @@ bool fail(QString* error, const QString& message)
     return false;
 }
 
-// The OpenColorIO road; the built-in views never come here.
-bool mapThroughOcio(const KvFloatImage&, const KvViewSettings&, const QString& ocioConfig, QImage&,
-                    QString* error)
+// The OpenColorIO road; the built-in views never come here. A view named
+// explicitly never falls back to a built-in one.
+bool mapThroughOcio(const KvFloatImage& image, const KvViewSettings& settings,
+                    const QString& ocioConfig, QImage& target, QString* error)
 {
-    const QString config = ocioConfig.isEmpty() ? qEnvironmentVariable("OCIO") : ocioConfig;
-    if (config.isEmpty())
+    QString problem;
+    const std::shared_ptr<const KvOcioConfig> config = kvSharedOcioConfig(ocioConfig, &problem);
+    if (!config)
         return fail(error,
-                    QStringLiteral("OpenColorIO views need a config: --ocio-config FILE or $OCIO"));
-    return fail(error,
-                QStringLiteral("cannot use the OpenColorIO config '%1': OpenColorIO "
-                               "views are not available in this build")
-                    .arg(config));
+                    problem.isEmpty() ? QStringLiteral("OpenColorIO views need a config: "
+                                                       "--ocio-config FILE or $OCIO")
+                                      : problem);
+    QImage mapped = target;
+    target = QImage(); // shares no buffer: apply may reuse it
+    if (!config->apply(image.pixels(), settings, mapped, &problem)) {
+        target = mapped;
+        return fail(error, problem);
+    }
+    target = std::move(mapped);
+    return true;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "editing/floatsource.h"
 #include "editing/lookstate.h"
 #include "floatimage/exrwriter.h"
+#include "ocio/ocioconfig.h"
 #include "tests/common/imagewords.h"
 #include "tests/common/toolrun.h"
 
@@ -56,6 +57,27 @@ bool writeExr(const QString& path, float gain)
     return writer.write({{QString(), &plain}, {QStringLiteral("diffuse"), &diffuse}});
 }
 
+// Screen/Root: red halved, blue doubled, then the square root.
+const char kOcioConfig[] = R"(ocio_profile_version: 2
+roles:
+  default: linear
+  scene_linear: linear
+displays:
+  Screen:
+    - !<View> {name: Root, colorspace: root}
+active_displays: []
+active_views: []
+colorspaces:
+  - !<ColorSpace>
+    name: linear
+  - !<ColorSpace>
+    name: root
+    from_scene_reference: !<GroupTransform>
+      children:
+        - !<MatrixTransform> {matrix: [0.5, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1]}
+        - !<ExponentTransform> {value: [0.5, 0.5, 0.5, 1]}
+)";
+
 // The editor's float layer with the settings the options give, composed.
 QImage editorResult(const QString& file, const QStringList& options)
 {
@@ -97,6 +119,7 @@ private slots:
     void sequenceOfRenders();
     void refusals_data();
     void refusals();
+    void ocioViewThroughTheConfig();
     void helpNamesTheOptions();
     void farmCarriesTheMapping();
 
@@ -169,6 +192,48 @@ void TestKveditFloat::sequenceOfRenders()
         QCOMPARE(hexWords(pixelWords(written.convertToFormat(QImage::Format_RGB32))),
                  hexWords(pixelWords(expected.convertToFormat(QImage::Format_RGB32))));
     }
+}
+
+// An OpenColorIO view maps the float source through the config given, byte
+// for byte as the config itself shows it; a config that does not load is
+// named, never replaced by a built-in view.
+void TestKveditFloat::ocioViewThroughTheConfig()
+{
+    const QString config = m_dir.filePath(QStringLiteral("show.ocio"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kOcioConfig);
+    file.close();
+    const QString out = m_dir.filePath(QStringLiteral("ocio.png"));
+    const QStringList mapping{"--view", "ocio:Screen/Root", "--exposure",
+                              "0.5",    "--levels-range",   "full"};
+    KvToolRun run = runKvedit(
+        QStringList{"--primary", m_exr} + mapping
+        + QStringList{"--ocio-config", config, "--keep-alpha", "--output", out});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+
+    QString error;
+    const auto loaded = KvOcioConfig::load(config, &error);
+    QVERIFY2(loaded, qPrintable(error));
+    KvFloatImage image;
+    QVERIFY(kvReadFloatSource(m_exr, QString(), QSize(64, 64), image, &error));
+    KvViewSettings settings;
+    settings.exposure = 0.5;
+    settings.ocioDisplay = QStringLiteral("Screen");
+    settings.ocioView = QStringLiteral("Root");
+    QImage expected;
+    QVERIFY2(loaded->apply(image.pixels(), settings, expected, &error), qPrintable(error));
+    const QImage result = QImage(out).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(hexWords(pixelWords(result)),
+             hexWords(pixelWords(expected.convertToFormat(QImage::Format_ARGB32))));
+    // 1.0 exposed by half a stop, halved, square root: 0.8409, byte 214.
+    QCOMPARE(qRed(result.pixel(2, 0)), 214);
+
+    run = runKvedit(
+        QStringList{"--primary", m_exr} + mapping
+        + QStringList{"--ocio-config", m_dir.filePath("missing.ocio"), "--output", out});
+    QCOMPARE(run.status, 3);
+    QVERIFY2(run.err.contains("cannot load the OpenColorIO config"), qPrintable(run.err));
 }
 
 void TestKveditFloat::refusals_data()
