@@ -134,6 +134,13 @@ void TestViewTransform::namedValues_data()
     QTest::newRow("linear 0.18") << KvView::Linear << 0.0 << 0.18f << 46;
     QTest::newRow("gamma 2.2 0.18") << KvView::Gamma22 << 0.0 << 0.18f << 117;
     QTest::newRow("gamma 2.2 0.5") << KvView::Gamma22 << 0.0 << 0.5f << 186;
+    // The rest of the README's table.
+    QTest::newRow("srgb 0.01") << KvView::Srgb << 0.0 << 0.01f << 25;
+    QTest::newRow("gamma 2.2 0.01") << KvView::Gamma22 << 0.0 << 0.01f << 31;
+    QTest::newRow("linear 0.01") << KvView::Linear << 0.0 << 0.01f << 3;
+    QTest::newRow("srgb +1 stop 0.01") << KvView::Srgb << 1.0 << 0.01f << 39;
+    QTest::newRow("srgb +1 stop 0.18") << KvView::Srgb << 1.0 << 0.18f << 162;
+    QTest::newRow("srgb +1 stop 0.5") << KvView::Srgb << 1.0 << 0.5f << 255;
 }
 
 void TestViewTransform::namedValues()
