@@ -49,19 +49,26 @@ void KvSceneRenderJob::cancel()
         m_render->cancel();
 }
 
-void KvSceneRenderJob::updatePreview()
+void KvSceneRenderJob::updateProgress()
 {
-    if (!m_render)
-        return;
-    // Progress first, so that whoever shows the picture has its percentage.
     const int percent = int(qint64(m_render->tilesDone()) * 100 / m_render->tileCount());
     if (percent != m_percent) {
         m_percent = percent;
         emit progressChanged(percent);
     }
+}
+
+void KvSceneRenderJob::updatePreview()
+{
+    if (!m_render)
+        return;
+    // Progress first, so that whoever shows the picture has its percentage.
+    updateProgress();
+    // The window shares the preview, so copying tiles in copies the whole
+    // picture first: that counts towards the cost too.
+    QElapsedTimer cost;
+    cost.start();
     if (m_render->copyFinishedTiles(m_preview) > 0) {
-        QElapsedTimer cost;
-        cost.start();
         emit previewChanged(m_preview);
         // Showing a picture of many megapixels takes a while on this
         // thread; it may have a fifth of the time, the window the rest.
@@ -77,9 +84,14 @@ void KvSceneRenderJob::workersStopped()
     m_previewTimer.stop();
     m_elapsed = m_clock.elapsed();
     const bool cancelled = m_render->isCancelled();
-    if (!cancelled)
-        updatePreview();
     const QImage image = cancelled ? QImage() : m_render->image();
+    if (!image.isNull()) {
+        // Every tile is in the picture: it is the last preview as it is,
+        // without copying the last tiles into the one the window holds.
+        updateProgress();
+        m_preview = image;
+        emit previewChanged(m_preview);
+    }
     m_render.reset();
     emit finished(image);
 }

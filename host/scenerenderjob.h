@@ -55,6 +55,7 @@ private slots:
     void workersStopped();
 
 private:
+    void updateProgress();
     void updatePreview();
 
     std::unique_ptr<KvTiledRender> m_render;
