@@ -18,9 +18,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -227,11 +229,17 @@ void editorStep(benchmark::State& state, const Case& c)
         state.SkipWithError("the step changes nothing");
         return;
     }
+    // The painting's share of the step: the view, the graph and the labels.
+    QElapsedTimer clock;
+    qint64 paintNs = 0;
     int i = 0;
     for (auto _ : state) {
         slider->setValue(kSteps[c.kind].values[i++ & 1]);
+        clock.start();
         r.paint();
+        paintNs += clock.nsecsElapsed();
     }
+    state.counters["paint_ms"] = double(paintNs) / 1e6 / double(std::max(1, i));
     if (r.access().state().resultsZoom <= 0.0f)
         state.SkipWithError("nothing shown");
     setThreadCount(0);
@@ -278,14 +286,25 @@ void registerCases()
                 }
 }
 
-// Step and kernels side by side, by their names.
+// Step and kernels side by side, by their names, as a Markdown table that
+// scripts/bench copies into the benchmark page.
 class StepReporter : public RatioReporter
 {
 public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const auto paint = run.counters.find("paint_ms");
+            if (run.run_type == Run::RT_Iteration && paint != run.counters.end())
+                paintMs[run.benchmark_name()] = paint->second.value;
+        }
+        RatioReporter::ReportRuns(runs);
+    }
     void Finalize() override
     {
         RatioReporter::Finalize();
-        std::printf("\n%-32s %10s %10s %8s\n", "step (ms)", "editor", "kernels", "ratio");
+        std::printf("\n| step / zoom / width / image / threads | editor ms | kernels ms | ratio "
+                    "| painting ms |\n|---|---|---|---|---|\n");
         for (const auto& entry : times) {
             const std::string& name = entry.first;
             if (name.compare(0, 5, "step/") != 0)
@@ -293,10 +312,13 @@ public:
             const std::string rest = name.substr(5);
             const double step = median(name);
             const double kernels = median("kernels/" + rest);
-            std::printf("%-32s %10.2f %10.2f %8s\n", rest.c_str(), step, kernels,
-                        ratio(step, kernels).c_str());
+            std::printf("| %s | %.2f | %.2f | %s | %.2f |\n", rest.c_str(), step, kernels,
+                        ratio(step, kernels).c_str(), paintMs[name + "/real_time"]);
         }
     }
+
+private:
+    std::map<std::string, double> paintMs;
 };
 
 } // namespace
