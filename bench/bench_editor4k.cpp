@@ -111,6 +111,10 @@ public:
         results->setFixedSize(kViewSize.width() + frame, kViewSize.height() + frame);
         editor->show();
         QCoreApplication::processEvents();
+        const QSize shown = results->viewport()->size();
+        if (shown != kViewSize)
+            std::fprintf(stderr, "bench_editor4k: the Results view is %d x %d, not %d x %d\n",
+                         shown.width(), shown.height(), kViewSize.width(), kViewSize.height());
     }
     ~EditorRig()
     {
