@@ -24,7 +24,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <functional>
+#include <cstdio>
 #include <memory>
 
 namespace {
