@@ -273,7 +273,8 @@ void KvAdjustmentsController::filterOptionsChanged()
 {
     // Whichever filter spoke, the active layer is the one shown with options.
     m_session.activeEditLayer()->reapplyAdjustments();
-    m_session.refreshEditor();
+    // As any other setting: a hidden Compare page is drawn when it shows.
+    m_session.refreshActiveLayer();
 }
 
 void KvAdjustmentsController::explainFilterApply()

@@ -6,6 +6,7 @@
 #include "host/hostimageread.h"
 #include "host/rendersizedialog.h"
 #include "host/renderstatus.h"
+#include "host/renderwriter.h"
 #include "host/scenerenderjob.h"
 #include "host/watchedfolders.h"
 #include "host/watchedfoldersdialog.h"
@@ -29,11 +30,12 @@
 
 KvRenderCommands::KvRenderCommands(KvMainWindow* window, const QString& rendersFolder)
     : QObject(window), m_window(window), m_rendersFolder(rendersFolder),
-      m_job(std::make_unique<KvSceneRenderJob>()),
+      m_job(std::make_unique<KvSceneRenderJob>()), m_writer(new KvRenderWriter(this)),
       m_lastSize(KvRenderSizeDialog::kDefaultWidth, KvRenderSizeDialog::kDefaultHeight),
       m_nextSeed(QRandomGenerator::global()->generate())
 {
     connect(m_job.get(), &KvSceneRenderJob::finished, this, &KvRenderCommands::renderFinished);
+    connect(m_writer, &KvRenderWriter::written, this, &KvRenderCommands::renderWritten);
     connect(m_job.get(), &KvSceneRenderJob::previewChanged, this, &KvRenderCommands::showPreview);
     connect(m_job.get(), &KvSceneRenderJob::progressChanged, this, [this](int percent) {
         m_percent = percent;
@@ -123,7 +125,7 @@ void KvRenderCommands::addToMenu()
 
 bool KvRenderCommands::isBusy() const
 {
-    return m_job->isRunning() || !m_queue.isEmpty();
+    return m_job->isRunning() || m_writer->isWriting() || !m_queue.isEmpty();
 }
 
 void KvRenderCommands::queueRenders(int count, const QSize& size)
@@ -210,7 +212,6 @@ QString KvRenderCommands::nextRenderPath() const
 
 void KvRenderCommands::renderFinished(const QImage& image)
 {
-    KvRenderMgr* renders = kvApp ? kvApp->getRenderMgr() : nullptr;
     if (image.isNull()) {
         // Cancelled: nothing was saved and nothing is announced.
         if (m_frameBuffer)
@@ -225,22 +226,34 @@ void KvRenderCommands::renderFinished(const QImage& image)
         return;
     }
     m_beforeRender = {};
+    // The file is written off this thread: the window stays live meanwhile,
+    // and Cancel All drops the queue behind this render at once.
     const QString path = nextRenderPath();
-    const bool saved = kvApp && QDir().mkpath(m_rendersFolder)
-        && kvApp->getImageMgr()->saveImage(path, image, -1) == KvImageMgr::Ok;
-    if (!saved) {
+    m_writing = image;
+    m_ownRenders.insert(QFileInfo(path).absoluteFilePath());
+    if (!kvApp || !QDir().mkpath(m_rendersFolder) || !m_writer->write(path, image))
+        renderWritten(path, false, QString());
+}
+
+void KvRenderCommands::renderWritten(const QString& path, bool ok, const QString& error)
+{
+    const QImage image = m_writing;
+    m_writing = QImage();
+    if (!ok) {
+        m_ownRenders.remove(QFileInfo(path).absoluteFilePath());
+        if (!error.isEmpty())
+            qWarning("%s", qPrintable(error));
         m_queue.clear();
         if (m_frameBuffer)
             m_frameBuffer->showImage(
                 image, tr("Not saved  %1 x %2").arg(image.width()).arg(image.height()));
-        if (renders)
+        if (KvRenderMgr* renders = kvApp ? kvApp->getRenderMgr() : nullptr)
             renders->announceFailedRender();
         report(tr("The render could not be saved in %1")
                    .arg(QDir::toNativeSeparators(m_rendersFolder)));
         startNext();
         return;
     }
-    m_ownRenders.insert(QFileInfo(path).absoluteFilePath());
     // A refused render is saved all the same; the status bar says why it
     // went nowhere else.
     QString refusal;

@@ -21,6 +21,7 @@
 class KvFrameBuffer;
 class KvMainWindow;
 class KvRenderStatus;
+class KvRenderWriter;
 class KvSceneRenderJob;
 class KvWatchedFolders;
 class KvWatchedFoldersDialog;
@@ -104,6 +105,8 @@ private:
     };
     void startNext();
     void renderFinished(const QImage& image);
+    // The finished render's file was written (or not): announce it.
+    void renderWritten(const QString& path, bool ok, const QString& error);
     void showPreview(const QImage& preview);
     void updateStatus();
     void folderImageReady(const QString& folder, const QString& path, const QImage& image);
@@ -118,6 +121,7 @@ private:
     KvMainWindow* m_window = nullptr;
     QString m_rendersFolder;
     std::unique_ptr<KvSceneRenderJob> m_job;
+    KvRenderWriter* m_writer = nullptr;
     QVector<Request> m_queue;
     KvFrameBuffer* m_frameBuffer = nullptr;
     KvRenderStatus* m_status = nullptr;
@@ -129,6 +133,7 @@ private:
     QAction* m_watchFolderAction = nullptr;
     QAction* m_watchedFoldersAction = nullptr;
     Shown m_beforeRender; // what the frame buffer showed before the running render
+    QImage m_writing; // the finished render while its file is written
     QSize m_lastSize;
     quint32 m_nextSeed = 0;
     int m_percent = 0;

@@ -6,6 +6,26 @@
 
 #include <QMetaObject>
 
+namespace {
+
+// A picture of `size` in `colour` whose rows stay at *bits: copies of it
+// share them, and they live until the last copy goes.
+QImage sharedCanvas(const QSize& size, QRgb colour, uchar** bits)
+{
+    auto* owner = new QImage(size, QImage::Format_RGB32);
+    if (owner->isNull()) {
+        delete owner;
+        return QImage();
+    }
+    owner->fill(colour);
+    *bits = owner->bits();
+    return QImage(
+        *bits, owner->width(), owner->height(), owner->bytesPerLine(), QImage::Format_RGB32,
+        [](void* held) { delete static_cast<QImage*>(held); }, owner);
+}
+
+} // namespace
+
 KvSceneRenderJob::KvSceneRenderJob(QObject* parent) : QObject(parent)
 {
     connect(&m_previewTimer, &QTimer::timeout, this, &KvSceneRenderJob::updatePreview);
@@ -18,10 +38,10 @@ bool KvSceneRenderJob::start(const QSize& size, quint32 seed)
     if (m_render)
         return false;
     auto render = std::make_unique<KvTiledRender>(size, seed);
-    QImage preview(size, QImage::Format_RGB32);
+    uchar* previewBits = nullptr;
+    const QImage preview = sharedCanvas(size, kUnrenderedColour, &previewBits);
     if (preview.isNull())
         return false;
-    preview.fill(kUnrenderedColour);
     // Queued: a stopped render is taken down on this thread. A call posted
     // to a job destroyed meanwhile is dropped with it.
     render->setFinishedCallback(
@@ -30,6 +50,7 @@ bool KvSceneRenderJob::start(const QSize& size, quint32 seed)
         return false;
     m_render = std::move(render);
     m_preview = preview;
+    m_previewBits = previewBits;
     m_size = size;
     m_percent = -1;
     m_elapsed = 0;
@@ -49,19 +70,26 @@ void KvSceneRenderJob::cancel()
         m_render->cancel();
 }
 
-void KvSceneRenderJob::updatePreview()
+void KvSceneRenderJob::updateProgress()
 {
-    if (!m_render)
-        return;
-    // Progress first, so that whoever shows the picture has its percentage.
     const int percent = int(qint64(m_render->tilesDone()) * 100 / m_render->tileCount());
     if (percent != m_percent) {
         m_percent = percent;
         emit progressChanged(percent);
     }
-    if (m_render->copyFinishedTiles(m_preview) > 0) {
-        QElapsedTimer cost;
-        cost.start();
+}
+
+void KvSceneRenderJob::updatePreview()
+{
+    if (!m_render)
+        return;
+    // Progress first, so that whoever shows the picture has its percentage.
+    updateProgress();
+    // Into the rows the window shows, not a copy of a picture of many
+    // megapixels; the cost of showing counts the copying of the tiles too.
+    QElapsedTimer cost;
+    cost.start();
+    if (m_render->copyFinishedTiles(m_previewBits, m_preview.bytesPerLine()) > 0) {
         emit previewChanged(m_preview);
         // Showing a picture of many megapixels takes a while on this
         // thread; it may have a fifth of the time, the window the rest.
@@ -77,9 +105,15 @@ void KvSceneRenderJob::workersStopped()
     m_previewTimer.stop();
     m_elapsed = m_clock.elapsed();
     const bool cancelled = m_render->isCancelled();
-    if (!cancelled)
-        updatePreview();
     const QImage image = cancelled ? QImage() : m_render->image();
+    if (!image.isNull()) {
+        // Every tile is in the picture: it is the last preview as it is,
+        // without copying the last tiles into the one the window holds.
+        updateProgress();
+        m_preview = image;
+        m_previewBits = nullptr;
+        emit previewChanged(m_preview);
+    }
     m_render.reset();
     emit finished(image);
 }

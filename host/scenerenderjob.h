@@ -46,7 +46,9 @@ public slots:
 
 signals:
     void progressChanged(int percent);
-    // The picture so far, a few times a second while rendering.
+    // The picture so far, a few times a second while rendering. It is one
+    // picture filling in: a copy shares its pixels while the render runs,
+    // and copy() gives one that stays as it is.
     void previewChanged(const QImage& preview);
     // The rendered scene, or a null image when cancelled.
     void finished(const QImage& image);
@@ -55,10 +57,12 @@ private slots:
     void workersStopped();
 
 private:
+    void updateProgress();
     void updatePreview();
 
     std::unique_ptr<KvTiledRender> m_render;
     QImage m_preview;
+    uchar* m_previewBits = nullptr; // the rows of m_preview, written in place
     QSize m_size;
     QTimer m_previewTimer;
     QElapsedTimer m_clock;

@@ -95,18 +95,24 @@ int KvTiledRender::tilesDone() const
 
 int KvTiledRender::copyFinishedTiles(QImage& target)
 {
+    const bool fits = target.size() == m_image.size() && target.depth() == 32;
+    return copyFinishedTiles(fits ? target.bits() : nullptr, target.bytesPerLine());
+}
+
+int KvTiledRender::copyFinishedTiles(uchar* bits, qsizetype bytesPerLine)
+{
     QVector<int> finished;
     {
         QMutexLocker lock(&m_mutex);
         finished.swap(m_finishedTiles);
     }
-    if (target.size() != m_image.size() || target.depth() != 32)
+    if (!bits)
         return 0;
     // The lock taken above orders these reads after the workers' writes.
     for (int index : finished) {
         const QRect& tile = m_tiles[index];
         for (int y = tile.top(); y <= tile.bottom(); ++y)
-            std::memcpy(target.scanLine(y) + tile.left() * 4,
+            std::memcpy(bits + y * bytesPerLine + tile.left() * 4,
                         m_bits + y * m_bytesPerLine + tile.left() * 4, size_t(tile.width()) * 4);
     }
     return finished.size();

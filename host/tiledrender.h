@@ -44,6 +44,9 @@ public:
     // Copies the tiles finished since the last call into `target`, an image
     // of the render's size; returns how many.
     int copyFinishedTiles(QImage& target);
+    // The same into the rows of a picture of the render's size, 32 bits a
+    // pixel; a null `bits` takes the tiles without copying them.
+    int copyFinishedTiles(uchar* bits, qsizetype bytesPerLine);
     // The whole picture once finished without a cancel; null otherwise.
     QImage image() const;
 

@@ -1,5 +1,6 @@
-// Paints only the exposed rectangle, through a buffer of that rectangle's size,
-// so large zoomed images repaint cheaply while scrolling.
+// Paints only the exposed rectangle, so large zoomed images repaint cheaply
+// while scrolling: an opaque image straight from its pixels, one with alpha
+// over black through a buffer of that rectangle's size.
 #include "kvcore/kvimagewgt.h"
 
 #include <QPaintEvent>
@@ -14,6 +15,9 @@ KvImageWgt::KvImageWgt(QWidget* parent, const QString& name, Qt::WindowFlags fla
     // Sized by its image, none yet: an empty label's own size would show as
     // a black patch in an empty view.
     resize(0, 0);
+    // Every exposed pixel is painted: the parent's background is not drawn
+    // underneath first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void KvImageWgt::setImage(const QImage& image)
@@ -33,14 +37,20 @@ void KvImageWgt::paintEvent(QPaintEvent* event)
     const QRect exposed = event->rect();
     if (exposed.isEmpty())
         return;
-    QImage buffer(exposed.size(), QImage::Format_RGB32);
-    buffer.fill(0xFF000000u);
-    {
-        QPainter bufferPainter(&buffer);
-        bufferPainter.drawImage(QPoint(0, 0), displayImage, exposed);
-    }
     QPainter painter(this);
-    painter.drawImage(exposed.topLeft(), buffer);
+    if (displayImage.hasAlphaChannel()) {
+        QImage buffer(exposed.size(), QImage::Format_RGB32);
+        buffer.fill(0xFF000000u);
+        {
+            QPainter bufferPainter(&buffer);
+            bufferPainter.drawImage(QPoint(0, 0), displayImage, exposed);
+        }
+        painter.drawImage(exposed.topLeft(), buffer);
+    } else {
+        for (const QRect& uncovered : QRegion(exposed).subtracted(displayImage.rect()))
+            painter.fillRect(uncovered, Qt::black);
+        painter.drawImage(exposed.topLeft(), displayImage, exposed);
+    }
     if (overlay) {
         painter.setClipRect(exposed);
         overlay(painter);

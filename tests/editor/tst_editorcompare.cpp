@@ -5,11 +5,13 @@
 #include "album/rendalbumimageitem.h"
 #include "albumlink/albumdrag.h"
 #include "filters/imagefilter.h"
+#include "filters/imagefilterconvolvebase.h"
 #include "imaging/comparecanvas.h"
 #include "imaging/imagediff.h"
 #include "imaging/levels.h"
 #include "imaging/pixel.h"
 #include "kvcore/kvappsettings.h"
+#include "tests/common/noiseimage.h"
 #include "tests/editor/editorrig.h"
 
 #include <QApplication>
@@ -53,6 +55,7 @@ private slots:
     void wipeLineDragsTheSplit();
     void compareOneSideEmpty();
     void compareResultFollowsChanges();
+    void compareShowsAFilterChangedBehindIt();
     void compareFollowsTheSwap();
     void albumChangeResetsAlbumSelectors();
     void thumbnailArrivalKeepsTheAlbumChoice();
@@ -494,6 +497,31 @@ void TestEditorCompare::compareResultFollowsChanges()
     a.primary().setRotStep(1);
     a.refreshActiveLayer();
     QCOMPARE(a.compareDisplay()->image().size(), QSize(50, 100));
+}
+
+// A filter's option changed while the Results page shows is on the Compare
+// page once that shows.
+void TestEditorCompare::compareShowsAFilterChangedBehindIt()
+{
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    a.loadLayer(0, noiseImage(100, 50));
+    a.viewTabs()->setCurrentIndex(1);
+    rig.chooseCompare(0, 2);
+    rig.chooseCompare(1, 2);
+    a.viewTabs()->setCurrentIndex(0);
+    rig.editor->selFilterChanged(a.filterItem(KvFilterSharpen));
+    auto* sharpen = qobject_cast<KvImageFilterConvolveBase*>(
+        rig.editor->getActiveFilterByPos(KvFilterSharpen));
+    QVERIFY(sharpen);
+    const QImage before = *a.state().resultImage;
+    sharpen->setCustomStrength(0.3f);
+    rig.editor->filterParmsChanged();
+    const QImage result = a.state().resultImage->convertToFormat(QImage::Format_RGB32);
+    QVERIFY(result != before.convertToFormat(QImage::Format_RGB32));
+
+    a.viewTabs()->setCurrentIndex(1);
+    QCOMPARE(a.compareDisplay()->image().convertToFormat(QImage::Format_RGB32), result);
 }
 
 void TestEditorCompare::compareFollowsTheSwap()

@@ -395,6 +395,16 @@ void TestEditorZoom::displayWidgetPaintsTheExposedPart()
     QCOMPARE(part.size(), QSize(10, 10));
     QCOMPARE(part.pixel(4, 0), kColourA);
     QCOMPARE(part.pixel(5, 9), kColourB);
+
+    // Beyond the image the widget is black; an image with alpha shows over
+    // black.
+    display.resize(70, 20);
+    QCOMPARE(display.grab(QRect(60, 0, 10, 20)).toImage().pixel(5, 5), 0xFF000000u);
+    QImage translucent = filled(60, 20, 0x80FF0000u, QImage::Format_ARGB32);
+    display.setImage(translucent);
+    const QRgb over = display.grab(QRect(0, 0, 10, 10)).toImage().pixel(5, 5);
+    QVERIFY2(qAbs(qRed(over) - 0x80) <= 1 && qGreen(over) == 0 && qBlue(over) == 0,
+             qPrintable(QString::number(over, 16)));
 }
 
 QTEST_MAIN(TestEditorZoom)

@@ -59,6 +59,7 @@ private slots:
     void tiledRenderHandsOutFinishedTiles();
     void tiledRenderCancels();
     void jobRendersOffTheGuiThreadWithProgress();
+    void jobFillsInOnePreview();
     void jobCancels();
     void jobDestroyedWhileRunning();
     void watcherIgnoresFilesAlreadyThere();
@@ -170,6 +171,31 @@ void TestHostRender::jobRendersOffTheGuiThreadWithProgress()
     // Ready for the next one.
     QVERIFY(job.start(QSize(4, 3), 6));
     QVERIFY(finished.wait(60000));
+}
+
+// The previews while rendering are one picture filling in where its holders
+// show it (a window holds it, so a copy would be the whole picture each
+// time); the last one is the finished picture itself.
+void TestHostRender::jobFillsInOnePreview()
+{
+    KvSceneRenderJob job;
+    job.setThreadCount(1);
+    job.setPreviewInterval(1);
+    QImage held;
+    QVector<const uchar*> rows;
+    connect(&job, &KvSceneRenderJob::previewChanged, this, [&](const QImage& preview) {
+        held = preview;
+        rows << preview.constBits();
+    });
+    QSignalSpy finished(&job, &KvSceneRenderJob::finished);
+    QVERIFY(job.start(QSize(400, 3000), 5));
+    QVERIFY(finished.wait(60000));
+    const QImage image = finished.first().first().value<QImage>();
+    QVERIFY(rows.size() >= 3);
+    QCOMPARE(rows.last(), image.constBits());
+    rows.removeLast();
+    QCOMPARE(rows, QVector<const uchar*>(rows.size(), rows.first()));
+    QCOMPARE(held, renderTestScene(QSize(400, 3000), 5));
 }
 
 void TestHostRender::jobCancels()
