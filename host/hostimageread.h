@@ -6,6 +6,8 @@
 // the album can be set to, so the album still decides what it keeps.
 #pragma once
 
+#include "host/frameimage.h"
+
 #include <QImage>
 #include <QString>
 
@@ -14,3 +16,8 @@ constexpr int kHostMaxImageSide = 16384;
 // False with the reason in `error` ("cannot read 'FILE': not a regular
 // file", ...).
 bool kvHostReadImage(const QString& path, QImage& image, QString* error = nullptr);
+
+// Reads EXR and Radiance HDR files as float, the layer `layer` when the file
+// has it and its default layer otherwise; any other file as 8-bit, as above.
+bool kvHostReadImage(const QString& path, KvFrameImage& image, QString* error = nullptr,
+                     const QString& layer = QString());

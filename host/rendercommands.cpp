@@ -11,6 +11,7 @@
 #include "host/watchedfoldersdialog.h"
 #include "kvcore/kvactionmgr.h"
 #include "kvcore/kvapp.h"
+#include "kvcore/kvdisplayview.h"
 #include "kvcore/kvimagemgr.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvpanemgr.h"
@@ -169,7 +170,7 @@ void KvRenderCommands::startNext()
             continue;
         }
         if (m_frameBuffer)
-            m_beforeRender = {m_frameBuffer->image(), m_frameBuffer->caption()};
+            m_beforeRender = {m_frameBuffer->frameImage(), m_frameBuffer->caption()};
         m_percent = 0;
         showPreview(m_job->preview());
         m_statusTimer.start();
@@ -252,7 +253,7 @@ void KvRenderCommands::renderFinished(const QImage& image)
     startNext();
 }
 
-bool KvRenderCommands::present(const QString& path, const QImage& image, qint64 renderMsec,
+bool KvRenderCommands::present(const QString& path, const KvFrameImage& image, qint64 renderMsec,
                                QString* refusal)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -275,8 +276,8 @@ bool KvRenderCommands::present(const QString& path, const QImage& image, qint64 
 
 bool KvRenderCommands::announceImageFile(const QString& path, QString* error)
 {
-    QImage image;
-    if (!kvApp || !kvHostReadImage(path, image, error))
+    KvFrameImage image;
+    if (!kvApp || !kvHostReadImage(path, image, error, kvApp->getDisplayView()->layer()))
         return false;
     return present(path, image, -1, error);
 }
@@ -299,7 +300,7 @@ void KvRenderCommands::renderImageFile()
 }
 
 void KvRenderCommands::folderImageReady(const QString& folder, const QString& path,
-                                        const QImage& image)
+                                        const KvFrameImage& image)
 {
     // Our own renders were announced already when they were saved.
     if (m_ownRenders.contains(path))

@@ -8,6 +8,8 @@
 // image is shown in the frame buffer.
 #pragma once
 
+#include "host/frameimage.h"
+
 #include <QImage>
 #include <QObject>
 #include <QSet>
@@ -99,17 +101,17 @@ private:
     };
     struct Shown
     {
-        QImage image;
+        KvFrameImage image;
         QString caption;
     };
     void startNext();
     void renderFinished(const QImage& image);
     void showPreview(const QImage& preview);
     void updateStatus();
-    void folderImageReady(const QString& folder, const QString& path, const QImage& image);
+    void folderImageReady(const QString& folder, const QString& path, const KvFrameImage& image);
     // Shows the image and announces it; false, with the reason, when a
     // listener such as the album refused it.
-    bool present(const QString& path, const QImage& image, qint64 renderMsec,
+    bool present(const QString& path, const KvFrameImage& image, qint64 renderMsec,
                  QString* refusal = nullptr);
     QString nextRenderPath() const;
     void report(const QString& message) const;

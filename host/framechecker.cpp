@@ -1,0 +1,47 @@
+// Over the checkerboard: one pass per row, integer arithmetic, rounded.
+#include "host/framechecker.h"
+
+#include "engine/imagebuffer.h"
+#include "engine/parallelrows.h"
+#include "imaging/comparecanvas.h"
+
+#include <algorithm>
+
+namespace {
+
+inline int over(int colour, int alpha, int ground, KvAlphaForm form)
+{
+    const int below = (ground * (255 - alpha) + 127) / 255;
+    if (form == KvAlphaForm::Premultiplied)
+        return std::min(255, colour + below);
+    return (colour * alpha + 127) / 255 + below;
+}
+
+} // namespace
+
+QImage kvOverCheckerboard(const QImage& image, KvAlphaForm form)
+{
+    if (image.isNull() || !image.hasAlphaChannel())
+        return image;
+    const QImage in = image.convertToFormat(QImage::Format_ARGB32);
+    QImage canvas(image.size(), QImage::Format_RGB32);
+    if (in.isNull() || canvas.isNull())
+        return QImage();
+    paintCheckerboard(canvas);
+    copyMetadata(image, canvas);
+    const KvWritableRows rows(canvas);
+    parallelRows(canvas.width(), canvas.height(), [&](const KvRowBand& band) {
+        for (int y = band.first; y < band.end; ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+            QRgb* out = rows[y];
+            for (int x = 0; x < canvas.width(); ++x) {
+                const QRgb p = src[x];
+                const int a = qAlpha(p);
+                const QRgb g = out[x];
+                out[x] = qRgb(over(qRed(p), a, qRed(g), form), over(qGreen(p), a, qGreen(g), form),
+                              over(qBlue(p), a, qBlue(g), form));
+            }
+        }
+    });
+    return canvas;
+}
