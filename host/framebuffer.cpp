@@ -14,10 +14,14 @@
 #include "kvcore/kvpixelprobe.h"
 
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QStackedLayout>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,6 +51,7 @@ KvFrameBuffer::KvFrameBuffer(QWidget* parent) : QWidget(parent)
     m_hint->setEnabled(false); // drawn in the quiet colour of a hint
     m_pages->addWidget(m_hint);
     m_pages->addWidget(makePicturePage());
+    setAcceptDrops(true);
 
     if (KvDisplayView* view = displayView())
         connect(view, &KvDisplayView::changed, this, &KvFrameBuffer::displayViewChanged);
@@ -146,6 +151,7 @@ void KvFrameBuffer::clear()
     m_atFit = true;
     m_pages->setCurrentIndex(0);
     m_bar->showImageKind(false, KvFloatFileInfo(), QString());
+    emit displayedImageChanged(m_display);
 }
 
 void KvFrameBuffer::mapFloat()
@@ -204,6 +210,40 @@ bool KvFrameBuffer::eventFilter(QObject* watched, QEvent* event)
         && !m_source.isNull())
         m_view->display(m_view->image(), m_view->zoom(), true);
     return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (data) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        }
+    }
+    return paths;
+}
+
+} // namespace
+
+void KvFrameBuffer::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (localFiles(event->mimeData()).isEmpty())
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void KvFrameBuffer::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty())
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit filesDropped(paths);
 }
 
 QString KvFrameBuffer::probeText() const

@@ -26,6 +26,8 @@
 
 class KvFrameViewBar;
 class KvImageView;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QStackedLayout;
 
@@ -67,11 +69,17 @@ public:
     static QString captionFor(const QString& name, const QSize& size, qint64 renderMsec = -1);
 
 signals:
-    // The 8-bit image shown changed: a new image, or new view settings.
+    // The 8-bit image shown changed: a new image, new view settings, or
+    // none (back to the hint).
     void displayedImageChanged(const QImage& shown);
+    // Local image files were dropped on the picture or the hint, in drop
+    // order.
+    void filesDropped(const QStringList& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QWidget* makePicturePage();

@@ -3,6 +3,7 @@
 #include "host/rendercommands.h"
 
 #include "host/framebuffer.h"
+#include "host/framecommands.h"
 #include "host/hostimageread.h"
 #include "host/rendersizedialog.h"
 #include "host/renderstatus.h"
@@ -56,6 +57,9 @@ KvRenderCommands::KvRenderCommands(KvMainWindow* window, const QString& rendersF
     if (m_window) {
         m_frameBuffer = new KvFrameBuffer(m_window);
         m_window->setCentralWidget(m_frameBuffer);
+        m_frameCommands = new KvFrameCommands(m_frameBuffer, m_window);
+        connect(m_frameBuffer, &KvFrameBuffer::filesDropped, this,
+                &KvRenderCommands::announceDroppedFiles);
         m_status = new KvRenderStatus(m_window);
         m_window->statusBar()->addPermanentWidget(m_status);
         connect(m_status, &KvRenderStatus::cancelClicked, this,
@@ -110,6 +114,8 @@ void KvRenderCommands::addToMenu()
         first, {m_renderAction, m_renderFileAction, m_watchFolderAction, m_watchedFoldersAction});
     if (first)
         menu->insertSeparator(first);
+    if (m_frameCommands)
+        m_frameCommands->addToMenu();
 
     // The empty frame buffer tells a newcomer where renders come from.
     if (m_frameBuffer && m_frameBuffer->hint().isEmpty()) {
@@ -280,6 +286,20 @@ bool KvRenderCommands::announceImageFile(const QString& path, QString* error)
     if (!kvApp || !kvHostReadImage(path, image, error, kvApp->getDisplayView()->layer()))
         return false;
     return present(path, image, -1, error);
+}
+
+void KvRenderCommands::announceDroppedFiles(const QStringList& paths)
+{
+    // Each file is shown as it is announced, so the last one stays; the
+    // ones that cannot be taken are named together.
+    QStringList errors;
+    for (const QString& path : paths) {
+        QString error;
+        if (!announceImageFile(path, &error))
+            errors << error;
+    }
+    if (!errors.isEmpty())
+        report(errors.join(QLatin1Char('\n')));
 }
 
 void KvRenderCommands::renderImageFile()

@@ -21,6 +21,7 @@
 #include <memory>
 
 class KvFrameBuffer;
+class KvFrameCommands;
 class KvMainWindow;
 class KvRenderStatus;
 class KvSceneRenderJob;
@@ -51,6 +52,7 @@ public:
     QAction* watchedFoldersAction() const { return m_watchedFoldersAction; }
 
     KvFrameBuffer* frameBuffer() const { return m_frameBuffer; }
+    KvFrameCommands* frameCommands() const { return m_frameCommands; }
     KvRenderStatus* renderStatus() const { return m_status; }
     KvSceneRenderJob* renderJob() const { return m_job.get(); }
     KvWatchedFolders* watchedFolderList() const { return m_folders; }
@@ -71,6 +73,9 @@ public:
     // message in `error`) when it does not read as an image or a listener
     // such as the album refused it.
     bool announceImageFile(const QString& path, QString* error = nullptr);
+    // Files dropped on the frame buffer, announced in turn; those that
+    // cannot be taken are reported together.
+    void announceDroppedFiles(const QStringList& paths);
     // Starts announcing the new image files of `folder`; false when it is
     // not a folder. A folder already watched is not watched twice.
     bool watchFolder(const QString& folder);
@@ -122,6 +127,7 @@ private:
     std::unique_ptr<KvSceneRenderJob> m_job;
     QVector<Request> m_queue;
     KvFrameBuffer* m_frameBuffer = nullptr;
+    KvFrameCommands* m_frameCommands = nullptr;
     KvRenderStatus* m_status = nullptr;
     QTimer m_statusTimer;
     KvWatchedFolders* m_folders = nullptr;

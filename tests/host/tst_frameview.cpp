@@ -3,22 +3,29 @@
 #include "engine/parallelrows.h"
 #include "engine/zoom.h"
 #include "floatimage/exrwriter.h"
+#include "floatimage/floatimagereader.h"
 #include "host/framebuffer.h"
+#include "host/framecommands.h"
 #include "host/framescale.h"
 #include "host/frameviewbar.h"
 #include "host/hostimageread.h"
 #include "host/rendercommands.h"
 #include "host/watchedfolders.h"
 #include "imaging/viewtransform.h"
+#include "kvcore/kvactionmgr.h"
 #include "kvcore/kvdisplayview.h"
 #include "kvcore/kvfloatslider.h"
 #include "kvcore/kvimageview.h"
 #include "kvcore/kvimagewgt.h"
 #include "kvcore/kvpixelprobe.h"
+#include "kvcore/kvrendermgr.h"
 #include "tests/common/kvtestfixture.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -119,6 +126,8 @@ private slots:
     void zoomedOutPictureIsAreaFiltered();
     void areaScalingAveragesItsArea();
     void ocioViewsJoinTheViewMenu();
+    void savesAndCopiesWhatIsShown();
+    void droppedFilesAreShownAndAnnounced();
 };
 
 void TestFrameView::announcedExrShowsThroughTheView()
@@ -468,6 +477,72 @@ void TestFrameView::ocioViewsJoinTheViewMenu()
     emit menu->activated(menu->findText("sRGB"));
     QVERIFY(!kvApp->getDisplayView()->settings().usesOcio());
     QCOMPARE(redOf(frame), 118);
+}
+
+void TestFrameView::savesAndCopiesWhatIsShown()
+{
+    KvTestApp app;
+    KvRenderCommands commands(app.mainWindow(), app.filePath("renders"));
+    commands.addToMenu();
+    KvFrameCommands* frame = commands.frameCommands();
+    QVERIFY(!frame->saveAction()->isEnabled());
+    QMenu* file = app.mainWindow()->getActionMgr()->findMenu("&File");
+    QVERIFY(file->actions().contains(frame->saveAction()));
+    QVERIFY(file->actions().contains(frame->copyAction()));
+
+    QVERIFY(commands.announceImageFile(writeExr(app.filePath("s.exr"), 0.18f)));
+    QVERIFY(frame->saveAction()->isEnabled());
+    setSettings([](KvViewSettings& s) { s.exposure = 1.0; });
+    const QImage shown = commands.frameBuffer()->image();
+    // An 8-bit name takes the display bytes, an EXR name the float values.
+    app.answerImageDialog(app.filePath("shown.png"));
+    frame->saveAction()->trigger();
+    QCOMPARE(QImage(app.filePath("shown.png")).convertToFormat(QImage::Format_ARGB32), shown);
+    app.answerImageDialog(app.filePath("kept.exr"));
+    frame->saveAction()->trigger();
+    KvFloatImage kept;
+    QVERIFY(KvFloatImageReader(app.filePath("kept.exr")).read(kept));
+    QCOMPARE(kept.constPixel(0, 0)[0], 0.18f);
+    QCOMPARE(kept.constPixel(1, 0)[3], 0.5f);
+
+    frame->copyAction()->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32), shown);
+    // Refused to write, it says why.
+    QString error;
+    QVERIFY(!frame->saveTo(app.filePath("missing/x.png"), &error));
+    QVERIFY(error.contains("x.png"));
+}
+
+void TestFrameView::droppedFilesAreShownAndAnnounced()
+{
+    KvTestApp app;
+    KvRenderCommands commands(app.mainWindow(), app.filePath("renders"));
+    commands.setInteractive(false);
+    KvFrameBuffer* frame = commands.frameBuffer();
+    QSignalSpy announced(kvApp->getRenderMgr(), &KvRenderMgr::renderFinished);
+    QImage png(5, 5, QImage::Format_RGB32);
+    png.fill(0xFF123456u);
+    QVERIFY(png.save(app.filePath("first.png")));
+    const QString exr = writeExr(app.filePath("second.exr"), 1.0f);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(app.filePath("first.png")), QUrl::fromLocalFile(exr),
+                  QUrl("https://example.com/remote.png")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(announced.size(), 2);
+    QCOMPARE(frame->caption(), QStringLiteral("second.exr  4 x 2"));
+    QVERIFY(frame->frameImage().isFloat());
+
+    // Nothing local, nothing taken.
+    QMimeData remote;
+    remote.setUrls({QUrl("https://example.com/remote.png")});
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &refused);
+    QVERIFY(!refused.isAccepted());
 }
 
 QTEST_MAIN(TestFrameView)
