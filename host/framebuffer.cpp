@@ -172,7 +172,7 @@ void KvFrameBuffer::redraw(bool fit)
         m_display = m_source.image;
     const KvAlphaForm form = m_source.isFloat() ? KvAlphaForm::Premultiplied
                                                 : KvAlphaForm::Straight;
-    m_view->display(kvOverCheckerboard(m_display, form), m_view->zoom(), fit);
+    m_view->display(kvOverCheckerboard(m_display, form, m_checkerboard), m_view->zoom(), fit);
     emit displayedImageChanged(m_display);
 }
 

@@ -101,6 +101,7 @@ private:
     KvImageView* m_view = nullptr;
     KvFrameImage m_source;
     QImage m_display;
+    QImage m_checkerboard; // painted once for the size shown
     OcioApply m_ocioApply;
     bool m_atFit = true; // the view's zoom is the fit's
 };

@@ -19,25 +19,29 @@ inline int over(int colour, int alpha, int ground, KvAlphaForm form)
 
 } // namespace
 
-QImage kvOverCheckerboard(const QImage& image, KvAlphaForm form)
+QImage kvOverCheckerboard(const QImage& image, KvAlphaForm form, QImage& board)
 {
     if (image.isNull() || !image.hasAlphaChannel())
         return image;
+    if (board.size() != image.size() || board.format() != QImage::Format_RGB32) {
+        board = QImage(image.size(), QImage::Format_RGB32);
+        paintCheckerboard(board);
+    }
     const QImage in = image.convertToFormat(QImage::Format_ARGB32);
     QImage canvas(image.size(), QImage::Format_RGB32);
-    if (in.isNull() || canvas.isNull())
+    if (in.isNull() || canvas.isNull() || board.isNull())
         return QImage();
-    paintCheckerboard(canvas);
     copyMetadata(image, canvas);
     const KvWritableRows rows(canvas);
     parallelRows(canvas.width(), canvas.height(), [&](const KvRowBand& band) {
         for (int y = band.first; y < band.end; ++y) {
             const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+            const auto* ground = reinterpret_cast<const QRgb*>(board.constScanLine(y));
             QRgb* out = rows[y];
             for (int x = 0; x < canvas.width(); ++x) {
                 const QRgb p = src[x];
                 const int a = qAlpha(p);
-                const QRgb g = out[x];
+                const QRgb g = ground[x];
                 out[x] = qRgb(over(qRed(p), a, qRed(g), form), over(qGreen(p), a, qGreen(g), form),
                               over(qBlue(p), a, qBlue(g), form));
             }

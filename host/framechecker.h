@@ -12,5 +12,7 @@ enum class KvAlphaForm { Straight, Premultiplied };
 
 // `image` over the checkerboard, opaque (RGB32). An image without alpha is
 // returned as it is; any other format is read as straight ARGB32. Rows run
-// on parallelRows.
-QImage kvOverCheckerboard(const QImage& image, KvAlphaForm form);
+// on parallelRows. `board` is the caller's checkerboard, painted again only
+// when its size is not the image's: a caller that redraws one picture often
+// (the exposure dragged) paints it once.
+QImage kvOverCheckerboard(const QImage& image, KvAlphaForm form, QImage& board);
