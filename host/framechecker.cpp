@@ -41,6 +41,10 @@ QImage kvOverCheckerboard(const QImage& image, KvAlphaForm form, QImage& board)
             for (int x = 0; x < canvas.width(); ++x) {
                 const QRgb p = src[x];
                 const int a = qAlpha(p);
+                if (a == 255) { // most of a render: the colour as it is
+                    out[x] = p;
+                    continue;
+                }
                 const QRgb g = ground[x];
                 out[x] = qRgb(over(qRed(p), a, qRed(g), form), over(qGreen(p), a, qGreen(g), form),
                               over(qBlue(p), a, qBlue(g), form));

@@ -1,4 +1,5 @@
-// Area scaling: separable box weights, summed in float per output row.
+// Area scaling: separable box weights, summed in float per output row:
+// down the source rows first, then across.
 #include "host/framescale.h"
 
 #include "engine/imagebuffer.h"
@@ -41,19 +42,27 @@ Taps tapsFor(int in, int out)
     return taps;
 }
 
-// Adds `weight` times the horizontally filtered source row to `sum`.
-void addRow(const uchar* row, float weight, const Taps& across, std::vector<float>& sum)
+// Adds `weight` times a source row to `sum`, byte by byte: a plain loop
+// the compiler turns into lanes.
+void addRow(const uchar* row, float weight, int bytes, float* sum)
+{
+    for (int i = 0; i < bytes; ++i)
+        sum[i] += weight * float(row[i]);
+}
+
+// The horizontal taps of the vertically summed row, into one output row.
+void writeRow(const float* sum, const Taps& across, uchar* out)
 {
     const int width = int(across.first.size());
     for (int x = 0; x < width; ++x) {
-        const uchar* px = row + 4 * across.first[x];
+        const float* px = sum + 4 * across.first[x];
         const float* w = across.weights.data() + across.offset[x];
         float c[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         for (int t = 0; t < across.count[x]; ++t, px += 4)
             for (int k = 0; k < 4; ++k)
-                c[k] += w[t] * float(px[k]);
+                c[k] += w[t] * px[k];
         for (int k = 0; k < 4; ++k)
-            sum[4 * x + k] += weight * c[k];
+            out[4 * x + k] = uchar(std::min(255.0f, c[k] + 0.5f));
     }
 }
 
@@ -73,16 +82,17 @@ QImage kvAreaScaled(const QImage& image, int width, int height)
     const Taps across = tapsFor(in.width(), width);
     const Taps down = tapsFor(in.height(), height);
     const KvWritableRows outRows(out);
+    const int rowBytes = in.width() * 4;
     parallelRows(width, height, [&](const KvRowBand& band) {
-        std::vector<float> sum(size_t(width) * 4);
+        // The vertical sum first, over whole source rows, then the
+        // horizontal taps over that one row.
+        std::vector<float> sum(static_cast<size_t>(rowBytes));
         for (int y = band.first; y < band.end; ++y) {
             std::fill(sum.begin(), sum.end(), 0.0f);
             const float* w = down.weights.data() + down.offset[y];
             for (int t = 0; t < down.count[y]; ++t)
-                addRow(in.constScanLine(down.first[y] + t), w[t], across, sum);
-            auto* row = reinterpret_cast<uchar*>(outRows[y]);
-            for (int i = 0; i < width * 4; ++i)
-                row[i] = uchar(std::min(255.0f, sum[size_t(i)] + 0.5f));
+                addRow(in.constScanLine(down.first[y] + t), w[t], rowBytes, sum.data());
+            writeRow(sum.data(), across, reinterpret_cast<uchar*>(outRows[y]));
         }
     });
     return out;
