@@ -24,8 +24,9 @@ struct KvFrameImage
     QString path; // the float file, to read another layer from
 
     KvFrameImage() = default;
-    // An 8-bit image (a render, a PNG).
-    KvFrameImage(const QImage& bytes) : image(bytes) { } // NOLINT: implicit on purpose
+    // An 8-bit image (a render, a PNG); implicit, so that 8-bit images are
+    // handed over as they always were.
+    KvFrameImage(const QImage& bytes) : image(bytes) { }
 
     bool isFloat() const { return floatImage && !floatImage->isNull(); }
     bool isNull() const { return !isFloat() && image.isNull(); }

@@ -37,6 +37,14 @@ const ChannelKey kChannelKeys[] = {
     {KvViewChannel::Luminance, Qt::Key_L, "Show the luminance as grey (%1)"},
 };
 
+// The slider holds floats; the settings take the decimal it shows, so a
+// typed 1.3 is the 1.3 that kvedit's --exposure 1.3 gives. Six digits bring
+// back any decimal of six digits or fewer.
+double decimalOf(float value)
+{
+    return QString::number(double(value), 'g', 6).toDouble();
+}
+
 KvDisplayView* displayView()
 {
     return kvApp ? kvApp->getDisplayView() : nullptr;
@@ -65,6 +73,7 @@ KvFloatSlider* rangeSlider(QWidget* parent, const QString& label, const KvFloatR
 KvFrameViewBar::KvFrameViewBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("KvFrameViewBar"));
+    setToolTip(tr("How EXR and HDR renders are shown; 8-bit images show as they are"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 0, 6, 0);
     m_channels = new QButtonGroup(this);
@@ -73,15 +82,16 @@ KvFrameViewBar::KvFrameViewBar(QWidget* parent) : QWidget(parent)
     m_exposure = rangeSlider(this, tr("Exposure"), kExposureRange, float(kExposureStep));
     m_exposure->setObjectName(QStringLiteral("KvFrameExposure"));
     connect(m_exposure, &KvFloatSlider::valueChanged, this, [this](float v) {
-        changeSettings([v](KvViewSettings& s) { s.exposure = double(v); });
+        changeSettings([v](KvViewSettings& s) { s.exposure = decimalOf(v); });
     });
     row->addWidget(m_exposure, 2);
 
     m_gamma = rangeSlider(this, tr("Gamma"), kDisplayGammaRange, kGammaStep);
     m_gamma->setObjectName(QStringLiteral("KvFrameGamma"));
     m_gamma->setToolTip(tr("Display gamma: the view's output is raised to 1 / gamma"));
-    connect(m_gamma, &KvFloatSlider::valueChanged, this,
-            [this](float v) { changeSettings([v](KvViewSettings& s) { s.gamma = double(v); }); });
+    connect(m_gamma, &KvFloatSlider::valueChanged, this, [this](float v) {
+        changeSettings([v](KvViewSettings& s) { s.gamma = decimalOf(v); });
+    });
     row->addWidget(m_gamma, 1);
 
     m_view = new QComboBox(this);

@@ -231,6 +231,9 @@ void TestFrameView::controlsWriteTheDisplayView()
     // Changed elsewhere, the controls follow.
     setSettings([](KvViewSettings& s) { s.exposure = 2.5; });
     QCOMPARE(bar->exposureSlider()->getValue(), 2.5f);
+    // A value between the steps is the decimal shown, not the float nearest it.
+    bar->exposureSlider()->setValue(1.3f);
+    QCOMPARE(kvApp->getDisplayView()->settings().exposure, 1.3);
 }
 
 void TestFrameView::keysChooseChannelsAndExposure_data()
