@@ -7,6 +7,7 @@
 #include "kvcore/kvapp.h"
 #include "kvcore/kvdisplayview.h"
 #include "kvcore/kvfloatslider.h"
+#include "kvcore/kvflowlayout.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -20,6 +21,9 @@ namespace {
 // to cross a few stops by key.
 constexpr double kExposureKeyStep = 0.5;
 constexpr float kGammaStep = 0.05f;
+// Room for the sliders' bars beside their labels and values.
+constexpr int kExposureWidth = 260;
+constexpr int kGammaWidth = 170;
 
 struct ChannelKey
 {
@@ -74,7 +78,10 @@ KvFrameViewBar::KvFrameViewBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("KvFrameViewBar"));
     setToolTip(tr("How EXR and HDR renders are shown; 8-bit images show as they are"));
-    auto* row = new QHBoxLayout(this);
+    // A narrow window wraps the controls onto a second line rather than
+    // growing to fit them.
+    auto* row = new KvFlowLayout;
+    setLayout(row);
     row->setContentsMargins(6, 0, 6, 0);
     m_channels = new QButtonGroup(this);
     m_channels->setExclusive(true);
@@ -84,7 +91,8 @@ KvFrameViewBar::KvFrameViewBar(QWidget* parent) : QWidget(parent)
     connect(m_exposure, &KvFloatSlider::valueChanged, this, [this](float v) {
         changeSettings([v](KvViewSettings& s) { s.exposure = decimalOf(v); });
     });
-    row->addWidget(m_exposure, 2);
+    m_exposure->setMinimumWidth(kExposureWidth);
+    row->addWidget(m_exposure);
 
     m_gamma = rangeSlider(this, tr("Gamma"), kDisplayGammaRange, kGammaStep);
     m_gamma->setObjectName(QStringLiteral("KvFrameGamma"));
@@ -92,7 +100,8 @@ KvFrameViewBar::KvFrameViewBar(QWidget* parent) : QWidget(parent)
     connect(m_gamma, &KvFloatSlider::valueChanged, this, [this](float v) {
         changeSettings([v](KvViewSettings& s) { s.gamma = decimalOf(v); });
     });
-    row->addWidget(m_gamma, 1);
+    m_gamma->setMinimumWidth(kGammaWidth);
+    row->addWidget(m_gamma);
 
     m_view = new QComboBox(this);
     m_view->setObjectName(QStringLiteral("KvFrameView"));
@@ -101,8 +110,7 @@ KvFrameViewBar::KvFrameViewBar(QWidget* parent) : QWidget(parent)
     connect(m_view, QOverload<int>::of(&QComboBox::activated), this, &KvFrameViewBar::viewChosen);
     row->addWidget(m_view);
 
-    addChannelButtons();
-    row->addStretch(0);
+    row->addWidget(makeChannelButtons());
 
     m_layer = new QComboBox(this);
     m_layer->setObjectName(QStringLiteral("KvFrameLayer"));
@@ -130,19 +138,23 @@ QAction* KvFrameViewBar::addKey(const QKeySequence& key, const std::function<voi
     return action;
 }
 
-void KvFrameViewBar::addChannelButtons()
+QWidget* KvFrameViewBar::makeChannelButtons()
 {
+    auto* group = new QWidget(this);
+    auto* buttons = new QHBoxLayout(group);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
     for (const ChannelKey& entry : kChannelKeys) {
         const int id = int(entry.channel);
         const QKeySequence key(entry.key);
-        auto* button = new QToolButton(this);
+        auto* button = new QToolButton(group);
         button->setObjectName(QStringLiteral("KvFrameChannel%1").arg(id));
         button->setText(QString::fromLatin1(kViewChannelChoices.byId(id)->menuText));
         button->setCheckable(true);
         button->setAutoRaise(true);
         button->setToolTip(tr(entry.tip).arg(key.toString(QKeySequence::NativeText)));
         m_channels->addButton(button, id);
-        layout()->addWidget(button);
+        buttons->addWidget(button);
         addKey(key, [this, channel = entry.channel] {
             changeSettings([channel](KvViewSettings& s) { s.channel = channel; });
         });
@@ -150,6 +162,7 @@ void KvFrameViewBar::addChannelButtons()
     connect(m_channels, &QButtonGroup::idClicked, this, [this](int id) {
         changeSettings([id](KvViewSettings& s) { s.channel = KvViewChannel(id); });
     });
+    return group;
 }
 
 void KvFrameViewBar::addExposureKeys()

@@ -49,7 +49,7 @@ public:
     QAbstractButton* channelButton(KvViewChannel channel) const;
 
 private:
-    void addChannelButtons();
+    QWidget* makeChannelButtons();
     void addExposureKeys();
     QAction* addKey(const QKeySequence& key, const std::function<void()>& run);
     // Writes the display view from one control.
