@@ -268,9 +268,11 @@ void KvFrameViewBar::showSettings()
     ++m_showing;
     m_exposure->setValue(float(s.exposure));
     m_gamma->setValue(float(s.gamma));
-    const int viewIndex = s.usesOcio() ? m_view->findData(QStringList{s.ocioDisplay, s.ocioView})
-                                       : m_view->findData(int(s.view));
-    // An OpenColorIO view the menu does not list shows as none chosen.
+    int viewIndex = s.usesOcio() ? m_view->findData(QStringList{s.ocioDisplay, s.ocioView}) : -1;
+    // An OpenColorIO view the menu does not list (no config now) is drawn
+    // by the built-in view, so the menu names that one.
+    if (viewIndex < 0)
+        viewIndex = m_view->findData(int(s.view));
     m_view->setCurrentIndex(viewIndex);
     if (QAbstractButton* button = channelButton(s.channel))
         button->setChecked(true);

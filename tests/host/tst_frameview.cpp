@@ -476,6 +476,11 @@ void TestFrameView::ocioViewsJoinTheViewMenu()
     QCOMPARE(kvApp->getDisplayView()->settings().ocioView, QStringLiteral("Film"));
     QCOMPARE(used.ocioDisplay, QStringLiteral("sRGB"));
     QCOMPARE(frame.image().pixel(0, 0), 0xFF010203u);
+    // Without the config, the view drawn is named: the built-in one.
+    bar->setOcioViews({});
+    frame.setOcioApply({});
+    QCOMPARE(menu->currentText(), QStringLiteral("sRGB"));
+    QCOMPARE(redOf(frame), 118);
     // A built-in view again leaves OpenColorIO.
     emit menu->activated(menu->findText("sRGB"));
     QVERIFY(!kvApp->getDisplayView()->settings().usesOcio());
