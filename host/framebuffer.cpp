@@ -135,7 +135,7 @@ void KvFrameBuffer::showImage(const KvFrameImage& image, const QString& caption)
     m_caption->setText(caption);
     m_pages->setCurrentIndex(1);
     if (kindChanged)
-        m_bar->showImageKind(image.isFloat(), image.info, image.layer());
+        m_bar->showImageKind(m_source.isFloat(), m_source.info, m_source.layer());
     redraw(fit);
     // Its zoom keys work once it has the focus; take it while nothing else
     // in the window has.
@@ -147,6 +147,7 @@ void KvFrameBuffer::clear()
 {
     m_source = KvFrameImage();
     m_display = QImage();
+    m_checkerboard = QImage();
     m_probe->clear();
     m_atFit = true;
     m_pages->setCurrentIndex(0);

@@ -327,6 +327,7 @@ void TestFrameView::layerMenuReadsTheLayer()
     const QString again = writeExr(app.filePath("again.exr"), 0.5f, {{"diffuse", 0.0f}});
     frame.showImage(readFrame(again), QStringLiteral("again"));
     QCOMPARE(frame.frameImage().layer(), QStringLiteral("diffuse"));
+    QCOMPARE(menu->currentText(), QStringLiteral("diffuse"));
     QCOMPARE(redOf(frame), 0);
     frame.showImage(readFrame(writeExr(app.filePath("plain.exr"), 1.0f)), QStringLiteral("p"));
     QCOMPARE(frame.frameImage().layer(), QString());
