@@ -2,7 +2,8 @@
 // (to 1600 x 900): the view transform of the float pixels, the alpha over
 // the checkerboard and the area filter that shrinks it, beside the
 // nearest-pixel zoom of the same picture. This is what one step of a dragged
-// exposure costs; compare as ratios within one run.
+// exposure costs; compare as ratios within one run. Also the fit of a
+// 9999 x 9999 render, as it is redrawn while it fills in.
 #include "base/floatimage.h"
 #include "bench/benchimages.h"
 #include "engine/zoom.h"
@@ -12,6 +13,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 
@@ -90,6 +92,19 @@ void BM_AreaFit(benchmark::State& state)
         benchmark::DoNotOptimize(kvAreaScaled(opaque, fit.width(), fit.height()).constBits());
 }
 
+// A 9999 x 9999 render fitted into 900 x 900, shown each time it fills in
+// further: beyond an eighth the filter samples, so this follows the size
+// shown.
+void BM_AreaFitHuge(benchmark::State& state)
+{
+    const int side = qEnvironmentVariableIsSet("KV_BENCH_SIZE") ? benchSize() : 9999;
+    QImage huge(side, side, QImage::Format_RGB32);
+    huge.fill(0xFF336699u);
+    const int fit = std::max(1, side * 900 / 9999);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kvAreaScaled(huge, fit, fit).constBits());
+}
+
 // One step of a dragged exposure, from float pixels to the fitted picture.
 void BM_Redraw(benchmark::State& state)
 {
@@ -113,6 +128,7 @@ BENCHMARK(BM_ViewTransform)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OverCheckerboard)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NearestFit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AreaFit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AreaFitHuge)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -441,6 +441,15 @@ void TestFrameView::areaScalingAveragesItsArea()
     const QImage one = kvAreaScaled(alpha, 1, 1).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(one.pixel(0, 0), 0x800000FFu);
     QVERIFY(kvAreaScaled(row, 0, 1).isNull());
+    // A flat colour stays itself at every share, sampled far out as well.
+    QImage flat(1000, 300, QImage::Format_RGB32);
+    flat.fill(0xFF336699u);
+    for (const QSize& size : {QSize(999, 299), QSize(310, 93), QSize(7, 2), QSize(1, 1)}) {
+        const QImage scaled = kvAreaScaled(flat, size.width(), size.height());
+        QCOMPARE(scaled.size(), size);
+        QCOMPARE(scaled.pixel(size.width() - 1, size.height() - 1), 0xFF336699u);
+        QCOMPARE(scaled.pixel(size.width() / 2, 0), 0xFF336699u);
+    }
 
     // The same bytes on any thread count.
     QImage big(701, 433, QImage::Format_RGB32);
