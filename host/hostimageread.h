@@ -1,9 +1,10 @@
 // kvHostReadImage: how the host reads an image file that someone hands it
 // (announce, a watched folder, a drop). Anything but a regular file, or a
 // symbolic link to one, is refused before it is opened, so a FIFO cannot
-// hang the host; an image whose header claims more than kHostMaxImageSide pixels a
-// side is refused before any pixel memory is taken. The limit is above any
-// the album can be set to, so the album still decides what it keeps.
+// hang the host; an image whose header claims more than kHostMaxImageSide
+// pixels a side is refused before any pixel memory is taken. The limit is
+// above any the album can be set to, so the album still decides what it
+// keeps.
 #pragma once
 
 #include "host/frameimage.h"
