@@ -71,6 +71,12 @@ QStringList KvFolderWatcher::imageFiles() const
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    // Read as float by the host itself, whatever image plug-ins there are.
+    for (const char* floatFormat : {"exr", "hdr"}) {
+        const QString pattern = QStringLiteral("*.") + QLatin1String(floatFormat);
+        if (!patterns.contains(pattern))
+            patterns << pattern;
+    }
     // Links are left out: one could lead anywhere outside the folder.
     QStringList paths;
     const QDir dir(m_folder);
@@ -79,30 +85,30 @@ QStringList KvFolderWatcher::imageFiles() const
     return paths;
 }
 
-QImage KvFolderWatcher::completeImage(const QString& path, Pending& pending, const Stamp& stamp,
-                                      QString& refusal) const
+KvFrameImage KvFolderWatcher::completeImage(const QString& path, Pending& pending,
+                                            const Stamp& stamp, QString& refusal) const
 {
     const qint64 now = m_clock.elapsed();
     if (pending.stamp != stamp) {
         pending.stamp = stamp;
         pending.since = now;
-        return QImage();
+        return {};
     }
     if (stamp.size <= 0 || stamp == pending.failed || now - pending.since < m_settleTime)
-        return QImage();
+        return {};
     // A writer may pause for longer than the settling time, and the lenient
     // readers take a cut-short file, so the file must also end the way its
     // format ends. Checked again here: the file may have been replaced by a
     // link since the folder was listed. A failed version is tried again once
     // it changes.
-    QImage image;
+    KvFrameImage image;
     if (QFileInfo(path).isSymLink() || !kvImageFileEndsWhole(path)) {
         pending.failed = stamp;
-        return QImage();
+        return {};
     }
     if (!kvHostReadImage(path, image, &refusal)) {
         pending.failed = stamp;
-        return QImage();
+        return {};
     }
     return image;
 }
@@ -127,7 +133,7 @@ void KvFolderWatcher::checkFolder()
         }
         Pending& pending = m_pending[path];
         QString refusal;
-        const QImage image = completeImage(path, pending, stamp, refusal);
+        const KvFrameImage image = completeImage(path, pending, stamp, refusal);
         if (!refusal.isEmpty())
             emit imageRefused(path, refusal);
         if (!image.isNull()) {

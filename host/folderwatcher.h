@@ -9,6 +9,8 @@
 // comes back.
 #pragma once
 
+#include "host/frameimage.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
@@ -44,7 +46,7 @@ public slots:
 
 signals:
     // `image` is the decoded file.
-    void imageReady(const QString& path, const QImage& image);
+    void imageReady(const QString& path, const KvFrameImage& image);
     // A finished file that cannot be taken (too large, damaged), once per
     // version, with the reason.
     void imageRefused(const QString& path, const QString& reason);
@@ -70,8 +72,8 @@ private:
     bool setMissing(bool missing);
     // The decoded file once it is complete; `refusal` is set when a complete
     // file cannot be read.
-    QImage completeImage(const QString& path, Pending& pending, const Stamp& stamp,
-                         QString& refusal) const;
+    KvFrameImage completeImage(const QString& path, Pending& pending, const Stamp& stamp,
+                               QString& refusal) const;
 
     QString m_folder;
     QFileSystemWatcher m_watcher;

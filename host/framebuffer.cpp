@@ -1,16 +1,43 @@
-// KvFrameBuffer: a hint page and a picture page with its caption.
+// KvFrameBuffer: a hint page and a picture page with its caption, view bar
+// and probe line.
 #include "host/framebuffer.h"
 
 #include "host/durationtext.h"
+#include "host/framechecker.h"
+#include "host/framescale.h"
+#include "host/frameviewbar.h"
+#include "host/hostimageread.h"
+#include "imaging/viewtransform.h"
+#include "kvcore/kvapp.h"
+#include "kvcore/kvdisplayview.h"
 #include "kvcore/kvimageview.h"
 #include "kvcore/kvpixelprobe.h"
 
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QStackedLayout>
+#include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+KvDisplayView* displayView()
+{
+    return kvApp ? kvApp->getDisplayView() : nullptr;
+}
+
+// A float as the probe shows it: enough digits for a render's range.
+QString probeNumber(float value)
+{
+    return QString::number(double(value), 'g', 5);
+}
+
+} // namespace
 
 KvFrameBuffer::KvFrameBuffer(QWidget* parent) : QWidget(parent)
 {
@@ -23,7 +50,15 @@ KvFrameBuffer::KvFrameBuffer(QWidget* parent) : QWidget(parent)
     m_hint->setWordWrap(true); // never wider than the room the docks leave
     m_hint->setEnabled(false); // drawn in the quiet colour of a hint
     m_pages->addWidget(m_hint);
+    m_pages->addWidget(makePicturePage());
+    setAcceptDrops(true);
 
+    if (KvDisplayView* view = displayView())
+        connect(view, &KvDisplayView::changed, this, &KvFrameBuffer::displayViewChanged);
+}
+
+QWidget* KvFrameBuffer::makePicturePage()
+{
     auto* picture = new QWidget(this);
     auto* column = new QVBoxLayout(picture);
     column->setContentsMargins(0, 0, 0, 0);
@@ -33,12 +68,18 @@ KvFrameBuffer::KvFrameBuffer(QWidget* parent) : QWidget(parent)
     m_caption->setContentsMargins(6, 3, 6, 0);
     m_caption->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_caption);
+    m_bar = new KvFrameViewBar(picture);
+    // Its keys work wherever the focus is inside the frame buffer.
+    addActions(m_bar->keyActions());
+    column->addWidget(m_bar);
     m_view = new KvImageView(picture, QStringLiteral("KvFrameBufferView"));
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setFocusPolicy(Qt::StrongFocus); // for its zoom keys
+    m_view->setZoomOutScaler(kvAreaScaled);
     m_view->viewport()->installEventFilter(this);
-    connect(m_view, &KvImageView::zoomChanged, this,
-            [this] { m_atFit = !m_image.isNull() && m_view->zoom() == m_view->fitZoom(m_image); });
+    connect(m_view, &KvImageView::zoomChanged, this, [this] {
+        m_atFit = !m_source.isNull() && m_view->zoom() == m_view->fitZoom(m_view->image());
+    });
     column->addWidget(m_view, 1);
 
     // One line of fixed height, whether it holds text or not, that never
@@ -56,7 +97,7 @@ KvFrameBuffer::KvFrameBuffer(QWidget* parent) : QWidget(parent)
     connect(m_view, &KvImageView::probeCopyRequested, this, [this](const QPoint& pixel) {
         QGuiApplication::clipboard()->setText(probeTextAt(pixel));
     });
-    m_pages->addWidget(picture);
+    return picture;
 }
 
 void KvFrameBuffer::setHint(const QString& hint)
@@ -71,19 +112,31 @@ QString KvFrameBuffer::hint() const
 
 QString KvFrameBuffer::caption() const
 {
-    return m_image.isNull() ? QString() : m_caption->text();
+    return m_source.isNull() ? QString() : m_caption->text();
 }
 
-void KvFrameBuffer::showImage(const QImage& image, const QString& caption)
+void KvFrameBuffer::setOcioApply(OcioApply apply)
+{
+    m_ocioApply = std::move(apply);
+    if (m_source.isFloat())
+        redraw(m_atFit);
+}
+
+void KvFrameBuffer::showImage(const KvFrameImage& image, const QString& caption)
 {
     if (image.isNull())
         return clear();
     // A new size starts at the fit; a render filling in keeps the view.
-    const bool fit = image.size() != m_image.size() || m_atFit;
-    m_image = image;
+    const bool fit = image.size() != m_source.size() || m_atFit;
+    const bool kindChanged = image.isFloat() || m_source.isFloat();
+    m_source = image;
+    if (m_source.isFloat())
+        followLayer();
     m_caption->setText(caption);
     m_pages->setCurrentIndex(1);
-    m_view->display(image, m_view->zoom(), fit);
+    if (kindChanged)
+        m_bar->showImageKind(m_source.isFloat(), m_source.info, m_source.layer());
+    redraw(fit);
     // Its zoom keys work once it has the focus; take it while nothing else
     // in the window has.
     if (window()->isActiveWindow() && !window()->focusWidget())
@@ -92,18 +145,106 @@ void KvFrameBuffer::showImage(const QImage& image, const QString& caption)
 
 void KvFrameBuffer::clear()
 {
-    m_image = QImage();
+    m_source = KvFrameImage();
+    m_display = QImage();
+    m_checkerboard = QImage();
     m_probe->clear();
     m_atFit = true;
     m_pages->setCurrentIndex(0);
+    m_bar->showImageKind(false, KvFloatFileInfo(), QString());
+    emit displayedImageChanged(m_display);
+}
+
+void KvFrameBuffer::mapFloat()
+{
+    const KvViewSettings settings = displayView() ? displayView()->settings() : KvViewSettings();
+    const KvFloatPixels pixels = m_source.floatImage->pixels();
+    if (settings.usesOcio() && m_ocioApply && m_ocioApply(pixels, settings, m_display))
+        return;
+    if (!KvViewTransform(settings).apply(pixels, m_display))
+        m_display = QImage();
+}
+
+void KvFrameBuffer::redraw(bool fit)
+{
+    if (m_source.isFloat())
+        mapFloat();
+    else
+        m_display = m_source.image;
+    const KvAlphaForm form = m_source.isFloat() ? KvAlphaForm::Premultiplied
+                                                : KvAlphaForm::Straight;
+    m_view->display(kvOverCheckerboard(m_display, form, m_checkerboard), m_view->zoom(), fit);
+    emit displayedImageChanged(m_display);
+}
+
+bool KvFrameBuffer::followLayer()
+{
+    const KvFloatFileInfo& info = m_source.info;
+    // A layer this file does not have leaves it at its default one.
+    const KvFloatLayerInfo* wanted = displayView() ? info.layer(displayView()->layer()) : nullptr;
+    if (!wanted)
+        wanted = info.layer(QString());
+    if (!wanted || wanted == info.layer(m_source.layer()))
+        return false;
+    KvFrameImage layer;
+    QString error;
+    if (!kvHostReadImage(m_source.path, layer, &error, wanted->name)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    m_source = layer;
+    return true;
+}
+
+void KvFrameBuffer::displayViewChanged()
+{
+    if (!m_source.isFloat())
+        return;
+    if (followLayer())
+        m_bar->showImageKind(true, m_source.info, m_source.layer());
+    redraw(m_atFit);
 }
 
 bool KvFrameBuffer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view->viewport() && event->type() == QEvent::Resize && m_atFit
-        && !m_image.isNull())
-        m_view->display(m_image, m_view->zoom(), true);
+        && !m_source.isNull())
+        m_view->display(m_view->image(), m_view->zoom(), true);
     return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (data) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        }
+    }
+    return paths;
+}
+
+} // namespace
+
+void KvFrameBuffer::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (localFiles(event->mimeData()).isEmpty())
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void KvFrameBuffer::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty())
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit filesDropped(paths);
 }
 
 QString KvFrameBuffer::probeText() const
@@ -113,11 +254,20 @@ QString KvFrameBuffer::probeText() const
 
 QString KvFrameBuffer::probeTextAt(const QPoint& pixel) const
 {
-    if (!m_image.rect().contains(pixel))
+    if (!m_display.rect().contains(pixel))
         return QString();
     // One pixel per mouse move: pixel() reads any format the file had.
-    return QStringLiteral("%1   %2").arg(pixelPositionText(pixel),
-                                         pixelValueText(m_image.pixel(pixel)));
+    const QRgb shown = m_display.pixel(pixel);
+    QString text = QStringLiteral("%1   %2").arg(pixelPositionText(pixel), pixelValueText(shown));
+    if (m_source.isFloat()) {
+        const float* p = m_source.floatImage->constPixel(pixel.x(), pixel.y());
+        text += tr("   linear %1 %2 %3  A %4")
+                    .arg(probeNumber(p[0]), probeNumber(p[1]), probeNumber(p[2]),
+                         probeNumber(p[3]));
+    } else if (m_display.hasAlphaChannel()) {
+        text += tr("  A %1").arg(qAlpha(shown));
+    }
+    return text;
 }
 
 QString KvFrameBuffer::captionFor(const QString& name, const QSize& size, qint64 renderMsec)

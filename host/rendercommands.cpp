@@ -3,6 +3,7 @@
 #include "host/rendercommands.h"
 
 #include "host/framebuffer.h"
+#include "host/framecommands.h"
 #include "host/hostimageread.h"
 #include "host/rendersizedialog.h"
 #include "host/renderstatus.h"
@@ -12,6 +13,7 @@
 #include "host/watchedfoldersdialog.h"
 #include "kvcore/kvactionmgr.h"
 #include "kvcore/kvapp.h"
+#include "kvcore/kvdisplayview.h"
 #include "kvcore/kvimagemgr.h"
 #include "kvcore/kvmainwindow.h"
 #include "kvcore/kvpanemgr.h"
@@ -57,6 +59,9 @@ KvRenderCommands::KvRenderCommands(KvMainWindow* window, const QString& rendersF
     if (m_window) {
         m_frameBuffer = new KvFrameBuffer(m_window);
         m_window->setCentralWidget(m_frameBuffer);
+        m_frameCommands = new KvFrameCommands(m_frameBuffer, m_window);
+        connect(m_frameBuffer, &KvFrameBuffer::filesDropped, this,
+                &KvRenderCommands::announceDroppedFiles);
         m_status = new KvRenderStatus(m_window);
         m_window->statusBar()->addPermanentWidget(m_status);
         connect(m_status, &KvRenderStatus::cancelClicked, this,
@@ -111,6 +116,8 @@ void KvRenderCommands::addToMenu()
         first, {m_renderAction, m_renderFileAction, m_watchFolderAction, m_watchedFoldersAction});
     if (first)
         menu->insertSeparator(first);
+    if (m_frameCommands)
+        m_frameCommands->addToMenu();
 
     // The empty frame buffer tells a newcomer where renders come from.
     if (m_frameBuffer && m_frameBuffer->hint().isEmpty()) {
@@ -171,7 +178,7 @@ void KvRenderCommands::startNext()
             continue;
         }
         if (m_frameBuffer)
-            m_beforeRender = {m_frameBuffer->image(), m_frameBuffer->caption()};
+            m_beforeRender = {m_frameBuffer->frameImage(), m_frameBuffer->caption()};
         m_percent = 0;
         showPreview(m_job->preview());
         m_statusTimer.start();
@@ -265,7 +272,7 @@ void KvRenderCommands::renderWritten(const QString& path, bool ok, const QString
     startNext();
 }
 
-bool KvRenderCommands::present(const QString& path, const QImage& image, qint64 renderMsec,
+bool KvRenderCommands::present(const QString& path, const KvFrameImage& image, qint64 renderMsec,
                                QString* refusal)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -290,10 +297,24 @@ bool KvRenderCommands::present(const QString& path, const QImage& image, qint64 
 
 bool KvRenderCommands::announceImageFile(const QString& path, QString* error)
 {
-    QImage image;
-    if (!kvApp || !kvHostReadImage(path, image, error))
+    KvFrameImage image;
+    if (!kvApp || !kvHostReadImage(path, image, error, kvApp->getDisplayView()->layer()))
         return false;
     return present(path, image, -1, error);
+}
+
+void KvRenderCommands::announceDroppedFiles(const QStringList& paths)
+{
+    // Each file is shown as it is announced, so the last one stays; the
+    // ones that cannot be taken are named together.
+    QStringList errors;
+    for (const QString& path : paths) {
+        QString error;
+        if (!announceImageFile(path, &error))
+            errors << error;
+    }
+    if (!errors.isEmpty())
+        report(errors.join(QLatin1Char('\n')));
 }
 
 void KvRenderCommands::renderImageFile()
@@ -314,7 +335,7 @@ void KvRenderCommands::renderImageFile()
 }
 
 void KvRenderCommands::folderImageReady(const QString& folder, const QString& path,
-                                        const QImage& image)
+                                        const KvFrameImage& image)
 {
     // Our own renders were announced already when they were saved.
     if (m_ownRenders.contains(path))

@@ -8,6 +8,8 @@
 // image is shown in the frame buffer.
 #pragma once
 
+#include "host/frameimage.h"
+
 #include <QImage>
 #include <QObject>
 #include <QSet>
@@ -19,6 +21,7 @@
 #include <memory>
 
 class KvFrameBuffer;
+class KvFrameCommands;
 class KvMainWindow;
 class KvRenderStatus;
 class KvRenderWriter;
@@ -50,6 +53,7 @@ public:
     QAction* watchedFoldersAction() const { return m_watchedFoldersAction; }
 
     KvFrameBuffer* frameBuffer() const { return m_frameBuffer; }
+    KvFrameCommands* frameCommands() const { return m_frameCommands; }
     KvRenderStatus* renderStatus() const { return m_status; }
     KvSceneRenderJob* renderJob() const { return m_job.get(); }
     KvWatchedFolders* watchedFolderList() const { return m_folders; }
@@ -70,6 +74,9 @@ public:
     // message in `error`) when it does not read as an image or a listener
     // such as the album refused it.
     bool announceImageFile(const QString& path, QString* error = nullptr);
+    // Files dropped on the frame buffer, announced in turn; those that
+    // cannot be taken are reported together.
+    void announceDroppedFiles(const QStringList& paths);
     // Starts announcing the new image files of `folder`; false when it is
     // not a folder. A folder already watched is not watched twice.
     bool watchFolder(const QString& folder);
@@ -100,7 +107,7 @@ private:
     };
     struct Shown
     {
-        QImage image;
+        KvFrameImage image;
         QString caption;
     };
     void startNext();
@@ -109,10 +116,10 @@ private:
     void renderWritten(const QString& path, bool ok, const QString& error);
     void showPreview(const QImage& preview);
     void updateStatus();
-    void folderImageReady(const QString& folder, const QString& path, const QImage& image);
+    void folderImageReady(const QString& folder, const QString& path, const KvFrameImage& image);
     // Shows the image and announces it; false, with the reason, when a
     // listener such as the album refused it.
-    bool present(const QString& path, const QImage& image, qint64 renderMsec,
+    bool present(const QString& path, const KvFrameImage& image, qint64 renderMsec,
                  QString* refusal = nullptr);
     QString nextRenderPath() const;
     void report(const QString& message) const;
@@ -124,6 +131,7 @@ private:
     KvRenderWriter* m_writer = nullptr;
     QVector<Request> m_queue;
     KvFrameBuffer* m_frameBuffer = nullptr;
+    KvFrameCommands* m_frameCommands = nullptr;
     KvRenderStatus* m_status = nullptr;
     QTimer m_statusTimer;
     KvWatchedFolders* m_folders = nullptr;

@@ -46,7 +46,7 @@ void KvWatchedFolders::watch(const QString& folder)
     entry.watcher->watch(folder);
     KvFolderWatcher* watcher = entry.watcher.get();
     connect(watcher, &KvFolderWatcher::imageReady, this,
-            [this, watcher](const QString& path, const QImage& image) {
+            [this, watcher](const QString& path, const KvFrameImage& image) {
                 emit imageReady(watcher->folder(), path, image);
             });
     connect(watcher, &KvFolderWatcher::imageRefused, this,

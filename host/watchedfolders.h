@@ -5,6 +5,8 @@
 // comes back.
 #pragma once
 
+#include "host/frameimage.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -40,7 +42,7 @@ public:
     void setTiming(int pollMsec, int settleMsec);
 
 signals:
-    void imageReady(const QString& folder, const QString& path, const QImage& image);
+    void imageReady(const QString& folder, const QString& path, const KvFrameImage& image);
     void imageRefused(const QString& folder, const QString& path, const QString& reason);
     // A folder was added or removed, went missing or came back, or announced.
     void changed();

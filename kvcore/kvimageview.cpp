@@ -184,6 +184,11 @@ KvImageView::Outcome KvImageView::displayOnce(const QImage& image, float oldZoom
             return Outcome::Retry;
         }
     }
+    if (zoomOutScaler && shown.width() < w) {
+        QImage smooth = zoomOutScaler(image, shown.width(), shown.height());
+        if (!smooth.isNull())
+            shown = smooth;
+    }
     gaveUpAtFloor = false;
     shownLast = true;
     pictureSource = image;

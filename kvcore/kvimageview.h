@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QString>
 
+#include <functional>
+
 class KvImageWgt;
 class QAction;
 class QMouseEvent;
@@ -63,6 +65,11 @@ public:
     void setImage(const QImage& image) { display(image, currentZoom); }
     // The zoom the fit rule gives `image` in this view (1.0 when it fits).
     float fitZoom(const QImage& image) const;
+    // Scales the picture where it is shown smaller than the image (zoomed
+    // out, or fitted); at 100 % and above, and while unset, the picture
+    // takes the nearest pixel. A null result keeps the nearest pixel too.
+    using Scaler = std::function<QImage(const QImage& image, int width, int height)>;
+    void setZoomOutScaler(Scaler scaler) { zoomOutScaler = std::move(scaler); }
 
     // Interactive zoom of the image shown; each emits zoomChanged().
     void zoomIn(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -145,6 +152,7 @@ private:
     int wheelRemainder = 0;
 
     KvSplitMarker marker;
+    Scaler zoomOutScaler;
 
     QList<QAction*> zoomKeys;
 };

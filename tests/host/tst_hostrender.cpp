@@ -319,7 +319,7 @@ void TestHostRender::watcherTakesAPausedWriteOnce()
     for (int look = 0; look < 4; ++look)
         watcher.checkFolder();
     QCOMPARE(ready.size(), 1);
-    QCOMPARE(ready.first().at(1).value<QImage>().size(), image.size());
+    QCOMPARE(ready.first().at(1).value<KvFrameImage>().size(), image.size());
 }
 
 void TestHostRender::watcherReportsAFileItCannotTake()
