@@ -5,6 +5,7 @@
 #include "album/albumdisplayview.h"
 #include "album/albumdroptarget.h"
 #include "album/albummodel.h"
+#include "album/albumreview.h"
 #include "album/albumstatus.h"
 #include "album/albumviewkeys.h"
 #include "album/corealbumhost.h"
@@ -124,6 +125,10 @@ void KvRendAlbumPane::buildWidgets()
 
     iconView = new KvAlbumIconView(this);
     iconView->setObjectName(QStringLiteral("RenderAlbumIconView"));
+    // Clicks and the history keys show entries in the host's main view.
+    m_review = new KvAlbumReview(*m_model, iconView, this);
+    if (kvApp && kvApp->getInterface())
+        m_review->addToMenu(kvApp->getInterface()->getActionMgr());
     int x = 0, y = 0;
     getIconSize(x, y);
     iconView->setIconSize(QSize(x, y));

@@ -20,6 +20,7 @@ enum class KvAlbumKeyCommand;
 class KvActionMenu;
 class KvAlbumIconView;
 class KvAlbumModel;
+class KvAlbumReview;
 class KvRendAlbumImageItem;
 class QCheckBox;
 class QImage;
@@ -154,4 +155,5 @@ private:
     QLabel* headerLabel = nullptr;
     QCheckBox* captureCheck = nullptr;
     KvAlbumIconView* iconView = nullptr;
+    KvAlbumReview* m_review = nullptr;
 };

@@ -2,6 +2,7 @@
 // keys, the preference dialogs) and its side of the album source, each
 // handing the work to the model or to the album's commands.
 #include "album/albummodel.h"
+#include "album/albumreview.h"
 #include "album/albumviewkeys.h"
 #include "album/intsliderdlg.h"
 #include "album/rendalbumimageitem.h"
@@ -45,6 +46,7 @@ QMenu* KvRendAlbumPane::buildIconContextMenu(QListWidgetItem* item)
         // The shortcuts are the view's keys: shown here, taken there.
         addCommand(menu, QStringLiteral("Open in Render Editor"), Qt::Key_Return,
                    [this] { openEntry(commandIndex()); });
+        m_review->addEntryActions(menu, m_model->indexOf(entry));
         menu->addSeparator();
         menu->addAction(QStringLiteral("Save As..."), this, &KvRendAlbumPane::fileSaveAs);
         menu->addSeparator();

@@ -122,7 +122,50 @@ void KvFrameBuffer::setOcioApply(OcioApply apply)
         redraw(m_atFit);
 }
 
+void KvFrameBuffer::showReview(const KvFrameImage& image, const QString& caption)
+{
+    if (image.isNull())
+        return;
+    if (!m_reviewing)
+        m_lastRender = {m_source, this->caption()};
+    showFrame(image, caption);
+    m_reviewing = true;
+}
+
+void KvFrameBuffer::showLastRender()
+{
+    if (!m_reviewing)
+        return;
+    const Shown last = m_lastRender;
+    m_lastRender = Shown();
+    if (last.image.isNull())
+        clear();
+    else
+        showImage(last.image, last.caption);
+}
+
+void KvFrameBuffer::setOverlay(const QImage& overlay)
+{
+    m_overlay = overlay;
+    if (!m_source.isNull())
+        present(m_atFit);
+}
+
+void KvFrameBuffer::setProbeText(std::function<QString(const QPoint&)> probe)
+{
+    m_probeText = std::move(probe);
+}
+
 void KvFrameBuffer::showImage(const KvFrameImage& image, const QString& caption)
+{
+    // The host's own image ends a review and whatever it drew.
+    m_reviewing = false;
+    m_probeText = {};
+    m_view->clearSplitMarker();
+    showFrame(image, caption);
+}
+
+void KvFrameBuffer::showFrame(const KvFrameImage& image, const QString& caption)
 {
     if (image.isNull())
         return clear();
@@ -145,6 +188,7 @@ void KvFrameBuffer::showImage(const KvFrameImage& image, const QString& caption)
 
 void KvFrameBuffer::clear()
 {
+    m_reviewing = false;
     m_source = KvFrameImage();
     m_display = QImage();
     m_checkerboard = QImage();
@@ -171,10 +215,18 @@ void KvFrameBuffer::redraw(bool fit)
         mapFloat();
     else
         m_display = m_source.image;
+    present(fit);
+    emit displayedImageChanged(m_display);
+}
+
+void KvFrameBuffer::present(bool fit)
+{
     const KvAlphaForm form = m_source.isFloat() ? KvAlphaForm::Premultiplied
                                                 : KvAlphaForm::Straight;
-    m_view->display(kvOverCheckerboard(m_display, form, m_checkerboard), m_view->zoom(), fit);
-    emit displayedImageChanged(m_display);
+    QImage shown = kvOverCheckerboard(m_display, form, m_checkerboard);
+    if (!m_overlay.isNull() && m_overlay.size() == shown.size())
+        shown = kvWithOverlay(shown, m_overlay);
+    m_view->display(shown, m_view->zoom(), fit);
 }
 
 bool KvFrameBuffer::followLayer()
@@ -254,6 +306,8 @@ QString KvFrameBuffer::probeText() const
 
 QString KvFrameBuffer::probeTextAt(const QPoint& pixel) const
 {
+    if (m_probeText)
+        return m_probeText(pixel);
     if (!m_display.rect().contains(pixel))
         return QString();
     // One pixel per mouse move: pixel() reads any format the file had.

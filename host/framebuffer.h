@@ -46,6 +46,21 @@ public:
     // Back to the hint.
     void clear();
 
+    // Shows an image that is not the host's own (an album entry, the A/B
+    // comparison) in place of the last render, which showLastRender()
+    // brings back. The next render shown ends the review.
+    void showReview(const KvFrameImage& image, const QString& caption);
+    bool isReviewing() const { return m_reviewing; }
+    void showLastRender();
+
+    // Drawn over the picture, pixel for pixel where its alpha is not 0
+    // (the clipping marks); null removes it. A size other than the
+    // picture's is ignored.
+    void setOverlay(const QImage& overlay);
+    // The probe line's words while set (the A/B's two values); empty gives
+    // the image's own.
+    void setProbeText(std::function<QString(const QPoint&)> probe);
+
     // The 8-bit image shown: an 8-bit file's own pixels, a float file's
     // display bytes through the view settings (alpha kept, before the
     // checkerboard).
@@ -83,8 +98,11 @@ protected:
 
 private:
     QWidget* makePicturePage();
+    void showFrame(const KvFrameImage& image, const QString& caption);
     // Maps and shows the source; `fit` as KvImageView::display takes it.
     void redraw(bool fit);
+    // Puts the display bytes, the overlay and the checkerboard on screen.
+    void present(bool fit);
     void mapFloat();
     // Reads the layer the display view names when the file has it and
     // shows another; true when it did.
@@ -103,5 +121,13 @@ private:
     QImage m_display;
     QImage m_checkerboard; // painted once for the size shown
     OcioApply m_ocioApply;
+    QImage m_overlay;
+    std::function<QString(const QPoint&)> m_probeText;
+    bool m_reviewing = false;
+    struct Shown
+    {
+        KvFrameImage image;
+        QString caption;
+    } m_lastRender;
     bool m_atFit = true; // the view's zoom is the fit's
 };

@@ -53,3 +53,25 @@ QImage kvOverCheckerboard(const QImage& image, KvAlphaForm form, QImage& board)
     });
     return canvas;
 }
+
+QImage kvWithOverlay(const QImage& picture, const QImage& overlay)
+{
+    if (picture.isNull() || overlay.size() != picture.size())
+        return picture;
+    QImage out = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage marks = overlay.convertToFormat(QImage::Format_ARGB32);
+    if (out.isNull() || marks.isNull())
+        return picture;
+    const KvWritableRows rows(out);
+    parallelRows(out.width(), out.height(), [&](const KvRowBand& band) {
+        for (int y = band.first; y < band.end; ++y) {
+            const auto* mark = reinterpret_cast<const QRgb*>(marks.constScanLine(y));
+            QRgb* row = rows[y];
+            for (int x = 0; x < out.width(); ++x) {
+                if (qAlpha(mark[x]) != 0)
+                    row[x] = mark[x] | 0xFF000000u;
+            }
+        }
+    });
+    return out;
+}

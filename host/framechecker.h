@@ -16,3 +16,8 @@ enum class KvAlphaForm { Straight, Premultiplied };
 // when its size is not the image's: a caller that redraws one picture often
 // (the exposure dragged) paints it once.
 QImage kvOverCheckerboard(const QImage& image, KvAlphaForm form, QImage& board);
+
+// `picture` (any format, read as RGB32) with the pixels of `overlay` whose
+// alpha is not 0 put over it, opaque: the clipping marks. The two are the
+// same size; otherwise `picture` is returned as it is.
+QImage kvWithOverlay(const QImage& picture, const QImage& overlay);

@@ -8,6 +8,7 @@
 #include "host/rendersizedialog.h"
 #include "host/renderstatus.h"
 #include "host/renderwriter.h"
+#include "host/reviewviewer.h"
 #include "host/scenerenderjob.h"
 #include "host/watchedfolders.h"
 #include "host/watchedfoldersdialog.h"
@@ -60,6 +61,7 @@ KvRenderCommands::KvRenderCommands(KvMainWindow* window, const QString& rendersF
         m_frameBuffer = new KvFrameBuffer(m_window);
         m_window->setCentralWidget(m_frameBuffer);
         m_frameCommands = new KvFrameCommands(m_frameBuffer, m_window);
+        m_reviewViewer = new KvReviewViewer(m_window, m_frameBuffer, this);
         connect(m_frameBuffer, &KvFrameBuffer::filesDropped, this,
                 &KvRenderCommands::announceDroppedFiles);
         m_status = new KvRenderStatus(m_window);

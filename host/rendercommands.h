@@ -24,6 +24,7 @@ class KvFrameBuffer;
 class KvFrameCommands;
 class KvMainWindow;
 class KvRenderStatus;
+class KvReviewViewer;
 class KvRenderWriter;
 class KvSceneRenderJob;
 class KvWatchedFolders;
@@ -53,6 +54,7 @@ public:
     QAction* watchedFoldersAction() const { return m_watchedFoldersAction; }
 
     KvFrameBuffer* frameBuffer() const { return m_frameBuffer; }
+    KvReviewViewer* reviewViewer() const { return m_reviewViewer; }
     KvFrameCommands* frameCommands() const { return m_frameCommands; }
     KvRenderStatus* renderStatus() const { return m_status; }
     KvSceneRenderJob* renderJob() const { return m_job.get(); }
@@ -132,6 +134,7 @@ private:
     QVector<Request> m_queue;
     KvFrameBuffer* m_frameBuffer = nullptr;
     KvFrameCommands* m_frameCommands = nullptr;
+    KvReviewViewer* m_reviewViewer = nullptr;
     KvRenderStatus* m_status = nullptr;
     QTimer m_statusTimer;
     KvWatchedFolders* m_folders = nullptr;
