@@ -3,11 +3,13 @@
 
 #include "album/albummodel.h"
 #include "album/rendalbumimageitem.h"
+#include "albumlink/kveditoropener.h"
 #include "kvcore/kvactionmgr.h"
 #include "kvcore/kvapp.h"
 #include "kvcore/kvmainview.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeySequence>
 #include <QListWidget>
@@ -25,6 +27,8 @@ KvMainView* mainView()
 KvAlbumReview::KvAlbumReview(KvAlbumModel& model, QListWidget* view, QObject* parent)
     : QObject(parent), m_model(model), m_view(view)
 {
+    if (kvApp)
+        kvApp->setImageEditor(this);
     connect(m_view, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { showEntry(m_view->row(item)); });
     // An entry that leaves the album can no longer be the one shown.
@@ -43,6 +47,12 @@ QAction* KvAlbumReview::makeAction(const QString& text, const QString& objectNam
     action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
     connect(action, &QAction::triggered, this, slot);
     return action;
+}
+
+KvAlbumReview::~KvAlbumReview()
+{
+    if (kvApp && kvApp->getImageEditor() == this)
+        kvApp->setImageEditor(nullptr);
 }
 
 void KvAlbumReview::addToMenu(KvActionMgr* actions)
@@ -112,5 +122,40 @@ bool KvAlbumReview::markEntry(int index, int side)
     if (!view || !entry || m_model.readImage(index, &image) != 0)
         return false;
     view->markSide(side, image, entry->getName());
+    return true;
+}
+
+int KvAlbumReview::entryOfFile(const QString& path) const
+{
+    if (path.isEmpty())
+        return -1;
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (int i = m_model.count() - 1; i >= 0; --i) {
+        const KvRendAlbumImageItem* entry = m_model.entry(i);
+        if (QFileInfo(entry->getFilePath()).absoluteFilePath() == wanted
+            || (!entry->getDetails().sourceFile.isEmpty()
+                && QFileInfo(entry->getDetails().sourceFile).absoluteFilePath() == wanted))
+            return i;
+    }
+    return -1;
+}
+
+bool KvAlbumReview::editImage(const QImage& image, const QString& name, const QString& filePath)
+{
+    KvEditorOpener* opener = KvEditorOpener::installed();
+    if (!opener)
+        return false;
+    int index = entryOfFile(filePath);
+    // Not in the album: it comes in as a dropped file or a pasted image does.
+    if (index < 0 && !filePath.isEmpty() && QFileInfo::exists(filePath))
+        index = m_model.addImageFile(filePath);
+    if (index < 0 && !image.isNull()) {
+        QImage copy = image;
+        QString entryName = name;
+        index = m_model.addImage(&copy, entryName);
+    }
+    if (index < 0)
+        return false;
+    opener->openEditor(index);
     return true;
 }

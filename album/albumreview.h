@@ -2,8 +2,12 @@
 // thumbnail shows that entry there (its full image, under its name); keys
 // step to the previous and next entry and back to the host's last render;
 // an entry can be marked A or B of the main view's comparison. Nothing
-// happens in a host without a main view.
+// happens in a host without a main view. It is also how the host opens a
+// Render Editor on what its main view shows: on the album entry of that
+// file, or on a new entry made from it.
 #pragma once
+
+#include "kvcore/kvimageeditor.h"
 
 #include <QObject>
 
@@ -13,11 +17,13 @@ class QAction;
 class QListWidget;
 class QMenu;
 
-class KvAlbumReview : public QObject
+class KvAlbumReview : public QObject, public KvImageEditor
 {
     Q_OBJECT
 public:
+    // Registers itself as the application's image editor while it lives.
     KvAlbumReview(KvAlbumModel& model, QListWidget* view, QObject* parent = nullptr);
+    ~KvAlbumReview() override;
 
     // Files the history actions in the host's View menu.
     void addToMenu(KvActionMgr* actions);
@@ -38,9 +44,14 @@ public:
     void showLastRender() { showEntry(-1); }
     bool markEntry(int index, int side);
 
+    bool editImage(const QImage& image, const QString& name, const QString& filePath) override;
+
 private:
     QAction* makeAction(const QString& text, const QString& objectName, const QKeySequence& key,
                         void (KvAlbumReview::*slot)());
+
+    // The newest entry made from `path` (its copy or its source file); -1.
+    int entryOfFile(const QString& path) const;
 
     KvAlbumModel& m_model;
     QListWidget* m_view;

@@ -5,6 +5,7 @@
 #include "host/framebuffer.h"
 #include "kvcore/kvactionmgr.h"
 #include "kvcore/kvapp.h"
+#include "kvcore/kvimageeditor.h"
 #include "kvcore/kvimagemgr.h"
 #include "kvcore/kvimageview.h"
 #include "kvcore/kvmainwindow.h"
@@ -38,6 +39,10 @@ KvFrameCommands::KvFrameCommands(KvFrameBuffer* frameBuffer, KvMainWindow* windo
     m_copy->setObjectName(QStringLiteral("KvHostCopyFrameAction"));
     m_copy->setStatusTip(tr("Copy the image the frame buffer shows to the clipboard"));
     connect(m_copy, &QAction::triggered, this, &KvFrameCommands::copy);
+    m_edit = new QAction(tr("Open in Render Editor"), this);
+    m_edit->setObjectName(QStringLiteral("KvHostEditFrameAction"));
+    m_edit->setStatusTip(tr("Open a Render Editor on the image the frame buffer shows"));
+    connect(m_edit, &QAction::triggered, this, &KvFrameCommands::openInEditor);
 
     KvImageView* view = m_frame->view();
     view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -55,7 +60,8 @@ void KvFrameCommands::addToMenu()
         return;
     // Ahead of Quit and whatever else the File menu holds.
     QAction* first = menu->actions().value(0);
-    menu->insertActions(first, {m_save, m_copy});
+    menu->insertActions(first, {m_save, m_copy, m_edit});
+    connect(menu, &QMenu::aboutToShow, this, &KvFrameCommands::updateActions);
     if (first)
         menu->insertSeparator(first);
 }
@@ -65,15 +71,29 @@ void KvFrameCommands::updateActions()
     const bool shown = !m_frame->image().isNull();
     m_save->setEnabled(shown);
     m_copy->setEnabled(shown);
+    m_edit->setEnabled(shown && kvApp && kvApp->getImageEditor());
+}
+
+void KvFrameCommands::openInEditor()
+{
+    KvImageEditor* editor = kvApp ? kvApp->getImageEditor() : nullptr;
+    if (!editor || m_frame->image().isNull())
+        return;
+    // The caption starts with the image's name.
+    const QString name = m_frame->caption().section(QStringLiteral("  "), 0, 0);
+    if (!editor->editImage(m_frame->image(), name, m_frame->frameImage().path))
+        report(tr("No Render Editor could be opened on %1").arg(name));
 }
 
 void KvFrameCommands::showContextMenu(const QPoint& pos)
 {
     if (m_frame->image().isNull())
         return;
+    updateActions(); // a plug-in may have come or gone
     QMenu menu(m_frame);
     menu.addAction(m_save);
     menu.addAction(m_copy);
+    menu.addAction(m_edit);
     menu.exec(m_frame->view()->mapToGlobal(pos));
 }
 

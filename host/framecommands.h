@@ -23,6 +23,9 @@ public:
     void addToMenu();
     QAction* saveAction() const { return m_save; }
     QAction* copyAction() const { return m_copy; }
+    // "Open in Render Editor": enabled while an image shows and a plug-in
+    // that edits images is loaded.
+    QAction* editAction() const { return m_edit; }
 
     // Saves what the frame buffer shows to `path`; false with the reason in
     // `error`.
@@ -31,6 +34,7 @@ public:
 public slots:
     void saveAs();
     void copy();
+    void openInEditor();
 
 private:
     void showContextMenu(const QPoint& pos);
@@ -41,4 +45,5 @@ private:
     KvMainWindow* m_window = nullptr;
     QAction* m_save = nullptr;
     QAction* m_copy = nullptr;
+    QAction* m_edit = nullptr;
 };

@@ -21,7 +21,9 @@ struct KvFrameImage
     // a signal's copies hold the same pixels.
     std::shared_ptr<const KvFloatImage> floatImage;
     KvFloatFileInfo info; // the float file's layers
-    QString path; // the float file, to read another layer from
+    // The file shown, when it has one; a float file's other layers are
+    // read from it.
+    QString path;
 
     KvFrameImage() = default;
     // An 8-bit image (a render, a PNG); implicit, so that 8-bit images are

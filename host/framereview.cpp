@@ -110,6 +110,7 @@ void KvFrameReview::showImage(const QImage& image, const QString& name, const QS
 {
     // A float file shows through the display settings again, with its layers.
     KvFrameImage frame(image);
+    frame.path = filePath;
     if (!filePath.isEmpty()) {
         KvFrameImage read;
         if (kvHostReadImage(filePath, read, nullptr) && read.isFloat())

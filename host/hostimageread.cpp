@@ -48,5 +48,6 @@ bool kvHostReadImage(const QString& path, KvFrameImage& image, QString* error, c
     if (!kvHostReadImage(path, bytes, error))
         return false;
     image = KvFrameImage(bytes);
+    image.path = path;
     return true;
 }

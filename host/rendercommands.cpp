@@ -281,11 +281,13 @@ bool KvRenderCommands::present(const QString& path, const KvFrameImage& image, q
     if (m_frameBuffer) {
         const QString caption = KvFrameBuffer::captionFor(QFileInfo(path).fileName(), image.size(),
                                                           renderMsec);
+        KvFrameImage shown = image;
+        shown.path = absolute;
         // A render on its way keeps the frame buffer; cancelling it shows this.
         if (m_job->isRunning())
-            m_beforeRender = {image, caption};
+            m_beforeRender = {shown, caption};
         else
-            m_frameBuffer->showImage(image, caption);
+            m_frameBuffer->showImage(shown, caption);
     }
     KvRenderMgr* renders = kvApp ? kvApp->getRenderMgr() : nullptr;
     const auto origin = m_ownRenders.contains(absolute) ? KvRenderMgr::Origin::Rendered

@@ -13,6 +13,7 @@
 #include <optional>
 
 class KvDisplayView;
+class KvImageEditor;
 class KvImageMgr;
 class KvMainView;
 class KvMainWindow;
@@ -42,6 +43,10 @@ public:
     // view registers itself and clears this before it goes.
     KvMainView* getMainView() const { return m_mainView; }
     void setMainView(KvMainView* view) { m_mainView = view; }
+    // The plug-in that edits images, for the host; null when none is loaded.
+    // It registers itself and clears this before it goes.
+    KvImageEditor* getImageEditor() const { return m_imageEditor; }
+    void setImageEditor(KvImageEditor* editor) { m_imageEditor = editor; }
     KvStyle* getStyle() const;
     QScriptEngine* getScriptEngine() const { return m_scriptEngine; }
 
@@ -84,6 +89,7 @@ private:
     KvImageMgr* m_imageMgr = nullptr;
     KvDisplayView* m_displayView = nullptr;
     KvMainView* m_mainView = nullptr;
+    KvImageEditor* m_imageEditor = nullptr;
     QScriptEngine* m_scriptEngine = nullptr;
     QPointer<KvStyle> m_style;
     std::unique_ptr<KvMainWindow> m_mainWindow;

@@ -73,6 +73,7 @@ private slots:
     void abTogglesAndWipesInOneView();
     void scopesFollowTheFrameBuffer();
     void ocioConfigViewsReachTheViewBar();
+    void frameBufferOpensTheEditorOnItsEntry();
 };
 
 void TestReview::thumbnailsAndKeysStepThroughTheAlbum()
@@ -212,6 +213,26 @@ void TestReview::ocioConfigViewsReachTheViewBar()
     QVERIFY2(kvApp->getInterface()->statusBar()->currentMessage().startsWith(
                  QStringLiteral("cannot load the OpenColorIO config")),
              qPrintable(kvApp->getInterface()->statusBar()->currentMessage()));
+}
+
+// "Open in Render Editor" on the frame buffer opens an editor on the album
+// entry of what it shows, the last render or an entry under review, and
+// adds nothing to the album for it.
+void TestReview::frameBufferOpensTheEditorOnItsEntry()
+{
+    LoadedHost host;
+    QVERIFY(host.loaded());
+    Station station(host);
+    QVERIFY(QTest::qWaitFor([&] { return host.albumView()->count() == 3; }));
+    auto* edit = kvApp->getInterface()->findChild<QAction*>(
+        QStringLiteral("KvHostEditFrameAction"));
+    QVERIFY(edit);
+    trigger("KvHostEditFrameAction");
+    QCOMPARE(LoadedHost::editors().size(), 1);
+    clickThumbnail(host.albumView(), 0);
+    trigger("KvHostEditFrameAction");
+    QCOMPARE(LoadedHost::editors().size(), 2);
+    QCOMPARE(host.albumView()->count(), 3);
 }
 
 QTEST_MAIN(TestReview)
