@@ -13,8 +13,8 @@
 #include "album/albumentryfiles.h"
 #include "album/albumhost.h"
 #include "album/albumpreferences.h"
-#include "album/albumthumbnails.h"
 #include "album/albumremovedentry.h"
+#include "album/albumthumbnails.h"
 
 #include <QList>
 #include <QObject>
