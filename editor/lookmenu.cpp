@@ -4,6 +4,7 @@
 #include "editing/editorstate.h"
 #include "editing/lookcommand.h"
 #include "kvcore/kvapp.h"
+#include "kvcore/kvdisplayview.h"
 #include "kvcore/kvmainwindow.h"
 
 #include <QClipboard>
@@ -122,8 +123,19 @@ QString KvLookMenu::kveditCommand(QString& error) const
             return QString();
         }
     }
-    const QStringList args = lookCommandArguments(look, files[PrimaryLayer], files[SecondaryLayer],
-                                                  QStringLiteral("result.png"));
+    QStringList args = lookCommandArguments(look, files[PrimaryLayer], files[SecondaryLayer],
+                                            QStringLiteral("result.png"));
+    // An OpenColorIO view reads the config the host's preference names;
+    // without one kvedit takes $OCIO, as the editor did.
+    const QString ocioConfig = kvApp ? kvApp->getDisplayView()->ocioConfigPath() : QString();
+    const auto usesOcio = [](const std::optional<KvLookLayer>& layer) {
+        return layer && layer->settings.source.view.startsWith(QLatin1String("ocio:"));
+    };
+    if (!ocioConfig.isEmpty() && (usesOcio(look.primary) || usesOcio(look.secondary))) {
+        const int output = args.size() - 2; // before "--output result.png"
+        args.insert(output, ocioConfig);
+        args.insert(output, QStringLiteral("--ocio-config"));
+    }
     return shellCommandLine(QStringList{kveditProgram()} + args);
 }
 

@@ -7,9 +7,14 @@
 #include "editor/adjustpage.h"
 #include "editor/idmenu.h"
 #include "imaging/viewtransform.h"
+#include "kvcore/kvapp.h"
+#include "kvcore/kvdisplayview.h"
 #include "kvcore/kvfloatslider.h"
+#include "ocio/displaymapping.h"
+#include "ocio/ocioconfig.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -39,11 +44,33 @@ QString buttonText(const KvIdMenu* menu)
     return button ? button->text() : QString();
 }
 
-// A built-in view by its menu text; any other (an OpenColorIO one) as named.
+const QString kOcioPrefix = QStringLiteral("ocio:");
+// Menu ids of the OpenColorIO views, after the built-in ones.
+constexpr int kOcioViewIds = 1000;
+
+// A built-in view by its menu text, an OpenColorIO one as "Display / View".
 QString viewMenuText(const QString& view)
 {
-    const KvChoice* c = kViewChoices.byName(view.toUtf8().constData());
-    return c ? QString::fromLatin1(c->menuText) : view;
+    if (const KvChoice* c = kViewChoices.byName(view.toUtf8().constData()))
+        return QString::fromLatin1(c->menuText);
+    if (view.startsWith(kOcioPrefix))
+        return view.mid(kOcioPrefix.size()).replace(QLatin1Char('/'), QStringLiteral(" / "));
+    return view;
+}
+
+// The views of the config the host's preference (else $OCIO) names; none
+// when it names none or it cannot be loaded.
+QStringList hostOcioViews()
+{
+    const QString path = kvApp ? kvApp->getDisplayView()->ocioConfigPath() : QString();
+    const std::shared_ptr<const KvOcioConfig> config = kvSharedOcioConfig(path);
+    QStringList views;
+    if (config) {
+        for (const QString& display : config->displays())
+            for (const QString& view : config->views(display))
+                views << kOcioPrefix + display + QLatin1Char('/') + view;
+    }
+    return views;
 }
 
 } // namespace
@@ -73,7 +100,10 @@ KvSourceMappingPanel::KvSourceMappingPanel(QWidget* parent)
     grid->addWidget(menuButton(this, m_viewMenu), 2, 1);
     m_viewMenu->insertChoices(kViewChoices);
     connect(m_viewMenu, &KvIdMenu::activated, this, [this](int id) {
-        emit viewChosen(QString::fromLatin1(kViewChoices.byId(id)->cliName));
+        if (id >= kOcioViewIds)
+            emit viewChosen(m_ocioViews.value(id - kOcioViewIds));
+        else
+            emit viewChosen(QString::fromLatin1(kViewChoices.byId(id)->cliName));
     });
     grid->addWidget(new QLabel(QStringLiteral("Layer"), this), 3, 0, Qt::AlignRight);
     grid->addWidget(menuButton(this, m_layerMenu), 3, 1);
@@ -88,10 +118,27 @@ KvSourceMappingPanel::KvSourceMappingPanel(QWidget* parent)
     showMapping(KvLayerSettings(), QStringList(), false);
 }
 
+void KvSourceMappingPanel::followOcioViews()
+{
+    const QStringList views = hostOcioViews();
+    if (views == m_ocioViews)
+        return;
+    for (QAction* action : qAsConst(m_ocioActions))
+        delete action;
+    m_ocioActions.clear();
+    m_ocioViews = views;
+    if (!views.isEmpty())
+        m_ocioActions << m_viewMenu->insertSeparator();
+    for (int i = 0; i < views.size(); ++i)
+        m_ocioActions << m_viewMenu->insertItem(viewMenuText(views[i]), kOcioViewIds + i);
+}
+
 void KvSourceMappingPanel::showMapping(const KvLayerSettings& settings, const QStringList& layers,
                                        bool enabled)
 {
     m_showing = true;
+    // The host's config may have changed since the last refresh.
+    followOcioViews();
     m_sliders[0]->setValue(settings.source.exposure);
     m_sliders[1]->setValue(settings.source.gamma);
     setButtonText(m_viewMenu, viewMenuText(settings.source.view));

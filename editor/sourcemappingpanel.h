@@ -10,6 +10,7 @@
 
 class KvFloatSlider;
 class KvIdMenu;
+class QAction;
 class QLabel;
 struct KvLayerSettings;
 
@@ -40,10 +41,17 @@ signals:
     void layerChosen(const QString& layer);
 
 private:
+    // The OpenColorIO views of the host's config, after the built-in ones.
+    void followOcioViews();
+
     QVector<KvFloatSlider*> m_sliders;
     KvIdMenu* m_viewMenu = nullptr;
     KvIdMenu* m_layerMenu = nullptr;
     QStringList m_layers;
+    // "ocio:DISPLAY/VIEW" of the host's OpenColorIO config, in menu order
+    // after the built-in views.
+    QStringList m_ocioViews;
+    QList<QAction*> m_ocioActions;
     QLabel* m_problem = nullptr;
     bool m_showing = false;
 };

@@ -7,6 +7,7 @@
 #include "editor/sourcemappingpanel.h"
 #include "floatimage/exrwriter.h"
 #include "imaging/viewtransform.h"
+#include "kvcore/kvdisplayview.h"
 #include "kvcore/kvfloatslider.h"
 #include "tests/common/toolrun.h"
 #include "tests/editor/editorrig.h"
@@ -52,6 +53,7 @@ private slots:
     void mappingChangesTheSourceAndMatchesKvedit();
     void resetAllFollowsOnTheSourceBox();
     void probeShowsLinearValues();
+    void ocioViewsFromTheHostConfig();
 
 private:
     QTemporaryDir m_dir;
@@ -175,3 +177,44 @@ void TestEditorFloat::probeShowsLinearValues()
 
 QTEST_MAIN(TestEditorFloat)
 #include "tst_editorfloat.moc"
+
+// The host's OpenColorIO config gives the Source Mapping its views, and
+// "Copy as kvedit Command" names the config with an OpenColorIO view.
+void TestEditorFloat::ocioViewsFromTheHostConfig()
+{
+    const QString config = m_dir.filePath(QStringLiteral("show.ocio"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ocio_profile_version: 2\n"
+               "roles:\n  default: linear\n  scene_linear: linear\n"
+               "displays:\n  Screen:\n    - !<View> {name: Raw, colorspace: linear}\n"
+               "active_displays: []\nactive_views: []\n"
+               "colorspaces:\n  - !<ColorSpace>\n    name: linear\n");
+    file.close();
+    EditorRig rig;
+    KvEditTextureDlgTest a = rig.access();
+    kvApp->getDisplayView()->setOcioConfigPath(config);
+    QVERIFY(rig.editor->sources().loadFloatFileIntoLayer(m_exr, 0));
+    KvSourceMappingPanel* mapping = mappingPanel(rig);
+    QAction* raw = nullptr;
+    for (QAction* action : mapping->viewMenu()->actions())
+        if (action->text() == QStringLiteral("Screen / Raw"))
+            raw = action;
+    QVERIFY(raw);
+    raw->trigger();
+    QCOMPARE(a.primary().settings().source.view, QStringLiteral("ocio:Screen/Raw"));
+    QCOMPARE(mapping->viewText(), QStringLiteral("Screen / Raw"));
+    // The raw view is the built-in Linear one.
+    KvViewSettings linear;
+    linear.view = KvView::Linear;
+    QCOMPARE(*a.primary().sourceImage(), KvViewTransform(linear).applied(m_plain.pixels()));
+
+    auto* look = rig.editor->findChild<QPushButton*>(QStringLiteral("cmdLook"));
+    QVERIFY(look && look->menu());
+    QGuiApplication::clipboard()->clear();
+    look->menu()->actions().at(2)->trigger(); // "Copy as kvedit Command"
+    const QString command = QGuiApplication::clipboard()->text();
+    QVERIFY2(command.contains(QStringLiteral("--view ocio:Screen/Raw"))
+                 && command.contains(QStringLiteral("--ocio-config ") + config),
+             qPrintable(command));
+}
