@@ -23,14 +23,12 @@ namespace {
 // The user's answer to turning the kept album off.
 enum class KeptAnswer { Keep, Discard, Cancel };
 
-KeptAnswer askAboutSavedAlbum(QWidget* parent)
+// Keep, Discard or Cancel, with Keep as the default.
+KeptAnswer askKeepOrDiscard(QWidget* parent, const QString& title, const QString& text,
+                            const QString& keepText)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Keep Album Between Sessions"),
-                    QStringLiteral("Keep the saved album for the next time the album is kept "
-                                   "between sessions, or discard it?\n\nThe entries of this "
-                                   "session stay until it ends either way."),
-                    QMessageBox::NoButton, parent);
-    QPushButton* keepButton = box.addButton(QStringLiteral("Keep"), QMessageBox::AcceptRole);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton* keepButton = box.addButton(keepText, QMessageBox::AcceptRole);
     QPushButton* discardButton = box.addButton(QStringLiteral("Discard"),
                                                QMessageBox::DestructiveRole);
     box.addButton(QMessageBox::Cancel);
@@ -41,24 +39,26 @@ KeptAnswer askAboutSavedAlbum(QWidget* parent)
     return box.clickedButton() == discardButton ? KeptAnswer::Discard : KeptAnswer::Cancel;
 }
 
+KeptAnswer askAboutSavedAlbum(QWidget* parent)
+{
+    return askKeepOrDiscard(
+        parent, QStringLiteral("Keep Album Between Sessions"),
+        QStringLiteral("Keep the saved album for the next time the album is kept "
+                       "between sessions, or discard it?\n\nThe entries of this "
+                       "session stay until it ends either way."),
+        QStringLiteral("Keep"));
+}
+
 KeptAnswer askAboutKeptEntries(QWidget* parent, int kept)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Quit"),
-                    QStringLiteral("The Render Album holds %1 kept %2, and the album is not kept "
-                                   "between sessions.\n\nKeep the album for the next session, "
-                                   "or discard the kept entries?")
-                        .arg(kept)
-                        .arg(kept == 1 ? QStringLiteral("entry") : QStringLiteral("entries")),
-                    QMessageBox::NoButton, parent);
-    QPushButton* keepButton = box.addButton(QStringLiteral("Keep Album"), QMessageBox::AcceptRole);
-    QPushButton* discardButton = box.addButton(QStringLiteral("Discard"),
-                                               QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(keepButton);
-    box.exec();
-    if (box.clickedButton() == keepButton)
-        return KeptAnswer::Keep;
-    return box.clickedButton() == discardButton ? KeptAnswer::Discard : KeptAnswer::Cancel;
+    return askKeepOrDiscard(
+        parent, QStringLiteral("Quit"),
+        QStringLiteral("The Render Album holds %1 kept %2, and the album is not kept "
+                       "between sessions.\n\nKeep the album for the next session, "
+                       "or discard the kept entries?")
+            .arg(kept)
+            .arg(kept == 1 ? QStringLiteral("entry") : QStringLiteral("entries")),
+        QStringLiteral("Keep Album"));
 }
 
 } // namespace

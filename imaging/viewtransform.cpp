@@ -183,15 +183,22 @@ KvViewTransform::KvViewTransform(const KvViewSettings& settings)
 {
 }
 
-bool KvViewTransform::apply(const KvFloatPixels& pixels, QImage& target) const
+uchar* kvDisplayTarget(const KvFloatPixels& pixels, QImage& target, bool& empty)
 {
     const QSize size(pixels.width, pixels.height);
     if (target.size() != size || target.format() != QImage::Format_ARGB32)
         target = QImage(size, QImage::Format_ARGB32);
-    if (size.isEmpty())
-        return true;
+    empty = size.isEmpty();
     // bits() detaches here, once, rather than in every band.
-    uchar* bits = target.bits();
+    return empty ? nullptr : target.bits();
+}
+
+bool KvViewTransform::apply(const KvFloatPixels& pixels, QImage& target) const
+{
+    bool empty = false;
+    uchar* bits = kvDisplayTarget(pixels, target, empty);
+    if (empty)
+        return true;
     if (!bits)
         return false;
     const qsizetype bytesPerLine = target.bytesPerLine();

@@ -26,6 +26,12 @@ inline float kvLuminance(const float* rgb)
     return 0.2126f * rgb[0] + 0.7152f * rgb[1] + 0.0722f * rgb[2];
 }
 
+// Makes `target` the ARGB32 display image of `pixels` (reused when it
+// already is one of that size) and gives its bits, detached once so that
+// bands of rows can write them; null when it cannot be allocated, and for
+// an empty image (with `empty` set).
+uchar* kvDisplayTarget(const KvFloatPixels& pixels, QImage& target, bool& empty);
+
 // One set of settings made ready to apply: building it costs about a
 // millisecond, applying it is table look-ups only.
 class KvViewTransform

@@ -224,12 +224,10 @@ bool KvOcioConfig::apply(const KvFloatPixels& pixels, const KvViewSettings& sett
                      .arg(s.ocioDisplay, m_impl->path, s.ocioView));
         return false;
     }
-    const QSize size(pixels.width, pixels.height);
-    if (target.size() != size || target.format() != QImage::Format_ARGB32)
-        target = QImage(size, QImage::Format_ARGB32);
-    if (size.isEmpty())
+    bool empty = false;
+    uchar* bits = kvDisplayTarget(pixels, target, empty);
+    if (empty)
         return true;
-    uchar* bits = target.bits();
     if (!bits) {
         setError(error, QStringLiteral("not enough memory to show the image"));
         return false;

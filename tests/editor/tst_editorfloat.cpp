@@ -9,6 +9,7 @@
 #include "imaging/viewtransform.h"
 #include "kvcore/kvdisplayview.h"
 #include "kvcore/kvfloatslider.h"
+#include "tests/common/ocioconfig.h"
 #include "tests/common/toolrun.h"
 #include "tests/editor/editorrig.h"
 
@@ -175,22 +176,12 @@ void TestEditorFloat::probeShowsLinearValues()
     QVERIFY(resultsProbeText(wider, &source, QPoint(15, 1), &m_plain).endsWith("Linear: —"));
 }
 
-QTEST_MAIN(TestEditorFloat)
-#include "tst_editorfloat.moc"
-
 // The host's OpenColorIO config gives the Source Mapping its views, and
 // "Copy as kvedit Command" names the config with an OpenColorIO view.
 void TestEditorFloat::ocioViewsFromTheHostConfig()
 {
     const QString config = m_dir.filePath(QStringLiteral("show.ocio"));
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("ocio_profile_version: 2\n"
-               "roles:\n  default: linear\n  scene_linear: linear\n"
-               "displays:\n  Screen:\n    - !<View> {name: Raw, colorspace: linear}\n"
-               "active_displays: []\nactive_views: []\n"
-               "colorspaces:\n  - !<ColorSpace>\n    name: linear\n");
-    file.close();
+    QVERIFY(writeTestFile(config, kTestOcioConfig));
     EditorRig rig;
     KvEditTextureDlgTest a = rig.access();
     kvApp->getDisplayView()->setOcioConfigPath(config);
@@ -218,3 +209,6 @@ void TestEditorFloat::ocioViewsFromTheHostConfig()
                  && command.contains(QStringLiteral("--ocio-config ") + config),
              qPrintable(command));
 }
+
+QTEST_MAIN(TestEditorFloat)
+#include "tst_editorfloat.moc"

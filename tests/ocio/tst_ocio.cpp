@@ -3,6 +3,7 @@
 // exactly; the cache, thread counts and configs that cannot be used.
 #include "imaging/viewtransform.h"
 #include "ocio/ocioconfig.h"
+#include "tests/common/ocioconfig.h"
 #include "tests/common/threadcounts.h"
 
 #include <QtTest>
@@ -16,35 +17,6 @@
 Q_DECLARE_METATYPE(KvViewChannel)
 
 namespace {
-
-// Screen/Root: red halved, blue doubled, then the square root; its alpha
-// exponent must not reach the alpha shown.
-const char kConfig[] = R"(ocio_profile_version: 2
-
-roles:
-  default: linear
-  scene_linear: linear
-
-displays:
-  Screen:
-    - !<View> {name: Root, colorspace: root}
-    - !<View> {name: Raw, colorspace: linear}
-  Projector:
-    - !<View> {name: Raw, colorspace: linear}
-
-active_displays: []
-active_views: []
-
-colorspaces:
-  - !<ColorSpace>
-    name: linear
-  - !<ColorSpace>
-    name: root
-    from_scene_reference: !<GroupTransform>
-      children:
-        - !<MatrixTransform> {matrix: [0.5, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1]}
-        - !<ExponentTransform> {value: [0.5, 0.5, 0.5, 0.5]}
-)";
 
 // The Root view's byte of a red, green or blue value, in double.
 int rootByte(double value, double channelScale, double exposure, double gamma)
@@ -120,7 +92,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_path = writeFile("studio.ocio", kConfig);
+        m_path = writeFile("studio.ocio", kTestOcioConfig);
         QString error;
         m_config = KvOcioConfig::load(m_path, &error);
         QVERIFY2(m_config, qPrintable(error));
@@ -362,9 +334,10 @@ private slots:
             << "syntax.ocio" << QByteArray("ocio_profile_version: 2\nroles: [\n") << "line 3";
         QTest::newRow("view of no colour space")
             << "dangling.ocio"
-            << QByteArray(kConfig).replace("colorspace: root}", "colorspace: gone}") << "'gone'";
+            << QByteArray(kTestOcioConfig).replace("colorspace: root}", "colorspace: gone}")
+            << "'gone'";
         QTest::newRow("no scene_linear role")
-            << "norole.ocio" << QByteArray(kConfig).replace("  scene_linear: linear\n", "")
+            << "norole.ocio" << QByteArray(kTestOcioConfig).replace("  scene_linear: linear\n", "")
             << "it has no scene_linear role";
     }
     void aConfigThatCannotBeLoadedIsNamed()

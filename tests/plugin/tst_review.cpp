@@ -13,6 +13,7 @@
 #include "kvcore/kvdisplayview.h"
 #include "kvcore/kvimageview.h"
 #include "kvcore/kvmainwindow.h"
+#include "tests/common/ocioconfig.h"
 #include "tests/plugin/loadedhost.h"
 
 #include <QAction>
@@ -194,14 +195,7 @@ void TestReview::ocioConfigViewsReachTheViewBar()
     Station station(host);
     KvReviewViewer* viewer = station.commands.reviewViewer();
     const QString config = host.app().filePath("show.ocio");
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("ocio_profile_version: 2\n"
-               "roles:\n  default: linear\n  scene_linear: linear\n"
-               "displays:\n  Screen:\n    - !<View> {name: Raw, colorspace: linear}\n"
-               "active_displays: []\nactive_views: []\n"
-               "colorspaces:\n  - !<ColorSpace>\n    name: linear\n");
-    file.close();
+    QVERIFY(writeTestFile(config, kTestOcioConfig));
     kvApp->getDisplayView()->setOcioConfigPath(config);
     QVERIFY(viewer->ocioConfig());
     QComboBox* views = station.frame()->viewBar()->viewMenu();

@@ -10,6 +10,7 @@
 #include "floatimage/exrwriter.h"
 #include "ocio/ocioconfig.h"
 #include "tests/common/imagewords.h"
+#include "tests/common/ocioconfig.h"
 #include "tests/common/toolrun.h"
 
 #include <QtTest>
@@ -56,27 +57,6 @@ bool writeExr(const QString& path, float gain)
     writer.setPixelType(KvFloatPixelType::Float);
     return writer.write({{QString(), &plain}, {QStringLiteral("diffuse"), &diffuse}});
 }
-
-// Screen/Root: red halved, blue doubled, then the square root.
-const char kOcioConfig[] = R"(ocio_profile_version: 2
-roles:
-  default: linear
-  scene_linear: linear
-displays:
-  Screen:
-    - !<View> {name: Root, colorspace: root}
-active_displays: []
-active_views: []
-colorspaces:
-  - !<ColorSpace>
-    name: linear
-  - !<ColorSpace>
-    name: root
-    from_scene_reference: !<GroupTransform>
-      children:
-        - !<MatrixTransform> {matrix: [0.5, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1]}
-        - !<ExponentTransform> {value: [0.5, 0.5, 0.5, 1]}
-)";
 
 // The editor's float layer with the settings the options give, composed.
 QImage editorResult(const QString& file, const QStringList& options)
@@ -200,10 +180,7 @@ void TestKveditFloat::sequenceOfRenders()
 void TestKveditFloat::ocioViewThroughTheConfig()
 {
     const QString config = m_dir.filePath(QStringLiteral("show.ocio"));
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(kOcioConfig);
-    file.close();
+    QVERIFY(writeTestFile(config, kTestOcioConfig));
     const QString out = m_dir.filePath(QStringLiteral("ocio.png"));
     const QStringList mapping{"--view", "ocio:Screen/Root", "--exposure",
                               "0.5",    "--levels-range",   "full"};
