@@ -1,7 +1,9 @@
 // KvDisplayMapping: scene-linear pixels to display bytes as the display
-// settings say, whoever shows them (the frame buffer, the album, the
-// editor's float sources, kvedit): through the OpenColorIO config's display
-// and view when the settings name one, else through the built-in view.
+// settings say (the album's float entries are shown this way): through the
+// OpenColorIO config's display and view when the settings name one, else
+// through the built-in view. kvSharedOcioConfig is the one loader of the
+// configs the host's preference or $OCIO name, for the frame buffer, the
+// editor and kvedit too.
 #pragma once
 
 #include "base/floatimage.h"
