@@ -70,20 +70,25 @@ const KvFloatByteMap& alphaMap()
     return map;
 }
 
+constexpr uint32_t kOneBits = 0x3F800000u; // 1.0f
+
 inline uint32_t grey(int byte)
 {
     return uint32_t(byte) * 0x010101u;
 }
 
 template <KvViewChannel Channel, bool SingleStep>
-void mapRow(const float* in, uint32_t* out, int width, const KvFloatByteMap& colour,
-            const KvFloatByteMap& alpha)
+void mapRow(const float* __restrict in, uint32_t* __restrict out, int width,
+            const KvFloatByteMap& colour, const KvFloatByteMap& alpha)
 {
     const auto c = [&colour](float v) {
         return colour.mapBits<SingleStep>(KvFloatByteMap::bitsOf(v));
     };
+    // Most of a render is opaque: 1.0 needs no look-up. (A gather form
+    // was tried and is slower here than these look-ups.)
     const auto a = [&alpha](float v) {
-        return uint32_t(alpha.mapBits<true>(KvFloatByteMap::bitsOf(v))) << 24;
+        const uint32_t bits = KvFloatByteMap::bitsOf(v);
+        return bits == kOneBits ? 0xFF000000u : uint32_t(alpha.mapBits<true>(bits)) << 24;
     };
     for (int x = 0; x < width; ++x, in += 4) {
         uint32_t pixel;
