@@ -222,8 +222,9 @@ std::vector<Case> cases()
                        [pos](const Images& im, Work& w) {
                            filterAtPosition(filters(), pos)->applyFilter(&im.a, &w.out, 0);
                        },
-                       [pos](const Images& im, Work& w) {
-                           static const cv::Mat kernel = kernelOf(pos);
+                       // Each filter its own kernel (a static here would be
+                       // shared by every filter's case).
+                       [kernel = kernelOf(pos)](const Images& im, Work& w) {
                            cv::filter2D(im.matA, w.m1, -1, kernel, cv::Point(-1, -1), 0.0,
                                         cv::BORDER_REPLICATE);
                        }});
