@@ -4,6 +4,7 @@
 
 #include "engine/parallelrows.h"
 #include "imaging/blendrows.h"
+#include "imaging/coloradjust.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
 
@@ -111,6 +112,21 @@ void blendRowScalar(const QRgb* a, const QRgb* b, QRgb* out, int n, int type, fl
     }
 }
 
+// An opaque ARGB32 image smoothly scaled: premultiplying opaque words and
+// back changes none, so the toolkit scales its words as RGB32, which skips
+// both conversions, and they are ARGB32 words again (alpha stays 255).
+QImage smoothScaledOpaque(const QImage& image, int w, int h)
+{
+    const QImage rgb(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                     QImage::Format_RGB32);
+    QImage out = rgb.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (out.isNull() || out.format() != QImage::Format_RGB32)
+        return withPlainWords(image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    out.reinterpretAsFormat(QImage::Format_ARGB32);
+    copyMetadata(image, out);
+    return out;
+}
+
 } // namespace
 
 #define KV_SIMD_BODY "imaging/blendlanes.inc"
@@ -128,6 +144,8 @@ QImage fitSecondary(const QImage& secondary, int primaryWidth, int primaryHeight
         return secondary;
     const int w = fitH ? primaryWidth : secondary.width();
     const int h = fitV ? primaryHeight : secondary.height();
+    if (secondary.format() == QImage::Format_ARGB32 && isOpaque(secondary))
+        return smoothScaledOpaque(secondary, w, h);
     // Smooth scaling hands back premultiplied words; blending reads plain ones.
     return withPlainWords(secondary.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
