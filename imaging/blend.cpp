@@ -7,6 +7,7 @@
 #include "imaging/coloradjust.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
+#include "imaging/smoothscale.h"
 
 #include <cstdint>
 #include <cstring>
@@ -113,13 +114,18 @@ void blendRowScalar(const QRgb* a, const QRgb* b, QRgb* out, int n, int type, fl
 }
 
 // An opaque ARGB32 image smoothly scaled: premultiplying opaque words and
-// back changes none, so the toolkit scales its words as RGB32, which skips
-// both conversions, and they are ARGB32 words again (alpha stays 255).
+// back changes none, so its words are scaled as RGB32 (ours when scaling
+// up, the toolkit's otherwise), which skips both conversions, and they are
+// ARGB32 words again (alpha stays 255).
 QImage smoothScaledOpaque(const QImage& image, int w, int h)
 {
+    if (image.size() == QSize(w, h))
+        return image;
     const QImage rgb(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
                      QImage::Format_RGB32);
-    QImage out = rgb.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage out = smoothScaledUpHere(rgb, w, h)
+        ? smoothScaledUp(rgb, w, h)
+        : rgb.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (out.isNull() || out.format() != QImage::Format_RGB32)
         return withPlainWords(image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     out.reinterpretAsFormat(QImage::Format_ARGB32);
