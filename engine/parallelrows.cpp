@@ -79,7 +79,7 @@ void runBands(Job& job)
 // How long a worker looks out for the next call, and the caller for the
 // last bands, before sleeping.
 constexpr std::chrono::microseconds kCallLookout{200};
-constexpr std::chrono::microseconds kDoneLookout{50};
+constexpr std::chrono::microseconds kDoneLookout{1000};
 
 // Spins until done() holds or the time is up.
 template <typename Done> void lookOut(Done done, std::chrono::microseconds time)
