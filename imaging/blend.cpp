@@ -129,7 +129,9 @@ QImage smoothScaledOpaque(const QImage& image, int w, int h)
     if (out.isNull() || out.format() != QImage::Format_RGB32)
         return withPlainWords(image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     out.reinterpretAsFormat(QImage::Format_ARGB32);
+    // What the toolkit's scaling keeps: all but the offset.
     copyMetadata(image, out);
+    out.setOffset(QPoint());
     return out;
 }
 

@@ -217,6 +217,8 @@ void TestBlend::fitSecondaryWordsOfToolkit()
             row[x] = QRgb(random()) | (opaque ? 0xFF000000u : 0u);
     }
     secondary.setDotsPerMeterX(1234);
+    secondary.setOffset(QPoint(3, 4));
+    secondary.setColorSpace(QColorSpace::AdobeRgb);
     secondary.setText(QStringLiteral("Render"), QStringLiteral("one"));
     KvBlendSettings settings = blendOf(BlendAdd);
     settings.alignH = BlendFitHorizontal;
@@ -227,6 +229,8 @@ void TestBlend::fitSecondaryWordsOfToolkit()
     QCOMPARE(s.format(), QImage::Format_ARGB32);
     QVERIFY(s == expected);
     QCOMPARE(s.dotsPerMeterX(), expected.dotsPerMeterX());
+    QCOMPARE(s.offset(), expected.offset());
+    QCOMPARE(s.colorSpace(), expected.colorSpace());
     QCOMPARE(s.text(QStringLiteral("Render")), expected.text(QStringLiteral("Render")));
 }
 
