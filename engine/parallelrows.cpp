@@ -81,13 +81,17 @@ void runBands(Job& job)
 constexpr std::chrono::microseconds kCallLookout{200};
 constexpr std::chrono::microseconds kDoneLookout{1000};
 
-// Spins until done() holds or the time is up.
+// Spins until done() holds or the time is up. Each round offers the core
+// to whatever else waits for it there (a band's thread among others, on a
+// machine with more threads than cores), which costs next to nothing when
+// nothing does.
 template <typename Done> void lookOut(Done done, std::chrono::microseconds time)
 {
     const auto until = std::chrono::steady_clock::now() + time;
     while (!done() && std::chrono::steady_clock::now() < until) {
         for (int i = 0; i < 16; ++i)
             _mm_pause();
+        std::this_thread::yield();
     }
 }
 
