@@ -119,7 +119,8 @@ void blend(benchmark::State& state)
     }
 }
 
-// The Fit preparation: a smooth stretch of a half-size Secondary.
+// The Fit preparation: a smooth stretch of a half-size Secondary; the
+// argument is the threads (0: all).
 void fitPreparation(benchmark::State& state)
 {
     const int kSize = benchSize();
@@ -127,10 +128,12 @@ void fitPreparation(benchmark::State& state)
     KvBlendSettings settings;
     settings.alignH = BlendFitHorizontal;
     settings.alignV = BlendFitVertical;
+    setThreadCount(int(state.range(0)));
     for (auto _ : state) {
         QImage fitted = fitSecondary(half, kSize, kSize, settings);
         benchmark::DoNotOptimize(fitted.constBits());
     }
+    setThreadCount(0);
 }
 
 // Zoom scaling: arguments the zoom in percent, 1 for an image with alpha
@@ -185,7 +188,7 @@ BENCHMARK(blend)
                     BlendAlpha, BlendOverlay},
                    {0, 1}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(fitPreparation)->Unit(benchmark::kMillisecond);
+BENCHMARK(fitPreparation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(zoom)
     ->ArgsProduct({{150, 50}, {0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond)

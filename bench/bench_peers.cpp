@@ -10,6 +10,7 @@
 #include "editing/editlayer.h"
 #include "editing/filtertable.h"
 #include "engine/parallelrows.h"
+#include "engine/zoom.h"
 #include "filters/convolvematrix.h"
 #include "filters/imagefiltercolorgray.h"
 #include "filters/imagefilterconvolvebase.h"
@@ -222,8 +223,9 @@ std::vector<Case> cases()
                        [pos](const Images& im, Work& w) {
                            filterAtPosition(filters(), pos)->applyFilter(&im.a, &w.out, 0);
                        },
-                       [pos](const Images& im, Work& w) {
-                           static const cv::Mat kernel = kernelOf(pos);
+                       // Each filter its own kernel (a static here would be
+                       // shared by every filter's case).
+                       [kernel = kernelOf(pos)](const Images& im, Work& w) {
                            cv::filter2D(im.matA, w.m1, -1, kernel, cv::Point(-1, -1), 0.0,
                                         cv::BORDER_REPLICATE);
                        }});
@@ -243,6 +245,43 @@ std::vector<Case> cases()
     all.push_back(
         {"rotate 90", [](const Images& im, Work& w) { orient(im.a, w.out, 0, 1); },
          [](const Images& im, Work& w) { cv::rotate(im.matA, w.m1, cv::ROTATE_90_CLOCKWISE); }});
+    const std::pair<const char*, std::pair<int, int>> rowOrientations[] = {
+        {"flip horizontal", {1, 0}}, {"rotate 180", {0, 2}}};
+    for (const auto& o : rowOrientations) {
+        const int flip = o.second.first;
+        const int turn = o.second.second;
+        all.push_back({o.first,
+                       [flip, turn](const Images& im, Work& w) { orient(im.a, w.out, flip, turn); },
+                       [flip](const Images& im, Work& w) {
+                           if (flip == 1)
+                               cv::flip(im.matA, w.m1, 1);
+                           else
+                               cv::rotate(im.matA, w.m1, cv::ROTATE_180);
+                       }});
+    }
+    // The views zoom the composed image, which is RGB32.
+    all.push_back({"zoom 150 %",
+                   [](const Images& im, Work&) {
+                       const QImage& rgb = rgbOf(im);
+                       benchmark::DoNotOptimize(
+                           zoomScaled(rgb, rgb.width() * 3 / 2, rgb.height() * 3 / 2).constBits());
+                   },
+                   [](const Images& im, Work& w) {
+                       cv::resize(im.matA, w.m1, cv::Size(), 1.5, 1.5, cv::INTER_NEAREST);
+                   }});
+    // The Fit of a half-size Secondary to the Primary's size.
+    all.push_back({"smooth fit scaling (2x)",
+                   [](const Images& im, Work&) {
+                       KvBlendSettings fit;
+                       fit.alignH = BlendFitHorizontal;
+                       fit.alignV = BlendFitVertical;
+                       const HalfSize& half = halfOf(im);
+                       benchmark::DoNotOptimize(
+                           fitSecondary(half.image, im.a.width(), im.a.height(), fit).constBits());
+                   },
+                   [](const Images& im, Work& w) {
+                       cv::resize(halfOf(im).mat, w.m1, im.matA.size(), 0, 0, cv::INTER_LINEAR);
+                   }});
     all.push_back({"restore alpha", [](const Images& im, Work& w) { restoreAlpha(im.b, w.out); },
                    [](const Images& im, Work& w) {
                        const int fromTo[] = {3, 3};

@@ -38,3 +38,38 @@ inline const Images& imagesFor(int size, bool render)
     }
     return images;
 }
+
+// The image as RGB32 words, made once.
+inline const QImage& rgbOf(const Images& im)
+{
+    static std::map<const Images*, QImage> cache;
+    QImage& rgb = cache[&im];
+    if (rgb.isNull())
+        rgb = im.a.convertToFormat(QImage::Format_RGB32);
+    return rgb;
+}
+
+// The image at half its size, for the Fit, with OpenCV's view of it.
+struct HalfSize
+{
+    QImage image;
+    cv::Mat mat;
+};
+
+inline const HalfSize& halfOf(const Images& im)
+{
+    static std::map<const Images*, HalfSize> cache;
+    HalfSize& half = cache[&im];
+    if (half.image.isNull()) {
+        half.image = im.b.scaled(im.b.width() / 2, im.b.height() / 2)
+                         .convertToFormat(QImage::Format_ARGB32);
+        // Opaque, as a render is.
+        for (int y = 0; y < half.image.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(half.image.scanLine(y));
+            for (int x = 0; x < half.image.width(); ++x)
+                row[x] |= 0xFF000000u;
+        }
+        half.mat = matOf(half.image);
+    }
+    return half;
+}

@@ -3,6 +3,8 @@
 // that several threads write at once.
 #pragma once
 
+#include "engine/freshimage.h"
+
 #include <QColorSpace>
 #include <QImage>
 #include <QRgb>
@@ -49,7 +51,7 @@ inline QImage blankLike(const QImage& image)
 {
     if (image.isNull())
         return QImage();
-    QImage out(image.size(), image.format());
+    QImage out = freshImage(image.width(), image.height(), image.format());
     if (!out.isNull())
         copyMetadata(image, out);
     return out;

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kMaxThreads = 256;
+constexpr int kBandsPerThread = 4;
 
 std::atomic<int> g_threadOverride{0};
 
@@ -75,6 +76,25 @@ void runBands(Job& job)
     t_inBand = outer;
 }
 
+// How long a worker looks out for the next call, and the caller for the
+// last bands, before sleeping.
+constexpr std::chrono::microseconds kCallLookout{200};
+constexpr std::chrono::microseconds kDoneLookout{1000};
+
+// Spins until done() holds or the time is up. Each round offers the core
+// to whatever else waits for it there (a band's thread among others, on a
+// machine with more threads than cores), which costs next to nothing when
+// nothing does.
+template <typename Done> void lookOut(Done done, std::chrono::microseconds time)
+{
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        for (int i = 0; i < 16; ++i)
+            _mm_pause();
+        std::this_thread::yield();
+    }
+}
+
 class Pool
 {
 public:
@@ -104,8 +124,12 @@ public:
         }
         m_wake.notify_all();
         runBands(job);
+        // Every band has been taken; wait for those still running elsewhere,
+        // looking out a little while first: the last bands end within
+        // microseconds of each other, and a sleeping caller on a busy
+        // machine may wake long after.
+        lookOut([this] { return m_busy.load(std::memory_order_acquire) == 0; }, kDoneLookout);
         std::unique_lock<std::mutex> lock(m_mutex);
-        // Every band has been taken; wait for those still running elsewhere.
         m_done.wait(lock, [this] { return m_busy == 0; });
         m_job = nullptr;
     }
@@ -121,13 +145,12 @@ private:
             // microseconds: a worker looks out for the next call a little
             // while before it sleeps, which spares it the wake-up.
             lock.unlock();
-            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-            while (m_generation.load(std::memory_order_acquire) == seen
-                   && !m_stop.load(std::memory_order_relaxed)
-                   && std::chrono::steady_clock::now() < until) {
-                for (int i = 0; i < 16; ++i)
-                    _mm_pause();
-            }
+            lookOut(
+                [&] {
+                    return m_generation.load(std::memory_order_acquire) != seen
+                        || m_stop.load(std::memory_order_relaxed);
+                },
+                kCallLookout);
             lock.lock();
             m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
             if (m_stop)
@@ -152,7 +175,8 @@ private:
     Job* m_job = nullptr;
     // Written under m_mutex; read without it while a worker looks out.
     std::atomic<quint64> m_generation{0};
-    int m_busy = 0;
+    // Written under m_mutex; read without it while the caller looks out.
+    std::atomic<int> m_busy{0};
     std::atomic<bool> m_stop{false};
 };
 
@@ -184,8 +208,9 @@ int rowBandCount(int width, int height)
         return 0;
     if (qint64(width) * height < kParallelMinPixels)
         return 1;
-    // Two bands per thread even out a busy core; never an empty band.
-    return qMin(height, 2 * threadCount());
+    // Four bands per thread even out a core that is busy with other work
+    // (the others take its bands); never an empty band.
+    return qMin(height, kBandsPerThread * threadCount());
 }
 
 void parallelRows(int width, int height, const std::function<void(const KvRowBand&)>& fn)

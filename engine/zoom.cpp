@@ -11,6 +11,7 @@
 // word. ARGB32 words also take a premultiplied round trip on the way.
 #include "engine/zoom.h"
 
+#include "engine/freshimage.h"
 #include "engine/imagebuffer.h"
 #include "engine/parallelrows.h"
 
@@ -249,7 +250,7 @@ QImage zoomScaled(const QImage& image, int width, int height)
         return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (image.size() == QSize(width, height))
         return image;
-    QImage out(width, height, image.format());
+    QImage out = freshImage(width, height, image.format());
     if (out.isNull())
         return QImage();
     const int w = image.width();

@@ -113,9 +113,13 @@ void convolveImage5x5(const KvConvolutionSteps& steps, const QImage& src, QImage
         std::vector<KvTapSource> sources(taps.size());
         // Five consecutive clamped rows never share a slot of y % 5.
         std::array<PlanarRow, kSize> rows;
+        // Each plane a little longer than the one before, so that the planes
+        // and the image rows do not all start at the same offset in a page
+        // (a store to one then holds up a load from another).
+        size_t skew = 0;
         for (PlanarRow& row : rows)
             for (std::vector<float>& plane : row.plane)
-                plane.assign(size_t(paddedWidth + 2 * kRadius), 0.0f);
+                plane.assign(size_t(paddedWidth + 2 * kRadius) + (skew += 40), 0.0f);
         std::array<std::vector<float>, 3> sums;
         for (std::vector<float>& sum : sums)
             sum.resize(size_t(paddedWidth));

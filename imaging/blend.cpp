@@ -4,8 +4,10 @@
 
 #include "engine/parallelrows.h"
 #include "imaging/blendrows.h"
+#include "imaging/coloradjust.h"
 #include "imaging/pixel.h"
 #include "imaging/repeatcache.h"
+#include "imaging/smoothscale.h"
 
 #include <cstdint>
 #include <cstring>
@@ -111,6 +113,28 @@ void blendRowScalar(const QRgb* a, const QRgb* b, QRgb* out, int n, int type, fl
     }
 }
 
+// An opaque ARGB32 image smoothly scaled: premultiplying opaque words and
+// back changes none, so its words are scaled as RGB32 (ours when scaling
+// up, the toolkit's otherwise), which skips both conversions, and they are
+// ARGB32 words again (alpha stays 255).
+QImage smoothScaledOpaque(const QImage& image, int w, int h)
+{
+    if (image.size() == QSize(w, h))
+        return image;
+    const QImage rgb(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                     QImage::Format_RGB32);
+    QImage out = smoothScaledUpHere(rgb, w, h)
+        ? smoothScaledUp(rgb, w, h)
+        : rgb.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (out.isNull() || out.format() != QImage::Format_RGB32)
+        return withPlainWords(image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    out.reinterpretAsFormat(QImage::Format_ARGB32);
+    // What the toolkit's scaling keeps: all but the offset.
+    copyMetadata(image, out);
+    out.setOffset(QPoint());
+    return out;
+}
+
 } // namespace
 
 #define KV_SIMD_BODY "imaging/blendlanes.inc"
@@ -128,6 +152,8 @@ QImage fitSecondary(const QImage& secondary, int primaryWidth, int primaryHeight
         return secondary;
     const int w = fitH ? primaryWidth : secondary.width();
     const int h = fitV ? primaryHeight : secondary.height();
+    if (secondary.format() == QImage::Format_ARGB32 && isOpaque(secondary))
+        return smoothScaledOpaque(secondary, w, h);
     // Smooth scaling hands back premultiplied words; blending reads plain ones.
     return withPlainWords(secondary.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }

@@ -11,10 +11,13 @@ bool cpuHas(KvSimdTarget target)
     case KvSimdTarget::Sse2:
         return true; // every x86-64 processor
     case KvSimdTarget::Avx2:
-        return __builtin_cpu_supports("avx2");
+        // The lanes of the wider targets take fused multiply-adds where
+        // they are asked for by name (never by contraction).
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     case KvSimdTarget::Avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
-            && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw");
+        return cpuHas(KvSimdTarget::Avx2) && __builtin_cpu_supports("avx512f")
+            && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq")
+            && __builtin_cpu_supports("avx512bw");
     case KvSimdTarget::Avx512Vbmi:
         return cpuHas(KvSimdTarget::Avx512) && __builtin_cpu_supports("avx512vbmi");
     }

@@ -28,6 +28,8 @@ private slots:
     void blendPlacement();
     void fitSecondary_data();
     void fitSecondary();
+    void fitSecondaryWordsOfToolkit_data();
+    void fitSecondaryWordsOfToolkit();
 };
 
 namespace {
@@ -172,6 +174,64 @@ void TestBlend::blendPlacement()
         rows << row;
     }
     QCOMPARE(rows.join('/'), expected);
+}
+
+void TestBlend::fitSecondaryWordsOfToolkit_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::addColumn<bool>("opaque");
+    const QSize sizes[][2] = {{{64, 48}, {128, 96}},
+                              {{64, 48}, {31, 17}},
+                              {{64, 48}, {100, 20}},
+                              {{64, 48}, {20, 100}},
+                              {{1, 1}, {7, 5}},
+                              {{97, 3}, {3, 97}},
+                              {{640, 480}, {2048, 1536}},
+                              {{1024, 1024}, {333, 2048}},
+                              {{1024, 1024}, {2048, 2048}},
+                              {{100, 37}, {301, 1000}},
+                              {{77, 77}, {77, 78}},
+                              {{5, 300}, {1999, 301}},
+                              {{64, 48}, {64, 48}}};
+    for (const auto& s : sizes)
+        for (bool opaque : {true, false})
+            QTest::addRow("%dx%d to %dx%d%s", s[0].width(), s[0].height(), s[1].width(),
+                          s[1].height(), opaque ? "" : ", with alpha")
+                << s[0] << s[1] << opaque;
+}
+
+// The Fit gives the toolkit's smooth scaling of the plain words, up and
+// down on each axis, large enough for the toolkit's own threads, with and
+// without alpha, metadata included.
+void TestBlend::fitSecondaryWordsOfToolkit()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    QFETCH(bool, opaque);
+    QImage secondary(from, QImage::Format_ARGB32);
+    std::mt19937 random(7u);
+    for (int y = 0; y < from.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(secondary.scanLine(y));
+        for (int x = 0; x < from.width(); ++x)
+            row[x] = QRgb(random()) | (opaque ? 0xFF000000u : 0u);
+    }
+    secondary.setDotsPerMeterX(1234);
+    secondary.setOffset(QPoint(3, 4));
+    secondary.setColorSpace(QColorSpace::AdobeRgb);
+    secondary.setText(QStringLiteral("Render"), QStringLiteral("one"));
+    KvBlendSettings settings = blendOf(BlendAdd);
+    settings.alignH = BlendFitHorizontal;
+    settings.alignV = BlendFitVertical;
+    const QImage expected = secondary.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_ARGB32);
+    const QImage s = ::fitSecondary(secondary, to.width(), to.height(), settings);
+    QCOMPARE(s.format(), QImage::Format_ARGB32);
+    QVERIFY(s == expected);
+    QCOMPARE(s.dotsPerMeterX(), expected.dotsPerMeterX());
+    QCOMPARE(s.offset(), expected.offset());
+    QCOMPARE(s.colorSpace(), expected.colorSpace());
+    QCOMPARE(s.text(QStringLiteral("Render")), expected.text(QStringLiteral("Render")));
 }
 
 void TestBlend::fitSecondary_data()

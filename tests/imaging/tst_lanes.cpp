@@ -8,6 +8,7 @@
 #include "imaging/hsvlanes.h"
 #include "imaging/levels.h"
 #include "imaging/levelsrows.h"
+#include "imaging/smoothscale.h"
 #include "tests/common/simdtargets.h"
 #include "tests/common/threadcounts.h"
 #include "tests/imaging/imagingchecks.h"
@@ -71,6 +72,8 @@ private slots:
     void histogramLanesEqualScalar();
     void blendLanesEqualScalar_data() { addSimdTargetRows(); }
     void blendLanesEqualScalar();
+    void smoothScaleLanesEqualScalar_data() { addSimdTargetRows(); }
+    void smoothScaleLanesEqualScalar();
 };
 
 void TestLanes::initTestCase()
@@ -364,6 +367,33 @@ void TestLanes::blendLanesEqualScalar()
                     qPrintable(
                         QStringLiteral("type %1, strength %2, row %3").arg(type).arg(s).arg(r)));
             }
+        }
+    }
+}
+
+// The smooth scaling up through the lanes and one word at a time, on
+// widths that leave a remainder of every size and on extreme words.
+void TestLanes::smoothScaleLanesEqualScalar()
+{
+    QFETCH(KvSimdTarget, target);
+    KV_RUN_TARGET(kSmoothScaleSteps, target);
+    std::mt19937 random(5u);
+    for (const QSize& from : {QSize(37, 23), QSize(64, 1), QSize(1, 40), QSize(203, 101)}) {
+        QImage image(from, QImage::Format_RGB32);
+        for (int y = 0; y < from.height(); ++y)
+            for (int x = 0; x < from.width(); ++x)
+                image.setPixel(x, y, (x + y) % 7 == 0 ? 0xFFFFFFFFu : QRgb(random()) | 0xFF000000u);
+        for (const QSize& to : {from * 2, QSize(from.width() * 3 + 5, from.height() + 1)}) {
+            const QImage scalar = smoothScaledUp(kSmoothScaleSteps.entries[0], image, to.width(),
+                                                 to.height());
+            const QImage lanes = smoothScaledUp(kSmoothScaleSteps.at(target), image, to.width(),
+                                                to.height());
+            QVERIFY2(lanes == scalar,
+                     qPrintable(QStringLiteral("%1x%2 to %3x%4")
+                                    .arg(from.width())
+                                    .arg(from.height())
+                                    .arg(to.width())
+                                    .arg(to.height())));
         }
     }
 }

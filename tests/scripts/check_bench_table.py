@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """scripts/bench-table on small runs made here: which times it takes, the
-ratios it prints in which column, and what it says of the slow forms."""
+ratios it prints in which column, and the lane path it reads off the log."""
 
 import json
 import os
@@ -21,10 +21,6 @@ def case(name, ms, unit="ms"):
 
 def log_row(stage, size, image):
     return f"{stage:<30} {size:5d} {image:<6} | {'1':>8} {'1':>8}\n"
-
-
-def log_slow(size, image, same):
-    return f"{'':<30} {size:5d} {image:<6} | slow scalar form / fast 1t: 9, same words: {same}\n"
 
 
 class BenchTable(unittest.TestCase):
@@ -70,16 +66,13 @@ class BenchTable(unittest.TestCase):
                  case("ours/refresh x/2048/noise/16", 1.0),
                  case("ours/refresh x/2048/render/1", 5.0),
                  case("ours/refresh x/2048/render/16", 0.5),
-                 case("slow/refresh x/2048/noise/1", 125.0),
-                 case("slow/refresh x/2048/render/1", 15.0),
                  case("memcpy/-/4096/noise/1", 2.0),
                  case("ours/colour rgb/4096/noise/1", 100.0)]
         return runs
 
     def test_ratios_of_each_column_at_2048(self):
         log = ("\nRatios (16 cores; wall-clock medians of this run; lanes: avx2)\n"
-               + log_row("refresh x", 2048, "noise") + log_slow(2048, "noise", "yes")
-               + log_row("refresh x", 2048, "render") + log_slow(2048, "render", "yes"))
+               + log_row("refresh x", 2048, "noise") + log_row("refresh x", 2048, "render"))
         page = self.run_table(self.full_run(), log=log, magick={"colour rgb": 55.0})
         self.assertEqual(self.table_lines(page), [
             "| stage | noise: 1 thread / memcpy | 1 thread / OpenCV | 16 threads / memcpy"
@@ -92,19 +85,14 @@ class BenchTable(unittest.TestCase):
         text = " ".join(page.split())
         self.assertIn("16 cores (Test CPU, AVX2 path), at 2048²", text)
         self.assertIn("(0.50 ms in this run)", text)
-        self.assertIn('The slow form of "refresh x" (scalar lanes, one thread) takes 12.5× the'
-                      " fast one-thread time on noise, 3.0× on the render-like image; both give"
-                      " the same words.", text)
 
-    def test_what_the_slow_forms_gave(self):
-        disagree = (log_row("refresh x", 2048, "noise") + log_slow(2048, "noise", "yes")
-                    + log_row("refresh x", 2048, "render") + log_slow(2048, "render", "NO"))
-        for log, words in [(disagree, "**the two forms gave different words**"),
-                           (None, "whether both give the same words was not recorded")]:
-            with self.subTest(words=words):
+    def test_lane_path_of_the_log(self):
+        for log, text in [("(16 cores; lanes: avx512vbmi)\n", "AVX-512 path with byte permutes"),
+                          ("(16 cores; lanes: sse2)\n", "SSE2 path"),
+                          (None, "lane path not recorded")]:
+            with self.subTest(text=text):
                 page = " ".join(self.run_table(self.full_run(), log=log).split())
-                self.assertIn(f"on the render-like image; {words}.", page)
-                self.assertIn("lane path not recorded" if log is None else "(Test CPU, lane", page)
+                self.assertIn(f"(Test CPU, {text})", page)
 
     def test_columns_follow_the_threads_and_images_of_the_run(self):
         # Four cores: no 8-thread column. Small images: no ImageMagick column,
