@@ -2,6 +2,9 @@
 // unfiltered into the image's own scan lines.
 #include "fileio/pngdecoder.h"
 
+#include "fileio/codecbuffers.h"
+
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 #include <QtEndian>
@@ -30,10 +33,18 @@ struct Header
     int channels = 0;
 };
 
+// Where one IDAT chunk's bytes lie in the file.
+struct DataRange
+{
+    size_t at;
+    size_t size;
+};
+
 struct Parsed
 {
     Header header;
-    QByteArray data; // the IDAT chunks' bytes, joined
+    std::vector<DataRange> data; // the IDAT chunks, in file order
+    size_t dataBytes = 0;
     std::vector<std::pair<QString, QString>> texts;
     int dotsPerMeterX = 0;
     int dotsPerMeterY = 0;
@@ -102,12 +113,12 @@ bool parseText(const char* d, uint32_t size, bool international, Parsed& p)
     return true;
 }
 
-bool parseChunks(const QByteArray& file, Parsed& p)
+bool parseChunks(const char* file, size_t fileSize, Parsed& p)
 {
-    if (file.size() < 8 || std::memcmp(file.constData(), kSignature, 8) != 0)
+    if (fileSize < 8 || std::memcmp(file, kSignature, 8) != 0)
         return false;
-    const char* at = file.constData() + 8;
-    const char* end = file.constData() + file.size();
+    const char* at = file + 8;
+    const char* end = file + fileSize;
     bool first = true;
     bool dataEnded = false; // a chunk came after the image data
     while (end - at >= 12) {
@@ -127,15 +138,17 @@ bool parseChunks(const QByteArray& file, Parsed& p)
         if (name == "IDAT") {
             if (dataEnded)
                 return false;
-            p.data.append(d, int(size));
+            if (size > 0)
+                p.data.push_back({size_t(d - file), size});
+            p.dataBytes += size;
             continue;
         }
-        dataEnded = !p.data.isEmpty();
+        dataEnded = p.dataBytes > 0;
         if (isHeader) {
             if (!parseHeader(d, size, p.header))
                 return false;
         } else if (name == "IEND") {
-            return !p.data.isEmpty();
+            return p.dataBytes > 0;
         } else if (name == "pHYs") {
             if (size != 9 || p.hasResolution || dataEnded)
                 return false;
@@ -210,22 +223,35 @@ struct DecompressorFree
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-bool decode(const QByteArray& file, QImage& image)
+// Moves the IDAT chunks' bytes to the start of the file, joined: the
+// file's own buffer holds the compressed stream, no second copy of it.
+const char* joinData(char* file, const Parsed& p)
+{
+    size_t to = 0;
+    for (const DataRange& range : p.data) {
+        std::memmove(file + to, file + range.at, range.size);
+        to += range.size;
+    }
+    return file;
+}
+
+// Decodes the file's bytes, which it overwrites.
+bool decode(char* file, size_t fileSize, KvCodecBuffers& buffers, QImage& image)
 {
     Parsed p;
-    if (!parseChunks(file, p))
+    if (!parseChunks(file, fileSize, p))
         return false;
     const Header& h = p.header;
     const size_t rowBytes = size_t(h.width) * size_t(h.channels);
     if (rowBytes + 1 > SIZE_MAX / size_t(h.height))
         return false;
     const size_t total = size_t(h.height) * (rowBytes + 1);
-    std::vector<uint8_t> raw(total);
+    uint8_t* const raw = buffers.get(KvCodecBuffers::Rows, total);
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(
         libdeflate_alloc_decompressor());
     if (!inflater
-        || libdeflate_zlib_decompress(inflater.get(), p.data.constData(), size_t(p.data.size()),
-                                      raw.data(), total, nullptr)
+        || libdeflate_zlib_decompress(inflater.get(), joinData(file, p), p.dataBytes, raw, total,
+                                      nullptr)
             != LIBDEFLATE_SUCCESS)
         return false;
     QImage out(h.width, h.height,
@@ -236,7 +262,7 @@ bool decode(const QByteArray& file, QImage& image)
         return false;
     const std::vector<uint8_t> zeros(rowBytes);
     for (int y = 0; y < h.height; ++y) {
-        uint8_t* row = raw.data() + size_t(y) * (rowBytes + 1);
+        uint8_t* row = raw + size_t(y) * (rowBytes + 1);
         const uint8_t* above = y > 0 ? row - rowBytes : zeros.data();
         if (!unfilter(row[0], row + 1, above, rowBytes, size_t(h.channels)))
             return false;
@@ -258,7 +284,36 @@ bool decode(const QByteArray& file, QImage& image)
 bool kvDecodePlainPng(const QByteArray& file, QImage& image)
 {
     try {
-        return decode(file, image);
+        KvCodecBuffers buffers;
+        const size_t size = size_t(file.size());
+        char* const copy = reinterpret_cast<char*>(buffers.get(KvCodecBuffers::Stream, size));
+        std::memcpy(copy, file.constData(), size);
+        return decode(copy, size, buffers, image);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool kvDecodePlainPng(QIODevice& device, QImage& image)
+{
+    if (device.isSequential())
+        return kvDecodePlainPng(device.readAll(), image);
+    const qint64 size = device.size() - device.pos();
+    if (size <= 0)
+        return false;
+    try {
+        KvCodecBuffers buffers;
+        char* const file = reinterpret_cast<char*>(
+            buffers.get(KvCodecBuffers::Stream, size_t(size)));
+        qint64 read = 0;
+        while (read < size) {
+            const qint64 n = device.read(file + read, size - read);
+            if (n <= 0)
+                return false;
+            read += n;
+        }
+        // A file that grew while it was read is left to Qt's reader.
+        return device.atEnd() && decode(file, size_t(size), buffers, image);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -70,20 +70,13 @@ bool mappingFailed(const KvEditorState& state, QString& error)
     return false;
 }
 
-// One run on the files the options name; returns the exit status, with a
-// one-line message in error when it is not 0.
-int editImages(const KvEditOptions& options, QString& error)
+// The result of the files the options name, composed by the editor's own
+// code; returns the exit status, with a one-line message in error when it
+// is not 0. The layers end here: the source images are freed before the
+// result is written, so a frame never holds them beside the encoder's
+// buffers.
+int composeFiles(const KvEditOptions& options, KvComposedResult& result, QString& error)
 {
-    const auto fail = [&error](int status, const QString& message) {
-        error = message;
-        return status;
-    };
-    const QByteArray format = kvImageFormatForPath(options.output);
-    if (format.isEmpty())
-        return fail(ExitUsage,
-                    QStringLiteral("cannot tell an image format from the extension of '%1'")
-                        .arg(options.output));
-
     // The images as loaded, then the settings as the editor's "Load Look"
     // writes them. Each layer takes over its decoded file image, and the
     // second file is read once the first is held: one decoded image at a
@@ -109,10 +102,29 @@ int editImages(const KvEditOptions& options, QString& error)
     if (mappingFailed(state, error))
         return ExitUnreadable;
 
-    KvComposedResult result = composeLayers(state);
+    result = composeLayers(state);
     // The inputs were read, so no result means an allocation failed.
-    if (result.image.isNull())
-        return fail(ExitUnreadable, kNoMemory);
+    if (result.image.isNull()) {
+        error = kNoMemory;
+        return ExitUnreadable;
+    }
+    return ExitOk;
+}
+
+// One run on the files the options name; returns the exit status, with a
+// one-line message in error when it is not 0.
+int editImages(const KvEditOptions& options, QString& error)
+{
+    const QByteArray format = kvImageFormatForPath(options.output);
+    if (format.isEmpty()) {
+        error = QStringLiteral("cannot tell an image format from the extension of '%1'")
+                    .arg(options.output);
+        return ExitUsage;
+    }
+    KvComposedResult result;
+    const int status = composeFiles(options, result, error);
+    if (status != ExitOk)
+        return status;
     if (options.keepAlpha && result.alphaBuffer)
         result.image.reinterpretAsFormat(QImage::Format_ARGB32);
     if (!kvWriteImageFile(options.output, result.image, format, options.writeOptions, &error))

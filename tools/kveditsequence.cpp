@@ -1,6 +1,8 @@
 // The sequence road of kvedit: which frames, which files, how many at once.
 #include "tools/kveditsequence.h"
 
+#include "engine/parallelrows.h"
+#include "fileio/codecbuffers.h"
 #include "fileio/libraryoutput.h"
 #include "tools/framepattern.h"
 #include "tools/frameprogress.h"
@@ -11,6 +13,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -57,6 +60,20 @@ bool chooseFrames(const KvEditOptions& options, const KvFramePattern& primary,
     return true;
 }
 
+// Row threads for each frame when several frames run at once and neither
+// --threads nor KV_THREADS chose them: jobs times threads within the cores,
+// since frames side by side are the better split and a full pool on top of
+// every job only adds switches. The result is the same for any count.
+void shareCoresBetweenJobs(const KvEditOptions& options, int jobsAtOnce)
+{
+    bool fromEnvironment = false;
+    const bool chosen = options.threads > 0
+        || (qEnvironmentVariableIntValue("KV_THREADS", &fromEnvironment) > 0 && fromEnvironment);
+    if (chosen || jobsAtOnce <= 1)
+        return;
+    setThreadCount(std::max(1, QThread::idealThreadCount() / jobsAtOnce));
+}
+
 int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
                 const KvFramePattern& secondary, const KvFramePattern& output,
                 const KvEditImages& editImages, const KvFrameDone& frameDone)
@@ -85,9 +102,13 @@ int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
     }
 
     const int jobs = options.jobs > 0 ? options.jobs : QThread::idealThreadCount();
+    shareCoresBetweenJobs(options, std::min(jobs, int(frames.size())));
     std::FILE* const errors = kvToolErrorStream();
     KvFrameProgress progress(errors, isatty(fileno(errors)) == 1, int(frames.size()));
     const auto work = [&](int frame) {
+        // Each job codes its frames into the same buffers, frame after
+        // frame, freed when its thread ends.
+        static thread_local KvKeptCodecBuffers keptBuffers;
         const KvEditOptions o = optionsForFrame(options, primary, secondary, output, frame);
         KvFrameOutcome outcome;
         if (options.skipExisting && kvOutputIsDone(o)) {
