@@ -1,11 +1,13 @@
 // The large byte buffers of the PNG codec (a file's bytes, its rows as the
-// compressor sees them, the compressed stream). A call normally frees them
+// compressor sees them, the compressed stream, the decoded image). A call normally frees them
 // when it returns; a thread that codes one frame after another keeps them
 // instead (KvKeptCodecBuffers), so that each frame writes into pages that
 // are already mapped rather than faulting in 50-100 MB afresh. Buffers of
 // the same role are shared by the decoder and the encoder, which never run
 // at once on one thread: what is kept is no more than one call needed.
 #pragma once
+
+#include <QImage>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +31,13 @@ public:
     // until the next call for the same role or the end of this object.
     // Throws std::bad_alloc when memory runs out.
     uint8_t* get(Role role, size_t bytes);
+
+    // A blank image as QImage(width, height, format) makes it, its pixels
+    // undefined. On a thread that keeps its buffers, and while no other
+    // image holds them, the pixels lie in the kept image buffer: the decoded
+    // frame lands in pages already mapped. The buffer lives as long as the
+    // image does, on whichever thread that ends.
+    static QImage image(int width, int height, QImage::Format format);
 
 private:
     std::unique_ptr<KvCodecBufferSet> m_own;

@@ -207,10 +207,12 @@ bool unfilter(int type, uint8_t* row, const uint8_t* above, size_t size, size_t 
     }
 }
 
-void storeRow(const uint8_t* row, int channels, int width, uchar* line)
+void storeRow(const uint8_t* row, int channels, int width, uchar* line, size_t lineBytes)
 {
     if (channels == 1) {
+        // The padding too: a reused buffer holds an older image's bytes.
         std::memcpy(line, row, size_t(width));
+        std::memset(line + width, 0, lineBytes - size_t(width));
         return;
     }
     QRgb* out = reinterpret_cast<QRgb*>(line);
@@ -254,10 +256,10 @@ bool decode(char* file, size_t fileSize, KvCodecBuffers& buffers, QImage& image)
                                       nullptr)
             != LIBDEFLATE_SUCCESS)
         return false;
-    QImage out(h.width, h.height,
-               h.channels == 1       ? QImage::Format_Grayscale8
-                   : h.channels == 3 ? QImage::Format_RGB32
-                                     : QImage::Format_ARGB32);
+    QImage out = KvCodecBuffers::image(h.width, h.height,
+                                       h.channels == 1       ? QImage::Format_Grayscale8
+                                           : h.channels == 3 ? QImage::Format_RGB32
+                                                             : QImage::Format_ARGB32);
     if (out.isNull())
         return false;
     const std::vector<uint8_t> zeros(rowBytes);
@@ -266,7 +268,7 @@ bool decode(char* file, size_t fileSize, KvCodecBuffers& buffers, QImage& image)
         const uint8_t* above = y > 0 ? row - rowBytes : zeros.data();
         if (!unfilter(row[0], row + 1, above, rowBytes, size_t(h.channels)))
             return false;
-        storeRow(row + 1, h.channels, h.width, out.scanLine(y));
+        storeRow(row + 1, h.channels, h.width, out.scanLine(y), size_t(out.bytesPerLine()));
     }
     // Each axis as Qt's reader sets it: only a resolution given per metre.
     if (p.dotsPerMeterX > 0)

@@ -54,6 +54,7 @@ class TestCodecBuffers : public QObject
 private slots:
     void keptBuffersGiveTheSameFilesAndImages();
     void keptOnlyWhileTheKeeperLives();
+    void aHeldImageIsNeverWrittenOver();
 };
 
 void TestCodecBuffers::keptBuffersGiveTheSameFilesAndImages()
@@ -103,6 +104,28 @@ void TestCodecBuffers::keptOnlyWhileTheKeeperLives()
         QCOMPARE(nested.heldBytes(), held);
     }
     QCOMPARE(kept.heldBytes(), held); // a nested keeper leaves them be
+}
+
+void TestCodecBuffers::aHeldImageIsNeverWrittenOver()
+{
+    const QImage a = noiseImage(200, 100, 1);
+    const QImage b = noiseImage(200, 100, 2);
+    QImage first;
+    {
+        KvKeptCodecBuffers kept;
+        first = decodeFromDevice(encode(a, 4));
+        // A second layer's file, read while the first image is held.
+        const QImage second = decodeFromDevice(encode(b, 4));
+        QCOMPARE(second, b);
+        QCOMPARE(first, a);
+        // Written to, the held image keeps the kept buffer to itself.
+        first.setPixel(0, 0, qRgb(1, 2, 3));
+        QCOMPARE(decodeFromDevice(encode(b, 4)), b);
+        QCOMPARE(first.pixel(1, 0), a.pixel(1, 0));
+    }
+    // It outlives the keeper and its thread's buffers.
+    QCOMPARE(first.pixel(0, 0), qRgb(1, 2, 3));
+    QCOMPARE(first.copy(1, 0, 199, 100), a.copy(1, 0, 199, 100));
 }
 
 QTEST_GUILESS_MAIN(TestCodecBuffers)
