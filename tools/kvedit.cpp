@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 #include <new>
 
 namespace {
@@ -112,8 +113,9 @@ int composeFiles(const KvEditOptions& options, KvComposedResult& result, QString
 }
 
 // One run on the files the options name; returns the exit status, with a
-// one-line message in error when it is not 0.
-int editImages(const KvEditOptions& options, QString& error)
+// one-line message in error when it is not 0. With finish given, the
+// output's sync and rename are left there.
+int editImages(const KvEditOptions& options, QString& error, KvEditFinish* finish)
 {
     const QByteArray format = kvImageFormatForPath(options.output);
     if (format.isEmpty()) {
@@ -127,17 +129,26 @@ int editImages(const KvEditOptions& options, QString& error)
         return status;
     if (options.keepAlpha && result.alphaBuffer)
         result.image.reinterpretAsFormat(QImage::Format_ARGB32);
-    if (!kvWriteImageFile(options.output, result.image, format, options.writeOptions, &error))
+    std::shared_ptr<KvSafeFileWriter> file = kvStartImageFile(options.output, result.image, format,
+                                                              options.writeOptions, &error);
+    if (!file)
         return ExitWriteFailed;
-    return ExitOk;
+    const KvEditFinish commit = [file](QString& commitError) {
+        return kvFinishImageFile(*file, &commitError) ? ExitOk : ExitWriteFailed;
+    };
+    if (finish) {
+        *finish = commit;
+        return ExitOk;
+    }
+    return commit(error);
 }
 
 // The same, with a failed allocation as that frame's failure: the frames
 // that other jobs are doing go on.
-int editImagesInMemory(const KvEditOptions& options, QString& error)
+int editImagesInMemory(const KvEditOptions& options, QString& error, KvEditFinish* finish)
 {
     try {
-        return editImages(options, error);
+        return editImages(options, error, finish);
     } catch (const std::bad_alloc&) {
         error = kNoMemory;
         return ExitUnreadable;

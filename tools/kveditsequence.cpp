@@ -60,6 +60,19 @@ bool chooseFrames(const KvEditOptions& options, const KvFramePattern& primary,
     return true;
 }
 
+KvFrameOutcome frameOutcome(int status, const QString& error, const QString& output)
+{
+    KvFrameOutcome outcome;
+    outcome.status = status;
+    if (status == ExitOk) {
+        outcome.message = QStringLiteral("wrote '%1'").arg(output);
+    } else {
+        outcome.kind = KvFrameOutcome::Failed;
+        outcome.message = QStringLiteral("failed: ") + error;
+    }
+    return outcome;
+}
+
 // Row threads for each frame when several frames run at once and neither
 // --threads nor KV_THREADS chose them: jobs times threads within the cores,
 // since frames side by side are the better split and a full pool on top of
@@ -117,14 +130,16 @@ int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
             return outcome;
         }
         QString frameError;
-        outcome.status = editImages(o, frameError);
-        if (outcome.status == ExitOk) {
-            outcome.message = QStringLiteral("wrote '%1'").arg(o.output);
-        } else {
-            outcome.kind = KvFrameOutcome::Failed;
-            outcome.message = QStringLiteral("failed: ") + frameError;
+        KvEditFinish finish;
+        outcome.status = editImages(o, frameError, &finish);
+        if (outcome.status == ExitOk && finish) {
+            outcome.finish = [finish, output = o.output] {
+                QString error;
+                return frameOutcome(finish(error), error, output);
+            };
+            return outcome;
         }
-        return outcome;
+        return frameOutcome(outcome.status, frameError, o.output);
     };
     const std::vector<KvFrameOutcome> outcomes = runFrames(
         frames, jobs, work, [&](int frame, const KvFrameOutcome& outcome) {
@@ -168,6 +183,6 @@ int runEdit(const KvEditOptions& options, const KvEditImages& editImages,
     if (options.skipExisting && kvOutputIsDone(options))
         return ExitOk;
     QString error;
-    const int status = editImages(options, error);
+    const int status = editImages(options, error, nullptr);
     return status == ExitOk ? status : failWith(status, error);
 }
