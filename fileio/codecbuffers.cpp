@@ -32,6 +32,7 @@ struct KvCodecBufferSet
     bool inUse = false;
     // Shared with the image made on it, which may outlive the set.
     std::shared_ptr<Buffer> image;
+    bool imageLent = false; // as a call's Rows, while no image holds it
 };
 
 namespace {
@@ -53,12 +54,21 @@ KvCodecBuffers::KvCodecBuffers()
 
 KvCodecBuffers::~KvCodecBuffers()
 {
-    if (!m_own)
+    if (!m_own) {
         m_set->inUse = false;
+        m_set->imageLent = false;
+    }
 }
 
 uint8_t* KvCodecBuffers::get(Role role, size_t bytes)
 {
+    // The encoder's rows fit in the kept image buffer that no image holds
+    // any longer (the frame's source): no third large buffer is kept.
+    const std::shared_ptr<Buffer>& image = m_set->image;
+    if (role == Rows && image && image.use_count() == 1 && image->size >= bytes) {
+        m_set->imageLent = true;
+        return image->data.get();
+    }
     Buffer& b = m_set->buffers[role];
     grow(b, bytes);
     return b.data.get();
@@ -84,8 +94,8 @@ QImage KvCodecBuffers::image(int width, int height, QImage::Format format)
 {
     // Only this thread adds holders, so one holder is the set's alone.
     std::shared_ptr<Buffer>* const kept = t_kept ? &t_kept->image : nullptr;
-    if (!kept || (*kept && kept->use_count() > 1) || width <= 0 || height <= 0
-        || width > INT32_MAX / 32)
+    if (!kept || (*kept && (kept->use_count() > 1 || t_kept->imageLent)) || width <= 0
+        || height <= 0 || width > INT32_MAX / 32)
         return QImage(width, height, format);
     const size_t line = bytesPerLine(width, format);
     if (line > size_t(INT32_MAX) || size_t(height) > SIZE_MAX / line)

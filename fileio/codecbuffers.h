@@ -4,7 +4,9 @@
 // instead (KvKeptCodecBuffers), so that each frame writes into pages that
 // are already mapped rather than faulting in 50-100 MB afresh. Buffers of
 // the same role are shared by the decoder and the encoder, which never run
-// at once on one thread: what is kept is no more than one call needed.
+// at once on one thread, and the encoder's rows go into the image buffer
+// once the decoded image is gone: what is kept is no more than a frame
+// holds at its largest anyway.
 #pragma once
 
 #include <QImage>

@@ -220,6 +220,17 @@ void storeRow(const uint8_t* row, int channels, int width, uchar* line, size_t l
         out[x] = qRgba(row[0], row[1], row[2], channels == 4 ? row[3] : 255);
 }
 
+// Whether the inflated rows of an RGB file fit at the end of the image's
+// own buffer: 4 bytes a pixel there against 3 and a filter byte a row, so
+// row y, expanded front to back into its place, never reaches the bytes of
+// a row still to come (nor, pixel by pixel, those of its own still to be
+// read). The frame then needs no second buffer of its size.
+bool rowsFitInImage(const QImage& image, int channels, size_t total)
+{
+    return channels == 3 && image.bytesPerLine() == qsizetype(image.width()) * 4
+        && size_t(image.sizeInBytes()) >= total;
+}
+
 struct DecompressorFree
 {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
@@ -248,7 +259,15 @@ bool decode(char* file, size_t fileSize, KvCodecBuffers& buffers, QImage& image)
     if (rowBytes + 1 > SIZE_MAX / size_t(h.height))
         return false;
     const size_t total = size_t(h.height) * (rowBytes + 1);
-    uint8_t* const raw = buffers.get(KvCodecBuffers::Rows, total);
+    QImage out = KvCodecBuffers::image(h.width, h.height,
+                                       h.channels == 1       ? QImage::Format_Grayscale8
+                                           : h.channels == 3 ? QImage::Format_RGB32
+                                                             : QImage::Format_ARGB32);
+    if (out.isNull())
+        return false;
+    const bool inPlace = rowsFitInImage(out, h.channels, total);
+    uint8_t* const raw = inPlace ? out.bits() + (size_t(out.sizeInBytes()) - total)
+                                 : buffers.get(KvCodecBuffers::Rows, total);
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(
         libdeflate_alloc_decompressor());
     if (!inflater
@@ -256,18 +275,16 @@ bool decode(char* file, size_t fileSize, KvCodecBuffers& buffers, QImage& image)
                                       nullptr)
             != LIBDEFLATE_SUCCESS)
         return false;
-    QImage out = KvCodecBuffers::image(h.width, h.height,
-                                       h.channels == 1       ? QImage::Format_Grayscale8
-                                           : h.channels == 3 ? QImage::Format_RGB32
-                                                             : QImage::Format_ARGB32);
-    if (out.isNull())
-        return false;
-    const std::vector<uint8_t> zeros(rowBytes);
+    // In place, row y's pixels overwrite the row above's bytes: that row is
+    // kept aside for the next row's filter.
+    std::vector<uint8_t> previous(rowBytes);
     for (int y = 0; y < h.height; ++y) {
         uint8_t* row = raw + size_t(y) * (rowBytes + 1);
-        const uint8_t* above = y > 0 ? row - rowBytes : zeros.data();
+        const uint8_t* above = inPlace || y == 0 ? previous.data() : row - rowBytes;
         if (!unfilter(row[0], row + 1, above, rowBytes, size_t(h.channels)))
             return false;
+        if (inPlace)
+            std::memcpy(previous.data(), row + 1, rowBytes);
         storeRow(row + 1, h.channels, h.width, out.scanLine(y), size_t(out.bytesPerLine()));
     }
     // Each axis as Qt's reader sets it: only a resolution given per metre.
