@@ -52,10 +52,14 @@ std::vector<FrameSize> frameSizes()
     return {{1920, 1080}, {2048, 2048}, {3840, 2160}};
 }
 
-// Frames a kvedit case runs (enough for 8 jobs to share) and a yardstick's.
+int maxJobs();
+
+// Frames a kvedit case runs and a yardstick's. Six frames a job at the most
+// jobs: a job's first frame also maps its buffers, and with two frames a job
+// one slow frame on a busy machine is half of that job's time.
 int kveditFrames()
 {
-    return smokeRun() ? 2 : 16;
+    return smokeRun() ? 2 : 6 * maxJobs();
 }
 int yardstickFrames()
 {

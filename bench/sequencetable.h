@@ -96,7 +96,11 @@ inline void printSequenceTable(const std::vector<std::string>& frames, const std
         std::printf("| %s |", f.c_str());
         for (int j : jobs) {
             const Outcome* o = findOutcome(f + "/kvedit/contrast/jobs:" + std::to_string(j));
-            const double speedUp = one && o ? one->secondsPerFrame / o->secondsPerFrame : 0;
+            if (!one || !o) {
+                std::printf(" - |"); // a case left out by the filter
+                continue;
+            }
+            const double speedUp = one->secondsPerFrame / o->secondsPerFrame;
             std::printf(" %s (%s x cores) |", ratioCell(speedUp, 1).c_str(),
                         ratioCell(speedUp, j).c_str());
         }

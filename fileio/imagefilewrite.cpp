@@ -85,32 +85,52 @@ bool kvWriteImage(QIODevice& device, const QImage& image, const QByteArray& give
     }
 }
 
-bool kvWriteImageFile(const QString& path, const QImage& image, const QByteArray& format,
-                      const KvImageWriteOptions& options, QString* error, int permissions)
+std::unique_ptr<KvSafeFileWriter> kvStartImageFile(const QString& path, const QImage& image,
+                                                   const QByteArray& format,
+                                                   const KvImageWriteOptions& options,
+                                                   QString* error, int permissions)
 {
     const QString problem = formatProblem(image, format.toLower());
     if (!problem.isEmpty()) {
         if (error)
             *error = QStringLiteral("cannot write '%1': %2").arg(path, problem);
-        return false;
+        return nullptr;
     }
-    KvSafeFileWriter file(path);
-    file.setPermissions(permissions);
+    auto file = std::make_unique<KvSafeFileWriter>(path);
+    file->setPermissions(permissions);
     QString reason;
-    if (file.open()) {
+    if (file->open()) {
         QString writeReason;
         // A failed device write is the real reason; the writer only saw -1.
-        if (kvWriteImage(file, image, format, options, writeReason) && file.commit())
-            return true;
-        if (!file.failed())
+        if (kvWriteImage(*file, image, format, options, writeReason) && !file->failed())
+            return file;
+        if (!file->failed())
             reason = QStringLiteral("cannot write '%1': %2").arg(path, writeReason);
-        file.cancelWriting();
+        file->cancelWriting();
     }
     if (reason.isEmpty())
-        reason = file.errorString();
+        reason = file->errorString();
     if (error)
         *error = reason;
+    return nullptr;
+}
+
+bool kvFinishImageFile(KvSafeFileWriter& file, QString* error)
+{
+    if (file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    file.cancelWriting();
     return false;
+}
+
+bool kvWriteImageFile(const QString& path, const QImage& image, const QByteArray& format,
+                      const KvImageWriteOptions& options, QString* error, int permissions)
+{
+    const std::unique_ptr<KvSafeFileWriter> file = kvStartImageFile(path, image, format, options,
+                                                                    error, permissions);
+    return file && kvFinishImageFile(*file, error);
 }
 
 bool kvWriteImageFile(const QString& path, const QImage& image, const QByteArray& format,

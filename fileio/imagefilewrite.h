@@ -2,9 +2,12 @@
 #pragma once
 
 #include "fileio/imagewriteoptions.h"
+#include "fileio/safefilewriter.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 class QImage;
 class QIODevice;
@@ -17,6 +20,16 @@ class QIODevice;
 bool kvWriteImageFile(const QString& path, const QImage& image, const QByteArray& format,
                       const KvImageWriteOptions& options, QString* error = nullptr,
                       int permissions = -1);
+// kvWriteImageFile in two steps: the file's bytes written to its temporary
+// file (null, with `error`, on failure), then its sync and rename over the
+// target, which may run later on another thread, so that the wait for the
+// device overlaps other work. The target is untouched until the second
+// step succeeds; dropping the writer instead leaves it as it was.
+std::unique_ptr<KvSafeFileWriter> kvStartImageFile(const QString& path, const QImage& image,
+                                                   const QByteArray& format,
+                                                   const KvImageWriteOptions& options,
+                                                   QString* error = nullptr, int permissions = -1);
+bool kvFinishImageFile(KvSafeFileWriter& file, QString* error = nullptr);
 // The same with the default options; `quality` 0-100, when not -1, is the
 // JPEG and WebP quality.
 bool kvWriteImageFile(const QString& path, const QImage& image, const QByteArray& format,

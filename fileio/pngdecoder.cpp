@@ -2,6 +2,9 @@
 // unfiltered into the image's own scan lines.
 #include "fileio/pngdecoder.h"
 
+#include "fileio/codecbuffers.h"
+
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 #include <QtEndian>
@@ -30,10 +33,18 @@ struct Header
     int channels = 0;
 };
 
+// Where one IDAT chunk's bytes lie in the file.
+struct DataRange
+{
+    size_t at;
+    size_t size;
+};
+
 struct Parsed
 {
     Header header;
-    QByteArray data; // the IDAT chunks' bytes, joined
+    std::vector<DataRange> data; // the IDAT chunks, in file order
+    size_t dataBytes = 0;
     std::vector<std::pair<QString, QString>> texts;
     int dotsPerMeterX = 0;
     int dotsPerMeterY = 0;
@@ -102,12 +113,12 @@ bool parseText(const char* d, uint32_t size, bool international, Parsed& p)
     return true;
 }
 
-bool parseChunks(const QByteArray& file, Parsed& p)
+bool parseChunks(const char* file, size_t fileSize, Parsed& p)
 {
-    if (file.size() < 8 || std::memcmp(file.constData(), kSignature, 8) != 0)
+    if (fileSize < 8 || std::memcmp(file, kSignature, 8) != 0)
         return false;
-    const char* at = file.constData() + 8;
-    const char* end = file.constData() + file.size();
+    const char* at = file + 8;
+    const char* end = file + fileSize;
     bool first = true;
     bool dataEnded = false; // a chunk came after the image data
     while (end - at >= 12) {
@@ -127,15 +138,17 @@ bool parseChunks(const QByteArray& file, Parsed& p)
         if (name == "IDAT") {
             if (dataEnded)
                 return false;
-            p.data.append(d, int(size));
+            if (size > 0)
+                p.data.push_back({size_t(d - file), size});
+            p.dataBytes += size;
             continue;
         }
-        dataEnded = !p.data.isEmpty();
+        dataEnded = p.dataBytes > 0;
         if (isHeader) {
             if (!parseHeader(d, size, p.header))
                 return false;
         } else if (name == "IEND") {
-            return !p.data.isEmpty();
+            return p.dataBytes > 0;
         } else if (name == "pHYs") {
             if (size != 9 || p.hasResolution || dataEnded)
                 return false;
@@ -194,10 +207,12 @@ bool unfilter(int type, uint8_t* row, const uint8_t* above, size_t size, size_t 
     }
 }
 
-void storeRow(const uint8_t* row, int channels, int width, uchar* line)
+void storeRow(const uint8_t* row, int channels, int width, uchar* line, size_t lineBytes)
 {
     if (channels == 1) {
+        // The padding too: a reused buffer holds an older image's bytes.
         std::memcpy(line, row, size_t(width));
+        std::memset(line + width, 0, lineBytes - size_t(width));
         return;
     }
     QRgb* out = reinterpret_cast<QRgb*>(line);
@@ -205,42 +220,72 @@ void storeRow(const uint8_t* row, int channels, int width, uchar* line)
         out[x] = qRgba(row[0], row[1], row[2], channels == 4 ? row[3] : 255);
 }
 
+// Whether the inflated rows of an RGB file fit at the end of the image's
+// own buffer: 4 bytes a pixel there against 3 and a filter byte a row, so
+// row y, expanded front to back into its place, never reaches the bytes of
+// a row still to come (nor, pixel by pixel, those of its own still to be
+// read). The frame then needs no second buffer of its size.
+bool rowsFitInImage(const QImage& image, int channels, size_t total)
+{
+    return channels == 3 && image.bytesPerLine() == qsizetype(image.width()) * 4
+        && size_t(image.sizeInBytes()) >= total;
+}
+
 struct DecompressorFree
 {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-bool decode(const QByteArray& file, QImage& image)
+// Moves the IDAT chunks' bytes to the start of the file, joined: the
+// file's own buffer holds the compressed stream, no second copy of it.
+const char* joinData(char* file, const Parsed& p)
+{
+    size_t to = 0;
+    for (const DataRange& range : p.data) {
+        std::memmove(file + to, file + range.at, range.size);
+        to += range.size;
+    }
+    return file;
+}
+
+// Decodes the file's bytes, which it overwrites.
+bool decode(char* file, size_t fileSize, KvCodecBuffers& buffers, QImage& image)
 {
     Parsed p;
-    if (!parseChunks(file, p))
+    if (!parseChunks(file, fileSize, p))
         return false;
     const Header& h = p.header;
     const size_t rowBytes = size_t(h.width) * size_t(h.channels);
     if (rowBytes + 1 > SIZE_MAX / size_t(h.height))
         return false;
     const size_t total = size_t(h.height) * (rowBytes + 1);
-    std::vector<uint8_t> raw(total);
+    QImage out = KvCodecBuffers::image(h.width, h.height,
+                                       h.channels == 1       ? QImage::Format_Grayscale8
+                                           : h.channels == 3 ? QImage::Format_RGB32
+                                                             : QImage::Format_ARGB32);
+    if (out.isNull())
+        return false;
+    const bool inPlace = rowsFitInImage(out, h.channels, total);
+    uint8_t* const raw = inPlace ? out.bits() + (size_t(out.sizeInBytes()) - total)
+                                 : buffers.get(KvCodecBuffers::Rows, total);
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(
         libdeflate_alloc_decompressor());
     if (!inflater
-        || libdeflate_zlib_decompress(inflater.get(), p.data.constData(), size_t(p.data.size()),
-                                      raw.data(), total, nullptr)
+        || libdeflate_zlib_decompress(inflater.get(), joinData(file, p), p.dataBytes, raw, total,
+                                      nullptr)
             != LIBDEFLATE_SUCCESS)
         return false;
-    QImage out(h.width, h.height,
-               h.channels == 1       ? QImage::Format_Grayscale8
-                   : h.channels == 3 ? QImage::Format_RGB32
-                                     : QImage::Format_ARGB32);
-    if (out.isNull())
-        return false;
-    const std::vector<uint8_t> zeros(rowBytes);
+    // In place, row y's pixels overwrite the row above's bytes: that row is
+    // kept aside for the next row's filter.
+    std::vector<uint8_t> previous(rowBytes);
     for (int y = 0; y < h.height; ++y) {
-        uint8_t* row = raw.data() + size_t(y) * (rowBytes + 1);
-        const uint8_t* above = y > 0 ? row - rowBytes : zeros.data();
+        uint8_t* row = raw + size_t(y) * (rowBytes + 1);
+        const uint8_t* above = inPlace || y == 0 ? previous.data() : row - rowBytes;
         if (!unfilter(row[0], row + 1, above, rowBytes, size_t(h.channels)))
             return false;
-        storeRow(row + 1, h.channels, h.width, out.scanLine(y));
+        if (inPlace)
+            std::memcpy(previous.data(), row + 1, rowBytes);
+        storeRow(row + 1, h.channels, h.width, out.scanLine(y), size_t(out.bytesPerLine()));
     }
     // Each axis as Qt's reader sets it: only a resolution given per metre.
     if (p.dotsPerMeterX > 0)
@@ -258,7 +303,36 @@ bool decode(const QByteArray& file, QImage& image)
 bool kvDecodePlainPng(const QByteArray& file, QImage& image)
 {
     try {
-        return decode(file, image);
+        KvCodecBuffers buffers;
+        const size_t size = size_t(file.size());
+        char* const copy = reinterpret_cast<char*>(buffers.get(KvCodecBuffers::Stream, size));
+        std::memcpy(copy, file.constData(), size);
+        return decode(copy, size, buffers, image);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool kvDecodePlainPng(QIODevice& device, QImage& image)
+{
+    if (device.isSequential())
+        return kvDecodePlainPng(device.readAll(), image);
+    const qint64 size = device.size() - device.pos();
+    if (size <= 0)
+        return false;
+    try {
+        KvCodecBuffers buffers;
+        char* const file = reinterpret_cast<char*>(
+            buffers.get(KvCodecBuffers::Stream, size_t(size)));
+        qint64 read = 0;
+        while (read < size) {
+            const qint64 n = device.read(file + read, size - read);
+            if (n <= 0)
+                return false;
+            read += n;
+        }
+        // A file that grew while it was read is left to Qt's reader.
+        return device.atEnd() && decode(file, size_t(size), buffers, image);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -9,8 +9,13 @@
 
 #include <QByteArray>
 
+class QIODevice;
 class QImage;
 
 // Decodes the whole PNG file `file` into `image`; false, with `image`
 // untouched, when the file is not one this decoder takes as it is.
 bool kvDecodePlainPng(const QByteArray& file, QImage& image);
+// The same for the file the device holds from its position to its end,
+// read into the thread's codec buffers; the device is left where the read
+// ended.
+bool kvDecodePlainPng(QIODevice& device, QImage& image);

@@ -2,6 +2,7 @@
 #include "fileio/pngencoder.h"
 
 #include "fileio/bytechannels.h"
+#include "fileio/codecbuffers.h"
 #include "fileio/pngchunks.h"
 #include "fileio/pngrowfilter.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <libdeflate.h>
 #include <memory>
 #include <new>
@@ -51,21 +53,32 @@ void packRow(const QImage& image, int y, int channels, uint8_t* out)
 }
 
 // Rows [first, first + count) as the compressor takes them: each row's
-// filter byte and its bytes, appended to `data`. The first row is filtered
-// as if it were the image's first.
-void appendFilteredRows(const QImage& image, int channels, KvPngRowFilter::Mode mode, int first,
-                        int count, std::vector<uint8_t>& data)
+// filter byte and its bytes, written to `out`. The first row is filtered as
+// if it were the image's first.
+void filterRows(const QImage& image, int channels, KvPngRowFilter::Mode mode, int first, int count,
+                uint8_t* out)
 {
     const size_t rowBytes = size_t(image.width()) * size_t(channels);
     std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(rowBytes), std::vector<uint8_t>(rowBytes)};
     KvPngRowFilter filter(rowBytes, channels, mode);
-    size_t at = data.size();
-    data.resize(at + size_t(count) * (rowBytes + 1));
-    for (int i = 0; i < count; ++i, at += rowBytes + 1) {
+    for (int i = 0; i < count; ++i, out += rowBytes + 1) {
         std::vector<uint8_t>& current = rows[i & 1];
         packRow(image, first + i, channels, current.data());
-        filter.filter(current.data(), i > 0 ? rows[(i + 1) & 1].data() : nullptr, &data[at]);
+        filter.filter(current.data(), i > 0 ? rows[(i + 1) & 1].data() : nullptr, out);
     }
+}
+
+size_t filteredBytes(const QImage& image, int channels, int rows)
+{
+    return size_t(rows) * (size_t(image.width()) * size_t(channels) + 1);
+}
+
+void appendFilteredRows(const QImage& image, int channels, KvPngRowFilter::Mode mode, int first,
+                        int count, std::vector<uint8_t>& data)
+{
+    const size_t at = data.size();
+    data.resize(at + filteredBytes(image, channels, count));
+    filterRows(image, channels, mode, first, count, data.data() + at);
 }
 
 struct CompressorFree
@@ -73,20 +86,26 @@ struct CompressorFree
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-QByteArray deflated(const std::vector<uint8_t>& data, int compression)
+// The zlib stream of `size` bytes of `data`, in `out` (grown as needed);
+// its size, 0 when it could not be made.
+size_t deflate(const uint8_t* data, size_t size, int compression,
+               const std::function<uint8_t*(size_t)>& out)
 {
     std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
         libdeflate_alloc_compressor(std::clamp(compression, 0, 9)));
     if (!compressor)
-        return QByteArray();
-    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), data.size());
-    QByteArray out(int(std::min<size_t>(bound, size_t(INT32_MAX))), Qt::Uninitialized);
-    const size_t size = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(),
-                                                 out.data(), size_t(out.size()));
-    if (size == 0)
-        return QByteArray();
-    out.truncate(int(size));
-    return out;
+        return 0;
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
+    return libdeflate_zlib_compress(compressor.get(), data, size, out(bound), bound);
+}
+
+size_t deflatedSize(const std::vector<uint8_t>& data, int compression)
+{
+    std::vector<uint8_t> out;
+    return deflate(data.data(), data.size(), compression, [&out](size_t bound) {
+        out.resize(bound);
+        return out.data();
+    });
 }
 
 // How the image data is best written, chosen on a few bands of rows spread
@@ -119,7 +138,7 @@ Plan plan(const QImage& image, int channels)
     }
     double sizes[3];
     for (int m = 0; m < 3; ++m)
-        sizes[m] = double(deflated(samples[m], 1).size());
+        sizes[m] = double(deflatedSize(samples[m], 1));
     const double smallest = *std::min_element(sizes, sizes + 3);
     sizes[1] /= kPlainMargin;
     Plan p;
@@ -148,13 +167,16 @@ QByteArray header(const QImage& image, int channels)
 // each under the format's 2^31 limit and the buffers small.
 constexpr size_t kIdatBytes = size_t(1) << 20;
 
-// The compressed image data, its rows freed once deflated.
-QByteArray imageStream(const QImage& image, int channels, int compression)
+// The compressed image data, in the Stream buffer; its size, 0 when it
+// could not be made.
+size_t imageStream(const QImage& image, int channels, int compression, KvCodecBuffers& buffers)
 {
     const Plan p = compression > 0 ? plan(image, channels) : Plan{KvPngRowFilter::Unfiltered, true};
-    std::vector<uint8_t> data;
-    appendFilteredRows(image, channels, p.mode, 0, image.height(), data);
-    return deflated(data, p.store ? 0 : compression);
+    const size_t size = filteredBytes(image, channels, image.height());
+    uint8_t* const rows = buffers.get(KvCodecBuffers::Rows, size);
+    filterRows(image, channels, p.mode, 0, image.height(), rows);
+    return deflate(rows, size, p.store ? 0 : compression,
+                   [&buffers](size_t bound) { return buffers.get(KvCodecBuffers::Stream, bound); });
 }
 
 bool encode(QIODevice& device, const QImage& given, int compression, QString& reason)
@@ -163,16 +185,18 @@ bool encode(QIODevice& device, const QImage& given, int compression, QString& re
         ? given.convertToFormat(QImage::Format_ARGB32)
         : given;
     const int channels = channelsOf(image.format());
-    const QByteArray stream = imageStream(image, channels, compression);
+    KvCodecBuffers buffers;
+    const size_t size = imageStream(image, channels, compression, buffers);
+    const char* const stream = reinterpret_cast<const char*>(
+        buffers.get(KvCodecBuffers::Stream, size));
     QByteArray out = header(image, channels);
-    if (stream.isEmpty() || out.isEmpty()) {
+    if (size == 0 || out.isEmpty()) {
         reason = QStringLiteral("not enough memory");
         return false;
     }
     // The data goes out a chunk at a time, never copied whole.
-    for (size_t at = 0; at < size_t(stream.size()); at += kIdatBytes) {
-        kvAppendPngChunk(out, "IDAT", stream.constData() + at,
-                         std::min(kIdatBytes, size_t(stream.size()) - at));
+    for (size_t at = 0; at < size; at += kIdatBytes) {
+        kvAppendPngChunk(out, "IDAT", stream + at, std::min(kIdatBytes, size - at));
         if (device.write(out) != out.size()) {
             reason = device.errorString();
             return false;

@@ -181,9 +181,9 @@ bool decodePlainPng(QIODevice& device, QImage& image)
     const qint64 pos = device.pos();
     if (!device.seek(0))
         return false;
-    const QByteArray file = device.readAll();
+    const bool decoded = kvDecodePlainPng(device, image);
     device.seek(pos);
-    return kvDecodePlainPng(file, image);
+    return decoded;
 }
 
 // A PNG's size from its header chunk: Qt's reader would ask libpng, which

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -30,6 +31,15 @@ KvFrameOutcome failedByException(const std::exception_ptr& error)
     return outcome;
 }
 
+template <typename Work> KvFrameOutcome guarded(const Work& work)
+{
+    try {
+        return work();
+    } catch (...) {
+        return failedByException(std::current_exception());
+    }
+}
+
 } // namespace
 
 std::vector<KvFrameOutcome> runFrames(const std::vector<int>& frames, int jobs,
@@ -38,18 +48,37 @@ std::vector<KvFrameOutcome> runFrames(const std::vector<int>& frames, int jobs,
     std::vector<KvFrameOutcome> outcomes(frames.size());
     std::atomic<size_t> next{0};
     std::mutex doneMutex;
+    const auto report = [&](size_t i) {
+        if (done) {
+            std::lock_guard<std::mutex> lock(doneMutex);
+            done(frames[i], outcomes[i]);
+        }
+    };
     const auto worker = [&] {
+        std::thread finishing; // the job's previous frame, finishing
         for (size_t i = next++; i < frames.size(); i = next++) {
-            try {
-                outcomes[i] = work(frames[i]);
-            } catch (...) {
-                outcomes[i] = failedByException(std::current_exception());
+            outcomes[i] = guarded([&] { return work(frames[i]); });
+            std::function<KvFrameOutcome()> finish = std::move(outcomes[i].finish);
+            outcomes[i].finish = nullptr;
+            if (!finish) {
+                report(i);
+                continue;
             }
-            if (done) {
-                std::lock_guard<std::mutex> lock(doneMutex);
-                done(frames[i], outcomes[i]);
+            if (finishing.joinable())
+                finishing.join();
+            const auto finishFrame = [&, i, finish] {
+                outcomes[i] = guarded(finish);
+                outcomes[i].finish = nullptr;
+                report(i);
+            };
+            try {
+                finishing = std::thread(finishFrame);
+            } catch (const std::system_error&) {
+                finishFrame(); // no thread to spare: it waits here instead
             }
         }
+        if (finishing.joinable())
+            finishing.join();
     };
     const size_t threads = std::min(size_t(std::max(jobs, 1)), frames.size());
     if (threads <= 1) {

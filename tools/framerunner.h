@@ -14,6 +14,10 @@ struct KvFrameOutcome
     Kind kind = Written;
     int status = 0; // the exit status a single run would give for this frame
     QString message; // what was written, skipped or went wrong
+    // When set, the frame's last step, one that mostly waits for the device
+    // (its file's sync and rename): it runs beside the job's next frame and
+    // gives the frame's final outcome. The frame counts as done only then.
+    std::function<KvFrameOutcome()> finish;
 };
 
 // Does one frame. Runs on a worker thread when jobs is above 1; must not
@@ -24,7 +28,8 @@ using KvFrameDone = std::function<void(int frame, const KvFrameOutcome& outcome)
 
 // Runs work for every frame on min(jobs, frames) threads (the calling
 // thread alone for one job) and returns the outcomes in the order of
-// frames. A frame whose work throws has failed; the others go on.
+// frames. A frame whose work throws has failed; the others go on. Each job
+// has at most one frame's finish running while it works on the next.
 std::vector<KvFrameOutcome> runFrames(const std::vector<int>& frames, int jobs,
                                       const KvFrameWork& work, const KvFrameDone& done);
 

@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 #include <new>
 
 namespace {
@@ -70,20 +71,13 @@ bool mappingFailed(const KvEditorState& state, QString& error)
     return false;
 }
 
-// One run on the files the options name; returns the exit status, with a
-// one-line message in error when it is not 0.
-int editImages(const KvEditOptions& options, QString& error)
+// The result of the files the options name, composed by the editor's own
+// code; returns the exit status, with a one-line message in error when it
+// is not 0. The layers end here: the source images are freed before the
+// result is written, so a frame never holds them beside the encoder's
+// buffers.
+int composeFiles(const KvEditOptions& options, KvComposedResult& result, QString& error)
 {
-    const auto fail = [&error](int status, const QString& message) {
-        error = message;
-        return status;
-    };
-    const QByteArray format = kvImageFormatForPath(options.output);
-    if (format.isEmpty())
-        return fail(ExitUsage,
-                    QStringLiteral("cannot tell an image format from the extension of '%1'")
-                        .arg(options.output));
-
     // The images as loaded, then the settings as the editor's "Load Look"
     // writes them. Each layer takes over its decoded file image, and the
     // second file is read once the first is held: one decoded image at a
@@ -109,23 +103,52 @@ int editImages(const KvEditOptions& options, QString& error)
     if (mappingFailed(state, error))
         return ExitUnreadable;
 
-    KvComposedResult result = composeLayers(state);
+    result = composeLayers(state);
     // The inputs were read, so no result means an allocation failed.
-    if (result.image.isNull())
-        return fail(ExitUnreadable, kNoMemory);
+    if (result.image.isNull()) {
+        error = kNoMemory;
+        return ExitUnreadable;
+    }
+    return ExitOk;
+}
+
+// One run on the files the options name; returns the exit status, with a
+// one-line message in error when it is not 0. With finish given, the
+// output's sync and rename are left there.
+int editImages(const KvEditOptions& options, QString& error, KvEditFinish* finish)
+{
+    const QByteArray format = kvImageFormatForPath(options.output);
+    if (format.isEmpty()) {
+        error = QStringLiteral("cannot tell an image format from the extension of '%1'")
+                    .arg(options.output);
+        return ExitUsage;
+    }
+    KvComposedResult result;
+    const int status = composeFiles(options, result, error);
+    if (status != ExitOk)
+        return status;
     if (options.keepAlpha && result.alphaBuffer)
         result.image.reinterpretAsFormat(QImage::Format_ARGB32);
-    if (!kvWriteImageFile(options.output, result.image, format, options.writeOptions, &error))
+    std::shared_ptr<KvSafeFileWriter> file = kvStartImageFile(options.output, result.image, format,
+                                                              options.writeOptions, &error);
+    if (!file)
         return ExitWriteFailed;
-    return ExitOk;
+    const KvEditFinish commit = [file](QString& commitError) {
+        return kvFinishImageFile(*file, &commitError) ? ExitOk : ExitWriteFailed;
+    };
+    if (finish) {
+        *finish = commit;
+        return ExitOk;
+    }
+    return commit(error);
 }
 
 // The same, with a failed allocation as that frame's failure: the frames
 // that other jobs are doing go on.
-int editImagesInMemory(const KvEditOptions& options, QString& error)
+int editImagesInMemory(const KvEditOptions& options, QString& error, KvEditFinish* finish)
 {
     try {
-        return editImages(options, error);
+        return editImages(options, error, finish);
     } catch (const std::bad_alloc&) {
         error = kNoMemory;
         return ExitUnreadable;

@@ -1,6 +1,8 @@
 // The sequence road of kvedit: which frames, which files, how many at once.
 #include "tools/kveditsequence.h"
 
+#include "engine/parallelrows.h"
+#include "fileio/codecbuffers.h"
 #include "fileio/libraryoutput.h"
 #include "tools/framepattern.h"
 #include "tools/frameprogress.h"
@@ -11,6 +13,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -57,6 +60,33 @@ bool chooseFrames(const KvEditOptions& options, const KvFramePattern& primary,
     return true;
 }
 
+KvFrameOutcome frameOutcome(int status, const QString& error, const QString& output)
+{
+    KvFrameOutcome outcome;
+    outcome.status = status;
+    if (status == ExitOk) {
+        outcome.message = QStringLiteral("wrote '%1'").arg(output);
+    } else {
+        outcome.kind = KvFrameOutcome::Failed;
+        outcome.message = QStringLiteral("failed: ") + error;
+    }
+    return outcome;
+}
+
+// Row threads for each frame when several frames run at once and neither
+// --threads nor KV_THREADS chose them: jobs times threads within the cores,
+// since frames side by side are the better split and a full pool on top of
+// every job only adds switches. The result is the same for any count.
+void shareCoresBetweenJobs(const KvEditOptions& options, int jobsAtOnce)
+{
+    bool fromEnvironment = false;
+    const bool chosen = options.threads > 0
+        || (qEnvironmentVariableIntValue("KV_THREADS", &fromEnvironment) > 0 && fromEnvironment);
+    if (chosen || jobsAtOnce <= 1)
+        return;
+    setThreadCount(std::max(1, QThread::idealThreadCount() / jobsAtOnce));
+}
+
 int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
                 const KvFramePattern& secondary, const KvFramePattern& output,
                 const KvEditImages& editImages, const KvFrameDone& frameDone)
@@ -85,9 +115,13 @@ int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
     }
 
     const int jobs = options.jobs > 0 ? options.jobs : QThread::idealThreadCount();
+    shareCoresBetweenJobs(options, std::min(jobs, int(frames.size())));
     std::FILE* const errors = kvToolErrorStream();
     KvFrameProgress progress(errors, isatty(fileno(errors)) == 1, int(frames.size()));
     const auto work = [&](int frame) {
+        // Each job codes its frames into the same buffers, frame after
+        // frame, freed when its thread ends.
+        static thread_local KvKeptCodecBuffers keptBuffers;
         const KvEditOptions o = optionsForFrame(options, primary, secondary, output, frame);
         KvFrameOutcome outcome;
         if (options.skipExisting && kvOutputIsDone(o)) {
@@ -96,14 +130,16 @@ int runSequence(const KvEditOptions& options, const KvFramePattern& primary,
             return outcome;
         }
         QString frameError;
-        outcome.status = editImages(o, frameError);
-        if (outcome.status == ExitOk) {
-            outcome.message = QStringLiteral("wrote '%1'").arg(o.output);
-        } else {
-            outcome.kind = KvFrameOutcome::Failed;
-            outcome.message = QStringLiteral("failed: ") + frameError;
+        KvEditFinish finish;
+        outcome.status = editImages(o, frameError, &finish);
+        if (outcome.status == ExitOk && finish) {
+            outcome.finish = [finish, output = o.output] {
+                QString error;
+                return frameOutcome(finish(error), error, output);
+            };
+            return outcome;
         }
-        return outcome;
+        return frameOutcome(outcome.status, frameError, o.output);
     };
     const std::vector<KvFrameOutcome> outcomes = runFrames(
         frames, jobs, work, [&](int frame, const KvFrameOutcome& outcome) {
@@ -147,6 +183,6 @@ int runEdit(const KvEditOptions& options, const KvEditImages& editImages,
     if (options.skipExisting && kvOutputIsDone(options))
         return ExitOk;
     QString error;
-    const int status = editImages(options, error);
+    const int status = editImages(options, error, nullptr);
     return status == ExitOk ? status : failWith(status, error);
 }

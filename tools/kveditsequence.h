@@ -8,9 +8,14 @@
 
 #include <functional>
 
+// The last step of a run, left for later: the output's sync and rename.
+// Gives the exit status, with a one-line message in error when it is not 0.
+using KvEditFinish = std::function<int(QString& error)>;
 // One run on the files the options name: the exit status, with a one-line
 // message in error when it is not 0. Called from several threads at once.
-using KvEditImages = std::function<int(const KvEditOptions& options, QString& error)>;
+// When finish is given, the run may leave its last step there and return 0.
+using KvEditImages =
+    std::function<int(const KvEditOptions& options, QString& error, KvEditFinish* finish)>;
 
 // Runs editImages once, or once per frame with progress on stderr and a
 // summary at the end. Returns the exit status: 0 only when every frame

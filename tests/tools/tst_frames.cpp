@@ -8,7 +8,9 @@
 #include <QtTest>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
 Q_DECLARE_METATYPE(std::vector<int>)
@@ -31,6 +33,7 @@ private slots:
     void selectionText();
     void runnerRunsJobsAtOnce();
     void runnerKeepsGoingPastAFailure();
+    void runnerFinishesAFrameBesideTheNext();
     void summary_data();
     void summary();
     void progressTexts();
@@ -242,6 +245,70 @@ void TestFrames::runnerKeepsGoingPastAFailure()
         QVERIFY(outcomes[1].message.contains("out of memory"));
         QCOMPARE(outcomes[3].status, 3);
         QCOMPARE(outcomes[4].kind, KvFrameOutcome::Written);
+    }
+}
+
+// A frame's finish runs while its job works on the next frame, gives the
+// frame's final outcome (the one the done callback hears), and a job has one
+// finish running at a time.
+void TestFrames::runnerFinishesAFrameBesideTheNext()
+{
+    for (int jobs : {1, 2}) {
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::set<int> started;
+        int finishing = 0;
+        int mostFinishing = 0;
+        bool overlapped = true;
+        std::map<int, QString> heard;
+        const std::vector<int> frames{1, 2, 3, 4, 5, 6};
+        const auto work = [&](int frame) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                started.insert(frame);
+            }
+            cv.notify_all();
+            KvFrameOutcome outcome;
+            outcome.message = QStringLiteral("encoded");
+            if (frame == 6)
+                return outcome; // nothing left to finish
+            outcome.finish = [&, frame] {
+                std::unique_lock<std::mutex> lock(mutex);
+                mostFinishing = std::max(mostFinishing, ++finishing);
+                // The job's next frame starts while this one finishes.
+                const int next = frame + jobs;
+                if (next <= 6 && !cv.wait_for(lock, std::chrono::seconds(20), [&] {
+                        return started.count(next) > 0;
+                    }))
+                    overlapped = false;
+                --finishing;
+                if (frame == 3)
+                    throw std::runtime_error("sync failed");
+                KvFrameOutcome last;
+                if (frame == 4) {
+                    last.kind = KvFrameOutcome::Failed;
+                    last.status = 4;
+                }
+                last.message = QStringLiteral("finished %1").arg(frame);
+                return last;
+            };
+            return outcome;
+        };
+        const auto outcomes = runFrames(frames, jobs, work,
+                                        [&](int frame, const KvFrameOutcome& outcome) {
+                                            QVERIFY(!outcome.finish);
+                                            heard[frame] = outcome.message;
+                                        });
+        QVERIFY(overlapped);
+        QVERIFY(mostFinishing <= jobs);
+        QCOMPARE(outcomes[0].message, QStringLiteral("finished 1"));
+        QCOMPARE(outcomes[2].kind, KvFrameOutcome::Failed);
+        QVERIFY(outcomes[2].message.contains("sync failed"));
+        QCOMPARE(outcomes[3].status, 4);
+        QCOMPARE(outcomes[5].message, QStringLiteral("encoded"));
+        QCOMPARE(int(heard.size()), 6);
+        for (size_t i = 0; i < frames.size(); ++i)
+            QCOMPARE(heard[frames[i]], outcomes[i].message);
     }
 }
 
