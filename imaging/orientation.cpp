@@ -8,6 +8,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <emmintrin.h>
 
 namespace {
 
@@ -53,6 +54,19 @@ SourceMap sourceMap(int w, int h, bool mirror, bool flip, int rotStep)
 
 // Flip and turn in one pass, in tiles so that a turn reads the source's
 // columns a cache line at a time. The metadata follows what QImage's
+// `in`'s n words into `out`, last first: four words a step, reversed in
+// a register (SSE2 is the baseline, so every target has it).
+void reverseWords(const QRgb* in, int n, QRgb* out)
+{
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 4 - x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi32(v, 0x1B));
+    }
+    for (; x < n; ++x)
+        out[x] = in[n - 1 - x];
+}
+
 // mirrored() and transformed() keep: a flip or a turn drops the offset, a
 // turn drops the colour space.
 // The result goes into out's own buffer when it has the result's size and
@@ -94,7 +108,7 @@ void orientedWords(const QImage& src, bool mirror, bool flip, int rotStep, QImag
                 if (m.xx == 1)
                     std::copy(in, in + ow, row);
                 else
-                    std::reverse_copy(in, in + ow, row);
+                    reverseWords(in, ow, row);
             }
         });
         return;
