@@ -72,6 +72,16 @@ const KvFloatByteMap& alphaMap()
 
 constexpr uint32_t kOneBits = 0x3F800000u; // 1.0f
 
+// Alpha's byte: clipped, times 255, half up. The sum is positive, so the
+// truncation is the floor; cheaper than a look-up for alphas that vary.
+inline int alphaByteOf(float alpha)
+{
+    const double a = double(alpha);
+    if (!(a > 0.0))
+        return 0;
+    return int(std::min(a, 1.0) * 255.0 + 0.5);
+}
+
 inline uint32_t grey(int byte)
 {
     return uint32_t(byte) * 0x010101u;
@@ -86,9 +96,9 @@ void mapRow(const float* __restrict in, uint32_t* __restrict out, int width,
     };
     // Most of a render is opaque: 1.0 needs no look-up. (A gather form
     // was tried and is slower here than these look-ups.)
-    const auto a = [&alpha](float v) {
+    const auto a = [](float v) {
         const uint32_t bits = KvFloatByteMap::bitsOf(v);
-        return bits == kOneBits ? 0xFF000000u : uint32_t(alpha.mapBits<true>(bits)) << 24;
+        return bits == kOneBits ? 0xFF000000u : uint32_t(alphaByteOf(v)) << 24;
     };
     for (int x = 0; x < width; ++x, in += 4) {
         uint32_t pixel;
@@ -176,10 +186,7 @@ int kvViewByte(float value, const KvViewSettings& settings)
 
 int kvAlphaByte(float alpha)
 {
-    const double a = double(alpha);
-    if (!(a > 0.0))
-        return 0;
-    return int(std::floor(std::min(a, 1.0) * 255.0 + 0.5));
+    return alphaByteOf(alpha);
 }
 
 KvViewTransform::KvViewTransform(const KvViewSettings& settings)
