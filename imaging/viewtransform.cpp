@@ -3,6 +3,7 @@
 #include "imaging/viewtransform.h"
 
 #include "engine/parallelrows.h"
+#include "imaging/viewrows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,91 +65,6 @@ struct Formula
     }
 };
 
-const KvFloatByteMap& alphaMap()
-{
-    static const KvFloatByteMap map(kvAlphaByte);
-    return map;
-}
-
-constexpr uint32_t kOneBits = 0x3F800000u; // 1.0f
-
-// Alpha's byte: clipped, times 255, half up. The sum is positive, so the
-// truncation is the floor; cheaper than a look-up for alphas that vary.
-inline int alphaByteOf(float alpha)
-{
-    const double a = double(alpha);
-    if (!(a > 0.0))
-        return 0;
-    return int(std::min(a, 1.0) * 255.0 + 0.5);
-}
-
-inline uint32_t grey(int byte)
-{
-    return uint32_t(byte) * 0x010101u;
-}
-
-template <KvViewChannel Channel, bool SingleStep>
-void mapRow(const float* __restrict in, uint32_t* __restrict out, int width,
-            const KvFloatByteMap& colour, const KvFloatByteMap& alpha)
-{
-    const auto c = [&colour](float v) {
-        return colour.mapBits<SingleStep>(KvFloatByteMap::bitsOf(v));
-    };
-    // Most of a render is opaque: 1.0 needs no look-up. (A gather form
-    // was tried and is slower here than these look-ups.)
-    const auto a = [](float v) {
-        const uint32_t bits = KvFloatByteMap::bitsOf(v);
-        return bits == kOneBits ? 0xFF000000u : uint32_t(alphaByteOf(v)) << 24;
-    };
-    for (int x = 0; x < width; ++x, in += 4) {
-        uint32_t pixel;
-        switch (Channel) {
-        case KvViewChannel::Rgb:
-            pixel = a(in[3]) | uint32_t(c(in[0])) << 16 | uint32_t(c(in[1])) << 8
-                | uint32_t(c(in[2]));
-            break;
-        case KvViewChannel::Red:
-            pixel = a(in[3]) | grey(c(in[0]));
-            break;
-        case KvViewChannel::Green:
-            pixel = a(in[3]) | grey(c(in[1]));
-            break;
-        case KvViewChannel::Blue:
-            pixel = a(in[3]) | grey(c(in[2]));
-            break;
-        case KvViewChannel::Alpha:
-            pixel = 0xFF000000u | grey(alpha.mapBits<true>(KvFloatByteMap::bitsOf(in[3])));
-            break;
-        case KvViewChannel::Luminance:
-            pixel = a(in[3]) | grey(c(kvLuminance(in)));
-            break;
-        }
-        out[x] = pixel;
-    }
-}
-
-using RowFunction = void (*)(const float*, uint32_t*, int, const KvFloatByteMap&,
-                             const KvFloatByteMap&);
-
-template <bool SingleStep> RowFunction rowFunctionFor(KvViewChannel channel)
-{
-    switch (channel) {
-    case KvViewChannel::Red:
-        return mapRow<KvViewChannel::Red, SingleStep>;
-    case KvViewChannel::Green:
-        return mapRow<KvViewChannel::Green, SingleStep>;
-    case KvViewChannel::Blue:
-        return mapRow<KvViewChannel::Blue, SingleStep>;
-    case KvViewChannel::Alpha:
-        return mapRow<KvViewChannel::Alpha, SingleStep>;
-    case KvViewChannel::Luminance:
-        return mapRow<KvViewChannel::Luminance, SingleStep>;
-    case KvViewChannel::Rgb:
-        break;
-    }
-    return mapRow<KvViewChannel::Rgb, SingleStep>;
-}
-
 } // namespace
 
 const KvChoiceTable kViewChoices(kViews);
@@ -184,14 +100,10 @@ int kvViewByte(float value, const KvViewSettings& settings)
     return Formula(settings.clamped()).byteOf(value);
 }
 
-int kvAlphaByte(float alpha)
-{
-    return alphaByteOf(alpha);
-}
-
 KvViewTransform::KvViewTransform(const KvViewSettings& settings)
     : m_settings(settings.clamped()),
-      m_colour([formula = Formula(m_settings)](float v) { return formula.byteOf(v); })
+      m_colour([formula = Formula(m_settings)](float v) { return formula.byteOf(v); }),
+      m_levels(m_colour)
 {
 }
 
@@ -214,13 +126,12 @@ bool KvViewTransform::apply(const KvFloatPixels& pixels, QImage& target) const
     if (!bits)
         return false;
     const qsizetype bytesPerLine = target.bytesPerLine();
-    const RowFunction row = m_colour.singleStep() ? rowFunctionFor<true>(m_settings.channel)
-                                                  : rowFunctionFor<false>(m_settings.channel);
-    const KvFloatByteMap& alpha = alphaMap();
+    const KvViewRowFn row = kvViewRowFunction(m_settings.channel);
+    const KvViewRowMaps maps{m_colour, m_levels};
     parallelRows(pixels.width, pixels.height, [&](const KvRowBand& band) {
         for (int y = band.first; y < band.end; ++y)
             row(pixels.row(y), reinterpret_cast<uint32_t*>(bits + y * bytesPerLine), pixels.width,
-                m_colour, alpha);
+                maps);
     });
     return true;
 }

@@ -6,6 +6,7 @@
 #include "base/floatimage.h"
 #include "base/viewsettings.h"
 #include "imaging/floatbytemap.h"
+#include "imaging/thresholdlevels.h"
 
 #include <QImage>
 
@@ -33,7 +34,8 @@ inline float kvLuminance(const float* rgb)
 uchar* kvDisplayTarget(const KvFloatPixels& pixels, QImage& target, bool& empty);
 
 // One set of settings made ready to apply: building it costs about a
-// millisecond, applying it is table look-ups only.
+// millisecond, applying it is table look-ups, or on AVX-512 a search of the
+// thresholds held in registers.
 class KvViewTransform
 {
 public:
@@ -57,4 +59,5 @@ public:
 private:
     KvViewSettings m_settings;
     KvFloatByteMap m_colour;
+    KvThresholdLevels m_levels; // m_colour's thresholds for the search
 };

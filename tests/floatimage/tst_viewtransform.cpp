@@ -1,7 +1,9 @@
 // The view transform: the formula at the values everyone checks, the table
 // against the formula at every byte boundary and on random floats, the
 // channel modes, and the same bytes on any thread count.
+#include "imaging/viewrows.h"
 #include "imaging/viewtransform.h"
+#include "tests/common/simdtargets.h"
 #include "tests/common/threadcounts.h"
 
 #include <QtTest>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 Q_DECLARE_METATYPE(KvView)
 Q_DECLARE_METATYPE(KvViewChannel)
@@ -42,31 +45,63 @@ double srgbDecode(double y)
     return y <= 0.04045 ? y / 12.92 : std::pow((y + 0.055) / 1.055, 2.4);
 }
 
+struct SettingsRow
+{
+    const char* name;
+    KvView view;
+    double exposure;
+    double gamma;
+};
+
+const SettingsRow kSettingsRows[] = {
+    {"srgb", KvView::Srgb, 0, 1},
+    {"srgb +3 stops", KvView::Srgb, 3, 1},
+    {"srgb -2.375 stops", KvView::Srgb, -2.375, 1},
+    {"srgb +10 stops gamma 5", KvView::Srgb, 10, 5},
+    {"srgb -10 stops gamma 0.2", KvView::Srgb, -10, 0.2},
+    {"srgb gamma 2.2", KvView::Srgb, 0, 2.2},
+    {"gamma 2.2 +0.125 stops", KvView::Gamma22, 0.125, 1},
+    {"gamma 2.2 gamma 0.45", KvView::Gamma22, 0, 0.45},
+    {"linear", KvView::Linear, 0, 1},
+    {"linear typed 1.37 stops gamma 1.8", KvView::Linear, 1.37, 1.8},
+};
+
 void addSettingsRows()
 {
     QTest::addColumn<KvView>("view");
     QTest::addColumn<double>("exposure");
     QTest::addColumn<double>("gamma");
-    const struct
-    {
-        const char* name;
-        KvView view;
-        double exposure;
-        double gamma;
-    } rows[] = {
-        {"srgb", KvView::Srgb, 0, 1},
-        {"srgb +3 stops", KvView::Srgb, 3, 1},
-        {"srgb -2.375 stops", KvView::Srgb, -2.375, 1},
-        {"srgb +10 stops gamma 5", KvView::Srgb, 10, 5},
-        {"srgb -10 stops gamma 0.2", KvView::Srgb, -10, 0.2},
-        {"srgb gamma 2.2", KvView::Srgb, 0, 2.2},
-        {"gamma 2.2 +0.125 stops", KvView::Gamma22, 0.125, 1},
-        {"gamma 2.2 gamma 0.45", KvView::Gamma22, 0, 0.45},
-        {"linear", KvView::Linear, 0, 1},
-        {"linear typed 1.37 stops gamma 1.8", KvView::Linear, 1.37, 1.8},
-    };
-    for (const auto& r : rows)
+    for (const auto& r : kSettingsRows)
         QTest::newRow(r.name) << r.view << r.exposure << r.gamma;
+}
+
+// RGBA floats for the row kernels: each map threshold and its neighbours
+// below and above, random bit patterns, the values every view must take
+// (NaN of both signs, the infinities, zeros, subnormals, 1 and above), and
+// alphas inside, outside and at the ends of 0..1.
+std::vector<float> hostileRow(const KvFloatByteMap& map, int width, std::mt19937& random)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float specials[] = {nan, -nan, inf, -inf, 0.0f, -0.0f, 1e-45f, 1e-39f, 1.0f, 7.5f, -0.5f};
+    std::uniform_real_distribution<float> alphas(-0.5f, 1.5f);
+    std::vector<float> row(size_t(width) * 4);
+    for (size_t i = 0; i < row.size(); ++i) {
+        const uint32_t pick = uint32_t(random());
+        float v;
+        if (i % 4 == 3) {
+            v = pick % 4 == 0 ? 1.0f : pick % 4 == 1 ? specials[pick / 4 % 11] : alphas(random);
+        } else if (pick % 5 < 3) {
+            const uint32_t t = map.threshold(1 + int(pick / 8 % 255));
+            v = floatOfBits(t == ~0u ? uint32_t(random()) : t + (pick / 4096 % 3) - 1);
+        } else if (pick % 5 == 3) {
+            v = floatOfBits(uint32_t(random()));
+        } else {
+            v = specials[pick / 8 % 11];
+        }
+        row[i] = v;
+    }
+    return row;
 }
 
 // A small image with every kind of value: ordinary, above 1, negative, NaN,
@@ -109,6 +144,8 @@ private slots:
     void channelModes_data();
     void channelModes();
     void sameBytesOnAnyThreadCount();
+    void everyTargetGivesTheLookUpWords_data() { addSimdTargetRows(); }
+    void everyTargetGivesTheLookUpWords();
     void viewTable();
 };
 
@@ -322,6 +359,42 @@ void TestViewTransform::sameBytesOnAnyThreadCount()
     const QImage other = shared;
     KvViewTransform().apply(image.pixels(), shared);
     QCOMPARE(other.pixel(0, 0), 0x12345678u);
+}
+
+void TestViewTransform::everyTargetGivesTheLookUpWords()
+{
+    QFETCH(KvSimdTarget, target);
+    const KvKernelTable<KvViewRowFn>& rows = kvViewRgbRows();
+    KV_RUN_TARGET(rows, target);
+    std::mt19937 random(77);
+    for (const SettingsRow& r : kSettingsRows) {
+        const KvViewSettings s = settingsOf(r.view, r.exposure, r.gamma);
+        const KvFloatByteMap map([&s](float v) { return kvViewByte(v, s); });
+        const KvThresholdLevels levels(map);
+        const KvViewRowMaps maps{map, levels};
+        // Whole blocks, none, and blocks with a few pixels left over.
+        for (const int width : {1, 31, 32, 33, 97, 640}) {
+            const std::vector<float> in = hostileRow(map, width, random);
+            std::vector<uint32_t> expected(static_cast<size_t>(width)),
+                words(static_cast<size_t>(width));
+            rows.entries[0](in.data(), expected.data(), width, maps);
+            rows.entries[int(target)](in.data(), words.data(), width, maps);
+            for (int x = 0; x < width; ++x) {
+                if (words[size_t(x)] != expected[size_t(x)])
+                    QFAIL(qPrintable(QStringLiteral("%1, width %2, pixel %3 (%4 %5 %6 %7): %8, "
+                                                    "the look-ups %9")
+                                         .arg(QLatin1String(r.name))
+                                         .arg(width)
+                                         .arg(x)
+                                         .arg(double(in[size_t(x) * 4]), 0, 'g', 9)
+                                         .arg(double(in[size_t(x) * 4 + 1]), 0, 'g', 9)
+                                         .arg(double(in[size_t(x) * 4 + 2]), 0, 'g', 9)
+                                         .arg(double(in[size_t(x) * 4 + 3]), 0, 'g', 9)
+                                         .arg(words[size_t(x)], 8, 16, QChar('0'))
+                                         .arg(expected[size_t(x)], 8, 16, QChar('0'))));
+            }
+        }
+    }
 }
 
 void TestViewTransform::viewTable()
