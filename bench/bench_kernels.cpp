@@ -174,7 +174,12 @@ void zoomQt(benchmark::State& state)
 BENCHMARK(colorRgb)->Unit(benchmark::kMillisecond);
 BENCHMARK(colorHsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(brightness)->Unit(benchmark::kMillisecond);
-BENCHMARK(histogram)->Arg(LevelValue)->Arg(LevelRgbAverage)->Unit(benchmark::kMillisecond);
+BENCHMARK(histogram)
+    ->Arg(LevelValue)
+    ->Arg(LevelRgbAverage)
+    ->Arg(LevelLuminance)
+    ->Arg(LevelRed)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(levels)
     ->Arg(LevelValue)
     ->Arg(LevelRgbAverage)

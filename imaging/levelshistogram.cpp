@@ -32,9 +32,14 @@ public:
     {
         reserve(n);
         int x = 0;
-        for (; x + 4 <= n; x += 4)
-            for (int k = 0; k < 4; ++k)
-                ++m_part[k][key(x + k)];
+        // Written out: GCC keeps a loop over the sets, with its index
+        // arithmetic for every count.
+        for (; x + 4 <= n; x += 4) {
+            ++m_part[0][key(x)];
+            ++m_part[1][key(x + 1)];
+            ++m_part[2][key(x + 2)];
+            ++m_part[3][key(x + 3)];
+        }
         for (; x < n; ++x)
             ++m_part[0][key(x)];
     }

@@ -68,6 +68,8 @@ private slots:
     void channelTablesLanesEqualScalar();
     void levelsLanesEqualScalar_data();
     void levelsLanesEqualScalar();
+    void levelsAndBinsOfEveryWord_data() { addSimdTargetRows(); }
+    void levelsAndBinsOfEveryWord();
     void histogramLanesEqualScalar_data() { addSimdTargetRows(); }
     void histogramLanesEqualScalar();
     void blendLanesEqualScalar_data() { addSimdTargetRows(); }
@@ -302,6 +304,47 @@ void TestLanes::levelsLanesEqualScalar()
                                             .arg(c[2])
                                             .arg(mask, 0, 16)));
                 }
+            }
+        }
+    }
+}
+
+// Every RGB word with random alpha through the levels by the RGB average
+// and by the luminance, whose lanes work partly in double precision, and
+// through their histogram bins; the row length leaves a tail. A float
+// where a double belongs changes about a dozen words of these curves.
+void TestLanes::levelsAndBinsOfEveryWord()
+{
+    QFETCH(KvSimdTarget, target);
+    KV_RUN_TARGET(levelsRowKernels(LevelLuminance), target);
+    const KvHistogramData source = histogramSpanning(10, 240);
+    const KvLevelsCurvePoints curves[] = {KvLevelsCurve(0.2f, 0.7f, 0.7f, source).points(),
+                                          KvLevelsCurve(0.05f, 0.3f, 0.6f, source).points()};
+    std::mt19937 random(5u);
+    constexpr int kRow = 4093;
+    std::vector<QRgb> in(kRow), scalar(kRow), lanes(kRow);
+    std::vector<uint8_t> scalarBins(kRow), laneBins(kRow);
+    for (int type : {int(LevelRgbAverage), int(LevelLuminance)}) {
+        const KvKernelTable<KvLevelsRowFn>& table = levelsRowKernels(type);
+        const bool average = type == LevelRgbAverage;
+        for (uint32_t first = 0; first < (1u << 24); first += kRow) {
+            const int n = int(qMin<uint32_t>(kRow, (1u << 24) - first));
+            for (int i = 0; i < n; ++i)
+                in[size_t(i)] = (first + uint32_t(i)) | (random() << 24);
+            kBinRows.entries[0](in.data(), n, 0u, average, scalarBins.data());
+            kBinRows.at(target)(in.data(), n, 0u, average, laneBins.data());
+            if (!std::equal(scalarBins.begin(), scalarBins.begin() + n, laneBins.begin()))
+                QFAIL(qPrintable(QString("bins of type %1, words from %2").arg(type).arg(first)));
+            for (const KvLevelsCurvePoints& points : curves) {
+                scalar = in;
+                lanes = in;
+                table.entries[0](scalar.data(), n, points, 0u);
+                table.at(target)(lanes.data(), n, points, 0u);
+                if (!std::equal(scalar.begin(), scalar.begin() + n, lanes.begin()))
+                    QFAIL(qPrintable(QString("levels of type %1, curve from %2, words from %3")
+                                         .arg(type)
+                                         .arg(points.min)
+                                         .arg(first)));
             }
         }
     }
