@@ -29,6 +29,7 @@
 #include <memory>
 #include <sched.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -89,6 +90,8 @@ QString inputPattern(const FrameSize& size, int image, int frames)
     }
     for (int f = 2; f <= frames; ++f)
         QFile::copy(first, dir + QStringLiteral("/in%1.png").arg(f, 4, 10, QLatin1Char('0')));
+    // On the device before any timing: their write-back never runs under a case.
+    ::sync();
     return dir + QStringLiteral("/in####.png");
 }
 
