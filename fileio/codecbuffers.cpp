@@ -94,6 +94,8 @@ uint8_t* KvCodecBuffers::get(Role role, size_t bytes)
 {
     // The encoder's rows fit in a kept image buffer that no image holds any
     // longer (the frame's source): no third large buffer is kept.
+    if (role == Rows && m_set->lent && m_set->lent->size >= bytes)
+        return m_set->lent->data.get(); // the call's rows again
     if (role == Rows && !m_set->lent) {
         for (int i = 0; i < kKeptImages; ++i) {
             const std::shared_ptr<Buffer>& image = m_set->images[i];
