@@ -29,6 +29,7 @@
 #include <memory>
 #include <sched.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -61,6 +62,14 @@ int kveditFrames()
 {
     return smokeRun() ? 2 : 6 * maxJobs();
 }
+// A shot as long as users run (they are mostly hundreds of frames): 24
+// frames a job at the most jobs, so that what a run pays once (start-up,
+// each job's first frame mapping its buffers, the last frames' syncs with
+// nothing beside them, jobs ending a frame apart) weighs as it does for them.
+int shotFrames()
+{
+    return smokeRun() ? 2 : 24 * maxJobs();
+}
 int yardstickFrames()
 {
     return smokeRun() ? 1 : 4;
@@ -75,7 +84,9 @@ QTemporaryDir& workDir()
 }
 
 // The input sequence in####.png of one size and image, written once (by Qt's
-// writer, as a renderer's PNG library would) and copied to every frame.
+// writer, as a renderer's PNG library would) and copied to every frame of the
+// shorter runs; a shot's further frames are links to those copies, so that
+// it reads as many distinct files from the cache as they do.
 QString inputPattern(const FrameSize& size, int image, int frames)
 {
     const QString dir = workDir().filePath(
@@ -87,8 +98,19 @@ QString inputPattern(const FrameSize& size, int image, int frames)
                                         : sequenceNoiseFrame(size.w, size.h);
         frame.save(first, "png");
     }
-    for (int f = 2; f <= frames; ++f)
-        QFile::copy(first, dir + QStringLiteral("/in%1.png").arg(f, 4, 10, QLatin1Char('0')));
+    const auto name = [&dir](int f) {
+        return dir + QStringLiteral("/in%1.png").arg(f, 4, 10, QLatin1Char('0'));
+    };
+    const int copies = std::max(1, kveditFrames());
+    for (int f = 2; f <= frames; ++f) {
+        if (f <= copies)
+            QFile::copy(first, name(f));
+        else if (!QFileInfo::exists(name(f)))
+            ::link(QFile::encodeName(name((f - 1) % copies + 1)).constData(),
+                   QFile::encodeName(name(f)).constData());
+    }
+    // On the device before any timing: their write-back never runs under a case.
+    ::sync();
     return dir + QStringLiteral("/in####.png");
 }
 
@@ -219,33 +241,38 @@ void registerKvedit(const FrameSize& size, int image, const QString& vips, const
     const std::string frame = sizeName(size) + "/" + kImageNames[image];
     const std::string base = frame + "/kvedit/";
     const auto edit = [&](const std::string& name, const QStringList& settings,
-                          const QStringList& extra, int cpus) {
+                          const QStringList& extra, int cpus, int frames) {
         SequenceCase c;
         c.key = base + name;
         c.program = toolPath(QStringLiteral("kvedit"));
         c.cpus = cpus;
-        c.frames = kveditFrames();
+        c.frames = frames;
         c.size = size;
         c.image = image;
+        // The frames named: a shot's links stay on disk for the cases after it.
         c.sequenceArgs = QStringList{QStringLiteral("--primary"), QStringLiteral("IN")} + settings
-            + QStringList{QStringLiteral("--output"), QStringLiteral("OUT")} + extra;
+            + QStringList{QStringLiteral("--frames"), QStringLiteral("1-%1").arg(frames),
+                          QStringLiteral("--output"), QStringLiteral("OUT")}
+            + extra;
         if (name == "contrast/jobs:1")
             c.inspect = [frame, vips, magick](const QString& file) {
                 recordReencodedSizes(frame, file, vips, magick);
             };
         registerCase(c);
     };
+    const auto jobsArgs = [](int jobs) {
+        return QStringList{QStringLiteral("--jobs"), QString::number(jobs),
+                           QStringLiteral("--threads"), QStringLiteral("1")};
+    };
     for (int jobs : jobCounts())
-        edit("contrast/jobs:" + std::to_string(jobs), kContrast,
-             {QStringLiteral("--jobs"), QString::number(jobs), QStringLiteral("--threads"),
-              QStringLiteral("1")},
-             jobs);
-    edit("contrast/all", kContrast, {}, 0);
-    edit("look/jobs:1", kFullLook,
-         {QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("--threads"),
-          QStringLiteral("1")},
-         1);
-    edit("look/all", kFullLook, {}, 0);
+        edit("contrast/jobs:" + std::to_string(jobs), kContrast, jobsArgs(jobs), jobs,
+             kveditFrames());
+    edit("contrast/all", kContrast, {}, 0, kveditFrames());
+    edit("look/jobs:1", kFullLook, jobsArgs(1), 1, kveditFrames());
+    edit("look/all", kFullLook, {}, 0, kveditFrames());
+    for (int jobs : jobCounts())
+        edit("contrast/shot-jobs:" + std::to_string(jobs), kContrast, jobsArgs(jobs), jobs,
+             shotFrames());
 }
 
 // vips and ImageMagick frame by frame, on one core and then with their own threads.
@@ -350,6 +377,6 @@ int main(int argc, char** argv)
     std::vector<std::string> names;
     for (const Setting& s : settings())
         names.push_back(s.name);
-    printSequenceTable(frames, jobCounts(), names);
+    printSequenceTable(frames, jobCounts(), names, kveditFrames(), shotFrames());
     return 0;
 }

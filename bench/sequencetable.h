@@ -47,10 +47,43 @@ inline std::string ratioCell(double a, double b)
     return b > 0 ? text : "-";
 }
 
+// The frames-per-second speed-up of the cases "<frame>/kvedit/<name>N" for
+// each --jobs count N, against one job, over a run of `runFrames` frames.
+inline void printSpeedUps(const std::vector<std::string>& frames, const std::vector<int>& jobs,
+                          const std::string& name, int runFrames)
+{
+    std::printf("\n### kvedit --jobs N --threads 1 on N pinned cores, %d frames: frames per "
+                "second speed-up\n\n| frame |",
+                runFrames);
+    for (int j : jobs)
+        std::printf(" %d |", j);
+    std::printf("\n|---|");
+    for (size_t i = 0; i < jobs.size(); ++i)
+        std::printf("---|");
+    std::printf("\n");
+    for (const std::string& f : frames) {
+        const Outcome* one = findOutcome(f + "/kvedit/" + name + "1");
+        std::printf("| %s |", f.c_str());
+        for (int j : jobs) {
+            const Outcome* o = findOutcome(f + "/kvedit/" + name + std::to_string(j));
+            if (!one || !o) {
+                std::printf(" - |"); // a case left out by the filter
+                continue;
+            }
+            const double speedUp = one->secondsPerFrame / o->secondsPerFrame;
+            std::printf(" %s (%s x cores) |", ratioCell(speedUp, 1).c_str(),
+                        ratioCell(speedUp, j).c_str());
+        }
+        std::printf("\n");
+    }
+}
+
 // `frames` are the "WxH/image" prefixes, `jobs` the --jobs counts run,
-// `settings` the encoder settings.
+// `settings` the encoder settings; the speed-ups are over runs of
+// `shortFrames` and of `shotFrames` frames.
 inline void printSequenceTable(const std::vector<std::string>& frames, const std::vector<int>& jobs,
-                               const std::vector<std::string>& settings)
+                               const std::vector<std::string>& settings, int shortFrames,
+                               int shotFrames)
 {
     std::printf("\n### One thread, one adjustment (--contrast 1.2; vips linear 1.2 0; "
                 "ImageMagick -evaluate multiply 1.2)\n\n");
@@ -83,29 +116,8 @@ inline void printSequenceTable(const std::vector<std::string>& frames, const std
                     msCell(findOutcome(f + "/magick/all")).c_str(),
                     msCell(findOutcome(f + "/kvedit/look/jobs:1")).c_str(),
                     msCell(findOutcome(f + "/kvedit/look/all")).c_str());
-    std::printf("\n### kvedit --jobs N --threads 1 on N pinned cores: frames per second "
-                "speed-up\n\n| frame |");
-    for (int j : jobs)
-        std::printf(" %d |", j);
-    std::printf("\n|---|");
-    for (size_t i = 0; i < jobs.size(); ++i)
-        std::printf("---|");
-    std::printf("\n");
-    for (const std::string& f : frames) {
-        const Outcome* one = findOutcome(f + "/kvedit/contrast/jobs:1");
-        std::printf("| %s |", f.c_str());
-        for (int j : jobs) {
-            const Outcome* o = findOutcome(f + "/kvedit/contrast/jobs:" + std::to_string(j));
-            if (!one || !o) {
-                std::printf(" - |"); // a case left out by the filter
-                continue;
-            }
-            const double speedUp = one->secondsPerFrame / o->secondsPerFrame;
-            std::printf(" %s (%s x cores) |", ratioCell(speedUp, 1).c_str(),
-                        ratioCell(speedUp, j).c_str());
-        }
-        std::printf("\n");
-    }
+    printSpeedUps(frames, jobs, "contrast/jobs:", shortFrames);
+    printSpeedUps(frames, jobs, "contrast/shot-jobs:", shotFrames);
     std::printf("\n### Fixed cost of a process (a 1 x 1 PNG, one core)\n\n| tool | ms |\n"
                 "|---|---|\n");
     for (const char* tool : {"kvedit", "vips", "magick"})

@@ -4,6 +4,7 @@
 
 #include "editing/adjustments.h"
 #include "editing/adjustmentstage.h"
+#include "fileio/codecbuffers.h"
 #include "filters/imagefilter.h"
 #include "imaging/histogramdata.h"
 #include "imaging/imagediff.h"
@@ -17,6 +18,18 @@ namespace {
 
 const int kBinCount = 256;
 
+// An image to write every word of, like blankLike; where the thread keeps
+// its codec buffers (a sequence's job), one kept from frame to frame.
+QImage blankFrameLike(const QImage& source)
+{
+    if (!KvCodecBuffers::keptOnThisThread())
+        return blankLike(source);
+    QImage out = KvCodecBuffers::image(source.width(), source.height(), source.format());
+    if (!out.isNull())
+        copyMetadata(source, out);
+    return out;
+}
+
 // Makes image an image of source's size, format and metadata, keeping its
 // buffer when it has that size and depth and no one else holds it.
 void reuseBufferFor(QImage& image, const QImage& source)
@@ -25,7 +38,7 @@ void reuseBufferFor(QImage& image, const QImage& source)
         && image.isDetached() && hasPlainWords(image) && hasPlainWords(source)
         && image.textKeys() == source.textKeys();
     if (!fits) {
-        image = blankLike(source);
+        image = blankFrameLike(source);
         return;
     }
     image.reinterpretAsFormat(source.format());

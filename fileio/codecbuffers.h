@@ -1,12 +1,13 @@
 // The large byte buffers of the PNG codec (a file's bytes, its rows as the
-// compressor sees them, the compressed stream, the decoded image). A call normally frees them
-// when it returns; a thread that codes one frame after another keeps them
+// compressor sees them, the compressed stream) and the images of a frame
+// (the decoded file, the adjusted image). A call normally frees them when
+// it returns; a thread that codes one frame after another keeps them
 // instead (KvKeptCodecBuffers), so that each frame writes into pages that
 // are already mapped rather than faulting in 50-100 MB afresh. Buffers of
 // the same role are shared by the decoder and the encoder, which never run
-// at once on one thread, and the encoder's rows go into the image buffer
-// once the decoded image is gone: what is kept is no more than a frame
-// holds at its largest anyway.
+// at once on one thread, and the encoder's rows go into an image buffer no
+// image holds any longer: what is kept is no more than a frame holds at
+// its largest anyway.
 #pragma once
 
 #include <QImage>
@@ -35,11 +36,14 @@ public:
     uint8_t* get(Role role, size_t bytes);
 
     // A blank image as QImage(width, height, format) makes it, its pixels
-    // undefined. On a thread that keeps its buffers, and while no other
-    // image holds them, the pixels lie in the kept image buffer: the decoded
-    // frame lands in pages already mapped. The buffer lives as long as the
-    // image does, on whichever thread that ends.
+    // undefined. On a thread that keeps its buffers the pixels lie in a kept
+    // image buffer that no other image holds: the decoded frame and the
+    // adjusted image land in pages already mapped. The buffer lives as long
+    // as the image does, on whichever thread that ends.
     static QImage image(int width, int height, QImage::Format format);
+    // Whether this thread keeps its buffers, so that image() lays images on
+    // them (up to four held at once; further ones are plain images).
+    static bool keptOnThisThread();
 
 private:
     std::unique_ptr<KvCodecBufferSet> m_own;

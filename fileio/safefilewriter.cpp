@@ -190,6 +190,9 @@ bool KvSafeFileWriter::commit()
     bool ok = !m_failed && flushBuffer();
     if (ok && ::fsync(m_fd) != 0)
         ok = fail(errno);
+    // Clean pages after the sync: dropping them loses nothing.
+    if (ok && !m_keepCached)
+        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_DONTNEED);
     // close() is where some file systems report a late write error.
     const int fd = m_fd;
     m_fd = -1;

@@ -23,6 +23,11 @@ public:
     // for a private file. By default a replaced file keeps its own bits and a
     // new one gets 0666 less the umask.
     void setPermissions(int mode) { m_permissions = mode; }
+    // Whether the file's pages stay in the system's cache once synced (the
+    // default). A tool writing frame after frame lets them go: the next
+    // frame's writes then take those same pages, where new ones cost far
+    // more to map (and on some virtual machines a trip to the host).
+    void setKeepCached(bool keep) { m_keepCached = keep; }
 
     // Opens the temporary file. The target must not exist yet or be a regular
     // file (or a symbolic link to one, which is written through).
@@ -70,4 +75,5 @@ private:
     int m_fd = -1;
     int m_permissions = -1;
     bool m_failed = false;
+    bool m_keepCached = true;
 };

@@ -133,6 +133,7 @@ int editImages(const KvEditOptions& options, QString& error, KvEditFinish* finis
                                                               options.writeOptions, &error);
     if (!file)
         return ExitWriteFailed;
+    file->setKeepCached(false);
     const KvEditFinish commit = [file](QString& commitError) {
         return kvFinishImageFile(*file, &commitError) ? ExitOk : ExitWriteFailed;
     };

@@ -55,6 +55,7 @@ private slots:
     void keptBuffersGiveTheSameFilesAndImages();
     void keptOnlyWhileTheKeeperLives();
     void aHeldImageIsNeverWrittenOver();
+    void keptImagesAreTakenAgainOnceLetGo();
 };
 
 void TestCodecBuffers::keptBuffersGiveTheSameFilesAndImages()
@@ -126,6 +127,42 @@ void TestCodecBuffers::aHeldImageIsNeverWrittenOver()
     // It outlives the keeper and its thread's buffers.
     QCOMPARE(first.pixel(0, 0), qRgb(1, 2, 3));
     QCOMPARE(first.copy(1, 0, 199, 100), a.copy(1, 0, 199, 100));
+}
+
+void TestCodecBuffers::keptImagesAreTakenAgainOnceLetGo()
+{
+    QVERIFY(!KvCodecBuffers::keptOnThisThread());
+    KvKeptCodecBuffers kept;
+    QVERIFY(KvCodecBuffers::keptOnThisThread());
+    const QImage b = noiseImage(200, 100, 2);
+    // More images at once than a thread keeps (a frame's layers, their
+    // adjusted images and the result): each has pixels of its own, and an
+    // encoder's rows never land on one that is held.
+    std::vector<QImage> held;
+    for (int i = 0; i < 7; ++i) {
+        held.push_back(KvCodecBuffers::image(64, 40 + i, QImage::Format_RGB32));
+        QVERIFY(!held.back().isNull());
+        held.back().fill(qRgb(i, 2 * i, 3 * i));
+    }
+    QCOMPARE(decodeFromDevice(encode(b, 4)), b);
+    for (int i = 0; i < 7; ++i) {
+        const QImage& image = held[size_t(i)];
+        QCOMPARE(image.pixel(0, 0), qRgb(i, 2 * i, 3 * i));
+        QCOMPARE(image.pixel(63, image.height() - 1), qRgb(i, 2 * i, 3 * i));
+    }
+    held.clear();
+    // Let go, the same buffers serve frame after frame: nothing more is kept.
+    const auto frame = [&] {
+        QImage source = decodeFromDevice(encode(b, 4));
+        QImage adjusted = KvCodecBuffers::image(200, 100, QImage::Format_RGB32);
+        QVERIFY(adjusted.constBits() != source.constBits());
+        QCOMPARE(source, b);
+    };
+    frame();
+    const size_t bytes = kept.heldBytes();
+    for (int f = 0; f < 3; ++f)
+        frame();
+    QCOMPARE(kept.heldBytes(), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestCodecBuffers)

@@ -10,11 +10,14 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,27 @@ qint64 blocksFor(qint64 bytes)
     return (bytes + KvSmallTmpfs::blockSize() - 1) / KvSmallTmpfs::blockSize();
 }
 
+// How many of the file's pages the system holds in its cache.
+int cachedPages(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_size == 0)
+        qFatal("cannot look at %s", qPrintable(path));
+    void* map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED)
+        qFatal("cannot map %s", qPrintable(path));
+    const long page = ::sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> resident(size_t((info.st_size + page - 1) / page));
+    const int ok = ::mincore(map, size_t(info.st_size), resident.data());
+    ::munmap(map, size_t(info.st_size));
+    if (ok != 0)
+        qFatal("cannot look at the pages of %s", qPrintable(path));
+    return int(
+        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
+
 mode_t modeOf(const QString& path)
 {
     struct stat info;
@@ -64,6 +88,7 @@ private slots:
     void fullDiskKeepsTheOldFile();
     void fullDiskImageWriteFails();
     void replacesAndKeepsPermissions();
+    void lettingGoOfCachedPagesKeepsTheFile();
     void privatePermissionsWhateverTheUmask();
     void writesThroughASymbolicLink();
     void refusesTargetsThatAreNotFiles_data();
@@ -154,6 +179,30 @@ void TestFileIo::replacesAndKeepsPermissions()
     QCOMPARE(readAll(target), QByteArray("new contents"));
     QCOMPARE(modeOf(target) & 07777, mode_t(0640));
     QCOMPARE(entries(m_dir->path()), QStringList{"kept.txt"});
+}
+
+void TestFileIo::lettingGoOfCachedPagesKeepsTheFile()
+{
+    QByteArray data(1 << 20, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i * 131 + (i >> 9));
+    int kept = 0;
+    for (const bool keep : {true, false}) {
+        const QString target = path(keep ? QStringLiteral("kept.bin") : QStringLiteral("gone.bin"));
+        KvSafeFileWriter writer(target);
+        writer.setKeepCached(keep);
+        QVERIFY(writer.open());
+        QCOMPARE(writer.write(data), qint64(data.size()));
+        QVERIFY2(writer.commit(), qPrintable(writer.errorString()));
+        const int cached = cachedPages(target);
+        if (keep)
+            kept = cached;
+        else if (kept > 0)
+            QCOMPARE(cached, 0);
+        QCOMPARE(readAll(target), data);
+    }
+    if (kept == 0)
+        QSKIP("this file system does not cache what it writes");
 }
 
 void TestFileIo::privatePermissionsWhateverTheUmask()
