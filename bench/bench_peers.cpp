@@ -304,8 +304,8 @@ std::vector<Case> cases()
                        [type](const Images& im, Work& w) {
                            if (type == BlendMultiply)
                                cv::multiply(im.matA, im.matB, w.m1, 1.0 / 255.0);
-                           else if (type == BlendSubtract)
-                               cv::subtract(im.matA, im.matB, w.m1);
+                           else if (type == BlendSubtract) // a - s b, saturated
+                               cv::addWeighted(im.matA, 1.0, im.matB, -0.7, 0.0, w.m1);
                            else
                                cv::addWeighted(im.matA, 0.3, im.matB, 0.7, 0.0, w.m1);
                        }});
